@@ -1,0 +1,12 @@
+#include "platform/app/Errors.h"
+
+namespace app {
+
+QString errorText(const std::exception& e)
+{
+    if (auto* err = dynamic_cast<const Error*>(&e))
+        return err->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace app

@@ -1,0 +1,102 @@
+#include "platform/app/ModuleApplication.h"
+
+#include "platform/app/Dispatcher.h"
+#include "platform/app/Messages.h"
+
+#include <QApplication>
+
+namespace app {
+
+namespace {
+ModuleApplication* g_instance = nullptr;
+QApplication* g_ownQApp = nullptr;
+
+// QApplication keeps references to argc and argv for its whole life.
+int g_argc = 1;
+char g_arg0[] = "abt050";
+char* g_argv[] = {g_arg0, nullptr};
+} // namespace
+
+ModuleApplication& ModuleApplication::instance()
+{
+    if (!g_instance) {
+        bool own = false;
+        if (!QCoreApplication::instance()) {
+            g_ownQApp = new QApplication(g_argc, g_argv);
+            own = true;
+        }
+        g_instance = new ModuleApplication();
+        g_instance->ownsQApp_ = own;
+    }
+    return *g_instance;
+}
+
+ModuleApplication* ModuleApplication::existing() { return g_instance; }
+
+void ModuleApplication::shutdown()
+{
+    delete g_instance;
+    g_instance = nullptr;
+    delete g_ownQApp;
+    g_ownQApp = nullptr;
+}
+
+ModuleApplication::ModuleApplication()
+{
+    setObjectName(QStringLiteral("Application"));
+}
+
+ModuleApplication::~ModuleApplication()
+{
+    delete handle_.data();
+}
+
+QWidget* ModuleApplication::handle()
+{
+    if (!handle_) {
+        auto* w = new QWidget(nullptr, Qt::Tool);
+        w->setObjectName(QStringLiteral("ApplicationWindow"));
+        w->setAttribute(Qt::WA_DontShowOnScreen);
+        handle_ = w;
+    }
+    return handle_;
+}
+
+void ModuleApplication::handleException(QObject* sender, const std::exception& e)
+{
+    if (dynamic_cast<const SilentAbort*>(&e))
+        return;
+    if (onException_)
+        onException_(sender, e);
+    else
+        showException(e);
+}
+
+void ModuleApplication::showException(const std::exception& e)
+{
+    Messages::show(errorText(e), MsgType::Error, MsgButtons::Ok, QStringLiteral("Erro"));
+}
+
+void ModuleApplication::processMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+void handleException(QObject* sender, const std::exception& e) noexcept
+{
+    try {
+        if (auto* a = ModuleApplication::existing())
+            a->handleException(sender, e);
+        else
+            ModuleApplication::showException(e);
+    } catch (...) {
+        // The handler itself failed: nothing sensible is left to report to.
+    }
+}
+
+void handleUnknownException(QObject* sender) noexcept
+{
+    handleException(sender, Error(QStringLiteral("Erro desconhecido")));
+}
+
+} // namespace app

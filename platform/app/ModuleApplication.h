@@ -1,0 +1,54 @@
+#pragma once
+// The module's application object. Qt allows one QApplication per process:
+// the module adopts the host's and creates its own only when the host has
+// none. It owns the module-wide components (the data module, the module-wide
+// dialogs), gives the hidden application window, and holds the handler of
+// errors that no code of the module catches.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <exception>
+#include <functional>
+
+namespace app {
+
+class ModuleApplication : public QObject {
+    Q_OBJECT
+public:
+    // Makes sure a QApplication exists (created by the module if the host
+    // has none) and returns the module's object.
+    static ModuleApplication& instance();
+    static ModuleApplication* existing();
+    // Destroys the module's object, its components, and the QApplication if
+    // the module created it. Called when the library is unloaded.
+    static void shutdown();
+
+    bool ownsQApplication() const { return ownsQApp_; }
+
+    // The hidden application window, created on first use.
+    QWidget* handle();
+    bool hasHandle() const { return !handle_.isNull(); }
+
+    // Owner of module-wide components and windows created "by the application".
+    QObject* owner() { return this; }
+
+    using ExceptionHandler = std::function<void(QObject* sender, const std::exception& e)>;
+    void setOnException(ExceptionHandler handler) { onException_ = std::move(handler); }
+    bool hasExceptionHandler() const { return bool(onException_); }
+    void handleException(QObject* sender, const std::exception& e);
+    // The toolkit's default error box: the error's text with the error icon.
+    static void showException(const std::exception& e);
+
+    // Lets Qt deliver the events pending in its queue.
+    static void processMessages();
+
+private:
+    ModuleApplication();
+    ~ModuleApplication() override;
+
+    bool ownsQApp_ = false;
+    QPointer<QWidget> handle_;
+    ExceptionHandler onException_;
+};
+
+} // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/app/Errors.h"
+
+namespace data {
+
+// An error of the database engine or of the data layer. The message is the
+// raw text; the error dialog asks the database for the text users see.
+class DatabaseError : public app::Error {
+public:
+    explicit DatabaseError(const QString& message, int code = 0)
+        : app::Error(message), code_(code) {}
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+} // namespace data

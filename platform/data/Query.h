@@ -1,0 +1,100 @@
+#pragma once
+// The query component: statement text held as lines, named parameters, and
+// the rows of an open query held in memory for navigation both ways.
+#include "platform/data/Field.h"
+#include "platform/data/Param.h"
+#include "platform/data/Statement.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+class Connection;
+
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(QObject* parent = nullptr, const QString& databaseName = QStringLiteral("Data_Base"));
+    ~Query() override;
+
+    void setDatabaseName(const QString& alias) { alias_ = alias; }
+    const QString& databaseName() const { return alias_; }
+
+    // The statement. Setting it closes the query and rebuilds the parameter
+    // list (values of names that remain are kept).
+    void setStatement(const Statement& s);
+    void setSql(const QStringList& lines);
+    void setSql(const QString& text);
+    void addSql(const QString& line);
+    void clearSql();
+    // Lines of the text that runs on the connection's engine (the SQLite
+    // text when the query is not bound yet).
+    QStringList sql() const;
+    const Statement& statement() const { return statement_; }
+
+    // Parameters, in order of first appearance in the text.
+    int paramCount() const { return int(params_.size()); }
+    Param& param(int i) { return params_[size_t(i)]; }
+    Param& paramByName(const QString& name);   // throws if unknown
+    Param* findParam(const QString& name);
+
+    // Runs the statement and reads all its rows; the cursor is on the first.
+    void open();
+    // Runs a statement that returns no rows.
+    void execSql();
+    void close();
+    bool isActive() const { return active_; }
+
+    // Navigation over the rows read by open().
+    int recordCount() const { return rowCount_; }
+    bool isEmpty() const { return rowCount_ == 0; }
+    int recNo() const { return row_; }   // 0-based
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void next();
+    void prior();
+    void last();
+    void moveTo(int row);
+
+    int fieldCount() const { return int(fields_.size()); }
+    const Field& field(int i) const { return fields_[size_t(i)]; }
+    const Field& fieldByName(const QString& name) const;   // throws if unknown
+    const Field* findField(const QString& name) const;      // without regard to case
+    QStringList fieldNames() const;
+
+    // Cell access for fields and pipelines.
+    const QVariant& cell(int row, int column) const
+    {
+        return cells_[size_t(row) * fields_.size() + size_t(column)];
+    }
+    const QVariant& currentCell(int column) const { return cell(row_, column); }
+
+    Connection* connection() const { return connection_; }
+
+signals:
+    void afterOpen();
+    void beforeClose();
+    void afterScroll();
+
+private:
+    Connection& resolveConnection();
+    void rebuildParams();
+
+    QString alias_;
+    Statement statement_;
+    std::vector<Param> params_;
+    std::vector<Field> fields_;
+    std::vector<QVariant> cells_;
+    int rowCount_ = 0;
+    int row_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool active_ = false;
+    Connection* connection_ = nullptr;
+};
+
+} // namespace data
