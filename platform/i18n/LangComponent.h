@@ -1,0 +1,46 @@
+#pragma once
+// A window's translation component: the window's translatable properties
+// with their Portuguese source texts. Spanish and English come from the
+// compiled Qt Linguist catalogues (context: the window's class name).
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+namespace i18n {
+
+class LangDispatcher;
+
+class LangComponent : public QObject {
+    Q_OBJECT
+public:
+    // The component belongs to its window (parent) and follows dispatcher
+    // (which may be null: the texts then stay in Portuguese).
+    LangComponent(QObject* window, const QString& context, LangDispatcher* dispatcher);
+
+    // Registers a property (e.g. "text", "toolTip", "windowTitle") whose
+    // Portuguese text is source, and shows it in the current language.
+    void add(QObject* object, const char* property, const QString& source);
+
+    int language() const { return language_; }
+    void setLanguage(int language);
+    QString translate(const QString& source) const { return translate(context_, source, language_); }
+
+    // The text of source in a language (1 Portuguese: source itself); a
+    // text with no translation stays as it is.
+    static QString translate(const QString& context, const QString& source, int language);
+
+private:
+    struct Entry {
+        QPointer<QObject> object;
+        QByteArray property;
+        QString source;
+    };
+    void apply(const Entry& e) const;
+
+    QString context_;
+    int language_ = 1;
+    std::vector<Entry> entries_;
+};
+
+} // namespace i18n
