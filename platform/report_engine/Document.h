@@ -1,0 +1,56 @@
+#pragma once
+// A laid-out report: per page a compact list of positioned items whose
+// texts were formatted once, at layout. One paintPage() draws a page on any
+// device, so what is previewed is what is printed.
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QPainter;
+
+namespace rpt {
+
+// Coordinates in millimetres from the top left corner of the paper.
+struct PageItem {
+    enum class Type : quint8 { Text, Line, Rect, Image };
+    Type type = Type::Text;
+    quint8 font = 0;          // index into Document::fonts()
+    bool hasFill = false;     // Rect
+    bool hasBorder = false;   // Rect
+    float x = 0, y = 0;       // Text: start of the baseline; others: top left
+    float w = 0, h = 0;       // Line: end point offset; Rect, Image: size
+    float penWidth = 0;       // points (Line, Rect border)
+    QRgb color = 0xff000000;  // text, line or border colour
+    QRgb fill = 0xffffffff;
+    int image = -1;           // index into Document::images()
+    QString text;
+};
+
+struct Page {
+    std::vector<PageItem> items;
+};
+
+class Document {
+public:
+    double pageWidth = 0;    // mm
+    double pageHeight = 0;   // mm
+    QString name;
+    std::vector<Page> pages;
+    std::vector<QFont> fonts;    // in points, as printed
+    std::vector<QImage> images;
+
+    int pageCount() const { return int(pages.size()); }
+
+    // Draws page `index` (0-based) with its top left corner at `origin`
+    // (device pixels), `zoom` times its natural size on the painter's device.
+    void paintPage(int index, QPainter& painter, double zoom = 1.0, QPointF origin = {}) const;
+
+    // The texts of a page in drawing order (what a reader of the page sees).
+    QStringList pageTexts(int index) const;
+};
+
+} // namespace rpt

@@ -1,0 +1,63 @@
+#pragma once
+// Data pipelines: the name-based link from report components to the columns
+// of a data source. Column names match without regard to case. A pipeline
+// never opens or moves its source; the window that owns the query opens it.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace data { class Query; }
+
+namespace rpt {
+
+class Pipeline {
+public:
+    virtual ~Pipeline() = default;
+
+    virtual int rowCount() const = 0;
+    // Index of a column, matched without regard to case; -1 when unknown.
+    virtual int columnIndex(const QString& name) const = 0;
+    virtual QVariant value(int row, int column) const = 0;
+    // The row that components read when the report does not traverse this
+    // pipeline (the totals line reads its single row this way).
+    virtual int currentRow() const { return 0; }
+};
+
+// Rows held in memory; for reports fed by the program itself.
+class MemoryPipeline : public Pipeline {
+public:
+    explicit MemoryPipeline(QStringList columns = {});
+
+    void setColumns(const QStringList& columns);
+    void addRow(std::vector<QVariant> row);   // one value per column
+    void clear();
+
+    int rowCount() const override { return int(rows_.size()); }
+    int columnIndex(const QString& name) const override;
+    QVariant value(int row, int column) const override;
+
+private:
+    QStringList columns_;
+    std::vector<std::vector<QVariant>> rows_;
+};
+
+// The rows of a data::Query. The query is not owned and must outlive the
+// report's generation; a closed query reads as having no rows.
+class QueryPipeline : public Pipeline {
+public:
+    explicit QueryPipeline(data::Query* query = nullptr) : query_(query) {}
+
+    void setQuery(data::Query* query) { query_ = query; }
+    data::Query* query() const { return query_; }
+
+    int rowCount() const override;
+    int columnIndex(const QString& name) const override;
+    QVariant value(int row, int column) const override;
+    int currentRow() const override;
+
+private:
+    data::Query* query_;
+};
+
+} // namespace rpt

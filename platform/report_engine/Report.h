@@ -1,0 +1,147 @@
+#pragma once
+// A banded report: page set-up, bands and groups over a data pipeline, and
+// the devices it prints to. Generation lays the whole report out once into
+// compact pages (so the total page count is known before a page is drawn);
+// the screen viewer, the printer and the PDF file draw those same pages.
+#include "platform/report_engine/Band.h"
+
+#include <QObject>
+#include <QPageLayout>
+#include <QPointF>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace rpt {
+
+class Document;
+class Pipeline;
+
+// Paper and margins in millimetres; width and height are those of the
+// paper held in portrait.
+struct PageSetup {
+    double paperWidth = 210.079;
+    double paperHeight = 297.127;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    double marginTop = 6.35;
+    double marginBottom = 6.35;
+    double marginLeft = 6.35;
+    double marginRight = 6.35;
+
+    // Page size as printed, after the orientation.
+    double pageWidth() const;
+    double pageHeight() const;
+};
+
+class Report : public QObject {
+    Q_OBJECT
+public:
+    // Device types, by the names report windows use.
+    static inline const QString Screen = QStringLiteral("Screen");
+    static inline const QString Printer = QStringLiteral("Printer");
+    static inline const QString PDFFile = QStringLiteral("PDFFile");
+
+    explicit Report(QObject* parent = nullptr);
+    ~Report() override;
+
+    PageSetup& pageSetup() { return pageSetup_; }
+    const PageSetup& pageSetup() const { return pageSetup_; }
+    void setDocumentName(const QString& n) { documentName_ = n; }
+    const QString& documentName() const { return documentName_; }
+
+    void setDeviceType(const QString& t) { deviceType_ = t; }
+    const QString& deviceType() const { return deviceType_; }
+    // Target of the file devices ("PDFFile").
+    void setTextFileName(const QString& f) { textFileName_ = f; }
+    const QString& textFileName() const { return textFileName_; }
+    // The Printer device asks for printer and pages first.
+    void setShowPrintDialog(bool s) { showPrintDialog_ = s; }
+    bool showPrintDialog() const { return showPrintDialog_; }
+    // The print dialog offers printing to a file.
+    void setAllowPrintToFile(bool a) { allowPrintToFile_ = a; }
+    bool allowPrintToFile() const { return allowPrintToFile_; }
+    // Pages of the screen device stay laid out while the report lives.
+    // They are always kept in compact form; the flag is kept for the
+    // definitions that set it.
+    void setCachePages(bool c) { cachePages_ = c; }
+    bool cachePages() const { return cachePages_; }
+    // The printer of the Printer device; not owned. Null: the system's
+    // default printer, created per print.
+    void setPrinter(QPrinter* p) { printer_ = p; }
+    QPrinter* printer() const { return printer_; }
+
+    // Runs at the start of every generation, on screen and on paper; an
+    // exception thrown by it ends the generation.
+    void setBeforePrint(std::function<void()> handler) { beforePrint_ = std::move(handler); }
+
+    // The pipeline the detail band runs over (one detail line per row);
+    // not owned.
+    void setDataPipeline(Pipeline* p) { pipeline_ = p; }
+    Pipeline* dataPipeline() const { return pipeline_; }
+
+    Band& pageHeader() { return pageHeader_; }
+    Band& detail() { return detail_; }
+    Band& summary() { return summary_; }
+    Band& pageFooter() { return pageFooter_; }
+    const Band& pageHeader() const { return pageHeader_; }
+    const Band& detail() const { return detail_; }
+    const Band& summary() const { return summary_; }
+    const Band& pageFooter() const { return pageFooter_; }
+
+    // Groups nest in the order they are added (the first is the outermost).
+    Group& addGroup();
+    int groupCount() const { return int(groups_.size()); }
+    Group& group(int i) { return *groups_[size_t(i)]; }
+    const Group& group(int i) const { return *groups_[size_t(i)]; }
+
+    // Any component of any band, by name; null when there is none.
+    Component* findComponent(const QString& name) const;
+
+    // Generates the report into the devices attached to it: the screen
+    // pages that viewers show.
+    void printToDevices();
+    // Generates the report into the device named by deviceType(). Returns
+    // false when the user cancelled the print dialog.
+    bool print();
+    // The same on the named device, leaving deviceType() alone.
+    bool printTo(const QString& deviceType);
+
+    // The pages of the last screen generation (null before the first).
+    std::shared_ptr<const Document> document() const { return document_; }
+    int pageCount() const;
+
+    // Lays the report out without handing the pages to any device.
+    std::shared_ptr<const Document> generate();
+
+signals:
+    // The screen pages were replaced by a new generation.
+    void pagesGenerated();
+    // Progress of a generation, for the viewer's status line.
+    void statusMessage(const QString& text);
+
+private:
+    bool printOnPrinter(const Document& doc);
+    void printOnPdf(const Document& doc);
+
+    PageSetup pageSetup_;
+    QString documentName_ = QStringLiteral("Report");
+    QString deviceType_ = Screen;
+    QString textFileName_;
+    bool showPrintDialog_ = true;
+    bool allowPrintToFile_ = false;
+    bool cachePages_ = false;
+    QPrinter* printer_ = nullptr;
+    std::function<void()> beforePrint_;
+    Pipeline* pipeline_ = nullptr;
+    Band pageHeader_;
+    Band detail_;
+    Band summary_;
+    Band pageFooter_;
+    std::vector<std::unique_ptr<Group>> groups_;
+    std::shared_ptr<const Document> document_;
+};
+
+} // namespace rpt
