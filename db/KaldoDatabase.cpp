@@ -56,7 +56,7 @@ sqlite3* openDatabase(const QString& dir, bool create)
         throw DatabaseFileError(("database folder not found: " + dir).toStdString());
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw DatabaseFileError("cannot open an SQLite connection");
     }

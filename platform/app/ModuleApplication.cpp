@@ -48,7 +48,19 @@ ModuleApplication::ModuleApplication()
 
 ModuleApplication::~ModuleApplication()
 {
+    // Without a QApplication the widgets are gone or can no longer be
+    // destroyed safely; the process is ending then anyway.
+    if (!QCoreApplication::instance())
+        return;
+    for (const QPointer<QWidget>& w : std::as_const(windows_))
+        delete w.data();
     delete handle_.data();
+}
+
+void ModuleApplication::adopt(QWidget* window)
+{
+    windows_.removeAll(nullptr);
+    windows_.append(window);
 }
 
 QWidget* ModuleApplication::handle()

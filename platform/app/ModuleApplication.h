@@ -29,8 +29,11 @@ public:
     QWidget* handle();
     bool hasHandle() const { return !handle_.isNull(); }
 
-    // Owner of module-wide components and windows created "by the application".
+    // Owner of module-wide components created "by the application".
     QObject* owner() { return this; }
+    // Takes a top-level window into the application's ownership: it is
+    // destroyed with the application object unless someone destroys it first.
+    void adopt(QWidget* window);
 
     using ExceptionHandler = std::function<void(QObject* sender, const std::exception& e)>;
     void setOnException(ExceptionHandler handler) { onException_ = std::move(handler); }
@@ -48,6 +51,7 @@ private:
 
     bool ownsQApp_ = false;
     QPointer<QWidget> handle_;
+    QList<QPointer<QWidget>> windows_;
     ExceptionHandler onException_;
 };
 

@@ -1,0 +1,64 @@
+#include "host/HostSession.h"
+
+#include <dlfcn.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace host {
+
+std::vector<std::pair<QString, QString>> handOverParams(const QString& dbDir, const QString& user,
+                                                        int language, int company)
+{
+    return {
+        {QStringLiteral("SERVER NAME"), dbDir},
+        {QStringLiteral("USER NAME"), user},
+        {QStringLiteral("LANGUAGE"), QString::number(language)},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(company)},
+        {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},
+    };
+}
+
+void writeHandOverRows(sqlite3* db, const std::vector<std::pair<QString, QString>>& params)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO kaldo.kaldo_session (name, c_value, n_value) VALUES (?1, ?2, ?3)", -1,
+                           &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    int order = 0;
+    for (const auto& [name, value] : params) {
+        const QByteArray n = (QStringLiteral("*BDE*") + name).toUtf8();
+        const QByteArray v = value.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 3, ++order);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            sqlite3_finalize(st);
+            throw std::runtime_error(sqlite3_errmsg(db));
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+ModuleLibrary::ModuleLibrary(const QString& path)
+{
+    handle_ = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        throw std::runtime_error(dlerror());
+    DBSync = reinterpret_cast<decltype(DBSync)>(dlsym(handle_, "DBSync"));
+    Ex_F_RSaldoDisponivelVencimento =
+        reinterpret_cast<decltype(Ex_F_RSaldoDisponivelVencimento)>(dlsym(handle_, "Ex_F_RSaldoDisponivelVencimento"));
+    LibExit = reinterpret_cast<decltype(LibExit)>(dlsym(handle_, "LibExit"));
+    if (!DBSync || !Ex_F_RSaldoDisponivelVencimento || !LibExit) {
+        dlclose(handle_);
+        throw std::runtime_error("the library does not export DBSync, Ex_F_RSaldoDisponivelVencimento and LibExit");
+    }
+}
+
+ModuleLibrary::~ModuleLibrary()
+{
+    if (handle_)
+        dlclose(handle_);
+}
+
+} // namespace host

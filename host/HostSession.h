@@ -1,0 +1,36 @@
+#pragma once
+// What the enterprise system's host program does around the module: its own
+// database session, the hand-over rows, and the calls of the module's exports.
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace host {
+
+// The host's parameters for the module, written as "*BDE*" rows.
+std::vector<std::pair<QString, QString>> handOverParams(const QString& dbDir, const QString& user,
+                                                        int language, int company);
+
+// Writes the hand-over rows in order (n_value 1, 2, ...).
+void writeHandOverRows(sqlite3* db, const std::vector<std::pair<QString, QString>>& params);
+
+// The module loaded with dlopen; unloaded when destroyed.
+class ModuleLibrary {
+public:
+    explicit ModuleLibrary(const QString& path);
+    ~ModuleLibrary();
+    ModuleLibrary(const ModuleLibrary&) = delete;
+    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+    void (*DBSync)(int, void*, int) = nullptr;
+    void (*Ex_F_RSaldoDisponivelVencimento)(int, unsigned char) = nullptr;
+    void (*LibExit)() = nullptr;
+
+private:
+    void* handle_ = nullptr;
+};
+
+} // namespace host

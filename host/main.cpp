@@ -1,0 +1,93 @@
+// The demo host: stands in for the enterprise system's program that loads
+// the report module, hands it its database session and opens ABT050.
+#include "db/KaldoDatabase.h"
+#include "host/HostSession.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+#include <sqlite3.h>
+
+int main(int argc, char** argv)
+{
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (noDisplay && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Demo host of the ABT050 report module."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("db"), QStringLiteral("Folder of the database files."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("lib"), QStringLiteral("The module (default: libabt050.so beside this program)."), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("idioma"), QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("usuario"), QStringLiteral("Database user of the session."), QStringLiteral("NAME"), QStringLiteral("KALDO_DEMO")});
+    p.addOption({QStringLiteral("empresa"), QStringLiteral("Current company of the session."), QStringLiteral("CODE"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("nao-modal"), QStringLiteral("Open the window modelessly.")});
+    p.addOption({QStringLiteral("fechar-apos"), QStringLiteral("Close the module's windows after this many milliseconds (0: never)."),
+                 QStringLiteral("MS"), QStringLiteral("0")});
+    p.process(app);
+
+    const QString dir = p.value(QStringLiteral("db"));
+    if (dir.isEmpty()) {
+        err << "abt050-host: --db DIR is required\n";
+        return 2;
+    }
+    const QString lib = p.isSet(QStringLiteral("lib"))
+        ? p.value(QStringLiteral("lib"))
+        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../libabt050.so"));
+    const bool modal = !p.isSet(QStringLiteral("nao-modal"));
+    const int closeAfter = p.value(QStringLiteral("fechar-apos")).toInt();
+
+    sqlite3* db = nullptr;
+    try {
+        db = kaldo::openDatabase(dir);
+        kaldo::startSession(db, p.value(QStringLiteral("usuario")), p.value(QStringLiteral("empresa")).toLongLong());
+        host::writeHandOverRows(db, host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
+                                                         p.value(QStringLiteral("idioma")).toInt(),
+                                                         p.value(QStringLiteral("empresa")).toInt()));
+    } catch (const std::exception& e) {
+        err << "abt050-host: " << e.what() << "\n";
+        sqlite3_close(db);
+        return 1;
+    }
+
+    int rc = 0;
+    try {
+        host::ModuleLibrary module(lib);
+        module.DBSync(0, db, 0);
+        if (closeAfter > 0) {
+            // Unattended runs: close whatever the module shows, then go on.
+            auto* timer = new QTimer(&app);
+            QObject::connect(timer, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible()) {
+                        out << "abt050-host: window \"" << w->windowTitle() << "\" was shown\n";
+                        out.flush();
+                        w->close();
+                    }
+            });
+            timer->start(closeAfter);
+        }
+        module.Ex_F_RSaldoDisponivelVencimento(0, modal ? 1 : 0);
+        if (!modal) {
+            app.setQuitOnLastWindowClosed(true);
+            bool anyVisible = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                anyVisible = anyVisible || w->isVisible();
+            if (anyVisible)
+                app.exec();
+        }
+        module.LibExit();
+    } catch (const std::exception& e) {
+        err << "abt050-host: " << e.what() << "\n";
+        rc = 1;
+    }
+    sqlite3_close(db);
+    return rc;
+}

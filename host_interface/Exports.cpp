@@ -1,0 +1,42 @@
+// The three entry points the host calls. Nothing thrown inside the module
+// may cross into the host: an error that ends an entry point goes to the
+// module's handler of unhandled errors, as an error in a window would.
+#include "host_interface/Library.h"
+#include "platform/app/Dispatcher.h"
+#include "reports/abt050/U_RSaldoDisponivelVencimento.h"
+
+#include <cstdint>
+
+#define ABT050_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+template <class F>
+void entry(F&& body) noexcept
+{
+    app::dispatch(nullptr, [&] {
+        module::ensureStarted();
+        body();
+    });
+}
+
+// Runs when the host frees the library.
+struct UnloadHook {
+    ~UnloadHook() { module::unload(); }
+} g_unloadHook;
+} // namespace
+
+// handle: the host's open sqlite3 connection; the module never closes it.
+ABT050_EXPORT void DBSync(std::int32_t /*ignored*/, void* handle, std::int32_t /*ignored*/)
+{
+    entry([&] { module::DBSync(static_cast<sqlite3*>(handle)); });
+}
+
+ABT050_EXPORT void Ex_F_RSaldoDisponivelVencimento(std::int32_t /*ignored*/, std::uint8_t modal)
+{
+    entry([&] { Ex_F_RSaldoDisponivelVencimento_Execute(modal != 0); });
+}
+
+ABT050_EXPORT void LibExit()
+{
+    app::dispatch(nullptr, [] { module::LibExit(); });
+}

@@ -1,0 +1,124 @@
+#include "host_interface/Library.h"
+
+#include "host_interface/U_Datamodule_Library.h"
+#include "platform/app/FormatSettings.h"
+#include "platform/app/ModuleApplication.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Query.h"
+#include "platform/i18n/LangDispatcher.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QRegularExpression>
+
+namespace module {
+
+namespace {
+enum class State { Loaded, Started, Released };
+State g_state = State::Loaded;
+
+// Releases one module-wide object: the variable is cleared first, so that
+// nothing reaches a half-destroyed object through it.
+template <class T>
+void release(T*& variable)
+{
+    T* object = variable;
+    variable = nullptr;
+    delete object;
+}
+
+int languageOf(const QString& value)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?\\d+$"));
+    if (!whole.match(value).hasMatch())
+        return 1;
+    bool ok = false;
+    const int n = value.trimmed().toInt(&ok);
+    return ok ? n : 1;
+}
+
+TDataModule_Library& dataModule()
+{
+    if (!DataModule_Library)
+        throw data::DatabaseError(QStringLiteral("The module has been released"));
+    return *DataModule_Library;
+}
+} // namespace
+
+bool isStarted() { return g_state == State::Started; }
+bool isReleased() { return g_state == State::Released; }
+
+void ensureStarted()
+{
+    if (g_state != State::Loaded)
+        return;
+    g_state = State::Started;
+    // 1. The toolkit's own start: its application object.
+    app::ModuleApplication& application = app::ModuleApplication::instance();
+    // 2. The module-wide dialogs join here as they are built.
+    // 3. The data module; its creation handler runs at once.
+    DataModule_Library = new TDataModule_Library(application.owner());
+    // 4.
+    app::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+}
+
+QString LerParametrosSessao()
+{
+    data::Query q(nullptr, QStringLiteral("data_base"));
+    q.setStatement(data::Statement::load(QStringLiteral("host_interface/LerParametrosSessao_select")));
+    q.open();
+    QString text;
+    const data::Field& name = q.fieldByName(QStringLiteral("name"));
+    const data::Field& value = q.fieldByName(QStringLiteral("c_value"));
+    for (q.first(); !q.eof(); q.next())
+        text += name.asString().remove(QStringLiteral("*BDE*"), Qt::CaseSensitive) + QLatin1Char('=')
+                + value.asString() + QLatin1Char('\n');
+    q.close();
+    q.setStatement(data::Statement::load(QStringLiteral("host_interface/LerParametrosSessao_delete")));
+    q.execSql();
+    return text;
+}
+
+void DBSync(sqlite3* handle)
+{
+    app::ModuleApplication& application = app::ModuleApplication::instance();
+    TDataModule_Library& dm = dataModule();
+    // 1.
+    application.handle();
+    // 2. The error dialog's translation takes over once it exists; until
+    // then the toolkit's default box stays the handler.
+    // 3.
+    dm.Database1->close();
+    // 4.
+    dm.Database1->attachHandle(handle);
+    // 5.
+    const QString params = LerParametrosSessao();
+    // 6.-8. The parameter list only changes while the connection is closed.
+    dm.Database1->detachHandle();
+    dm.Database1->setParamsText(params);
+    dm.Database1->attachHandle(handle);
+    // 9.-10.
+    dm.siLangDispatcher_Main->setActiveLanguage(languageOf(dm.Database1->paramValue(QStringLiteral("LANGUAGE"))));
+}
+
+void LibExit()
+{
+    // The module-wide dialogs are released here, before the data module, as
+    // they join the start-up list.
+    release(DataModule_Library);
+    if (g_state == State::Started)
+        g_state = State::Released;
+    // The toolkit's finalisation: windows released through the queue go now,
+    // while their code is still loaded.
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void unload()
+{
+    release(DataModule_Library);
+    app::ModuleApplication::shutdown();
+}
+
+} // namespace module

@@ -1,0 +1,131 @@
+#include "host_interface/U_Datamodule_Library.h"
+
+#include "host_interface/DeploymentSettings.h"
+#include "platform/app/Dispatcher.h"
+#include "platform/app/ModuleApplication.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Query.h"
+#include "platform/i18n/LangDispatcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+namespace {
+
+QStringList storedParams()
+{
+    const DeploymentSettings site = DeploymentSettings::load();
+    return {
+        QStringLiteral("SERVER NAME=") + site.serverName,
+        QStringLiteral("NET PROTOCOL=TNS"),
+        QStringLiteral("OPEN MODE=READ/WRITE"),
+        QStringLiteral("SCHEMA CACHE SIZE=8"),
+        QStringLiteral("LANGDRIVER=BLLT1PT0"),
+        QStringLiteral("SQLQRYMODE=SERVER"),
+        QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+        QStringLiteral("SCHEMA CACHE TIME=-1"),
+        QStringLiteral("MAX ROWS=-1"),
+        QStringLiteral("BATCH COUNT=200"),
+        QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
+        QStringLiteral("SCHEMA CACHE DIR="),
+        QStringLiteral("ENABLE BCD=FALSE"),
+        QStringLiteral("ENABLE INTEGERS=FALSE"),
+        QStringLiteral("LIST SYNONYMS=NONE"),
+        QStringLiteral("ROWSET SIZE=20"),
+        QStringLiteral("BLOBS TO CACHE=6144"),
+        QStringLiteral("BLOB SIZE=8192"),
+        QStringLiteral("USER NAME=") + site.userName,
+        QStringLiteral("PASSWORD=") + site.password,
+        QStringLiteral("DEFAULT COMPANY=1"),
+    };
+}
+
+// The role's password is spliced into the statement (a role cannot take a
+// bound value), so it must be a plain word.
+QString roleStatement(const QString& prefix)
+{
+    const QString password = DeploymentSettings::load().rolePassword;
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!plain.match(password).hasMatch())
+        throw data::DatabaseError(QStringLiteral("The role password setting is missing or not a plain word"));
+    return prefix.trimmed() + QLatin1Char(' ') + password;
+}
+
+void execStatement(const QString& name, const std::function<void(data::Query&)>& bind = {})
+{
+    data::Query q(nullptr, QStringLiteral("Data_Base"));
+    q.setStatement(data::Statement::load(name));
+    if (bind)
+        bind(q);
+    q.execSql();
+}
+
+} // namespace
+
+TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DataModule_Library"));
+    Database1 = new data::Connection(this);
+    Database1->setObjectName(QStringLiteral("Database1"));
+    Database1->setDatabaseName(QStringLiteral("Data_Base"));
+    Database1->setDriverName(QStringLiteral("ORACLE"));
+    Database1->setParams(storedParams());
+    Database1->afterConnect = [this](data::Connection& c) { Database1AfterConnect(c); };
+    siLangDispatcher_Main = new i18n::LangDispatcher(this);
+    siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    // The host's database is let go of, never closed.
+    Database1->close();
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    const QString dir = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    const QString file = QDir(dir).filePath(QStringLiteral("traducaodevexpress.ini"));
+    if (!QFileInfo::exists(file))
+        return;
+    try {
+        cxLocalizer.loadFromFile(file);
+        cxLocalizer.setLanguageIndex(1);
+        cxLocalizer.setActive(true);
+    } catch (const std::exception& e) {
+        // The error dialog is not hooked yet: the toolkit's own box shows it,
+        // and the module goes on with the suite's built-in texts.
+        app::ModuleApplication::showException(e);
+    }
+}
+
+void TDataModule_Library::Database1AfterConnect(data::Connection& sender)
+{
+    data::Statement role = data::Statement::load(QStringLiteral("host_interface/SetRole"));
+    if (sender.dialect() == data::Dialect::Oracle)
+        role.oracle = roleStatement(role.oracle);
+    {
+        data::Query q(nullptr, QStringLiteral("Data_Base"));
+        q.setStatement(role);
+        q.execSql();
+    }
+    execStatement(QStringLiteral("host_interface/SetNlsParameters"));
+
+    bool ok = false;
+    double empresa = QLocale().toDouble(sender.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed(), &ok);
+    if (!ok)
+        empresa = 1;
+    SetEmpresa(empresa);
+}
+
+void TDataModule_Library::SetEmpresa(double empresa)
+{
+    execStatement(QStringLiteral("host_interface/SetEmpresa"),
+                  [&](data::Query& q) { q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa); });
+}

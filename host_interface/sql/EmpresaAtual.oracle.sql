@@ -1,0 +1,1 @@
+select KALDO.PKG_KALDO.Get_Empresa EMPRESA from dual

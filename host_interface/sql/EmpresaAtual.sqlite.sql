@@ -1,0 +1,1 @@
+select codigo_empresa EMPRESA from temp.kaldo_contexto

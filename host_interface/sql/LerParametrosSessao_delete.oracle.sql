@@ -1,0 +1,1 @@
+delete kaldo.kaldo_session where name like '*BDE*%'

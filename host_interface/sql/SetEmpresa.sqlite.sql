@@ -1,0 +1,1 @@
+update temp.kaldo_contexto set codigo_empresa = :empresa

@@ -1,0 +1,2 @@
+-- The session formats are fixed in the SQLite rendition: dates as dd/mm/yyyy
+-- and weekday names in Brazilian Portuguese, written out by each statement.

@@ -1,0 +1,1 @@
+-- No roles in the SQLite rendition: the files' permissions stand in for them.

@@ -1,0 +1,1 @@
+select usuario "USER" from temp.kaldo_contexto
