@@ -123,7 +123,7 @@ signals:
     void statusMessage(const QString& text);
 
 private:
-    bool printOnPrinter(const Document& doc);
+    bool printOnPrinter();
     void printOnPdf(const Document& doc);
 
     PageSetup pageSetup_;

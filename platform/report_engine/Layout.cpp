@@ -1,0 +1,483 @@
+#include "platform/report_engine/Layout_p.h"
+
+#include "platform/app/Errors.h"
+#include "platform/report_engine/DisplayFormat.h"
+#include "platform/report_engine/Paginator.h"
+#include "platform/report_engine/Pipeline.h"
+#include "platform/report_engine/Report.h"
+
+#include <QTextBoundaryFinder>
+#include <cmath>
+
+namespace rpt::detail {
+
+namespace {
+// Metrics are read at 1200 dots per inch: fine enough that hinting and
+// rounding leave no trace in a layout measured in millimetres.
+constexpr double MeasureDpi = 1200.0;
+constexpr double MmPerPx = 25.4 / MeasureDpi;
+constexpr double MmPerPoint = 25.4 / 72.0;
+constexpr double ImageDpi = 96.0;
+} // namespace
+
+QString printedFamily(const QString& family)
+{
+    static const std::pair<const char*, const char*> map[] = {
+        {"Arial", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},
+        // No metric twin of Verdana is installed; the sans face of the
+        // same set keeps the texts in the same family of shapes.
+        {"Verdana", "Liberation Sans"},
+        {"Arial Narrow", "Liberation Sans Narrow"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+    };
+    for (const auto& [from, to] : map)
+        if (family.compare(QLatin1String(from), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(to);
+    return family;
+}
+
+TextMetrics::TextMetrics(std::vector<QFont>& fonts)
+    : fonts_(fonts), device_(1, 1, QImage::Format_RGB32)
+{
+    const int dpm = int(std::lround(MeasureDpi / 0.0254));
+    device_.setDotsPerMeterX(dpm);
+    device_.setDotsPerMeterY(dpm);
+}
+
+int TextMetrics::fontIndex(const QFont& design)
+{
+    const QString family = printedFamily(design.family());
+    const double size = design.pointSizeF() > 0 ? design.pointSizeF() : 8.0;
+    const QString key = family + u'|' + QString::number(size) + u'|' + QString::number(design.bold())
+        + QString::number(design.italic()) + QString::number(design.underline())
+        + QString::number(design.strikeOut());
+    if (auto it = index_.constFind(key); it != index_.constEnd())
+        return *it;
+    if (fonts_.size() >= 255)
+        throw app::Error(QStringLiteral("Relatório com fontes demais."));
+    QFont f(family);
+    f.setPointSizeF(size);
+    f.setBold(design.bold());
+    f.setItalic(design.italic());
+    f.setUnderline(design.underline());
+    f.setStrikeOut(design.strikeOut());
+    // Same glyph advances on screen, paper and PDF.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    const int idx = int(fonts_.size());
+    fonts_.push_back(f);
+    metrics_.push_back(std::make_unique<QFontMetricsF>(f, &device_));
+    ascent_.push_back(metrics_.back()->ascent() * MmPerPx);
+    lineSpacing_.push_back(metrics_.back()->lineSpacing() * MmPerPx);
+    index_.insert(key, idx);
+    return idx;
+}
+
+double TextMetrics::width(int font, const QString& text) const
+{
+    return metrics_[size_t(font)]->horizontalAdvance(text) * MmPerPx;
+}
+
+QString TextMetrics::cut(int font, const QString& text, double w) const
+{
+    if (width(font, text) <= w)
+        return text;
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {   // longest prefix that fits
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (width(font, text.left(mid)) <= w)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return text.left(lo);
+}
+
+QStringList TextMetrics::wrap(int font, const QString& text, double w) const
+{
+    QStringList out;
+    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
+    for (const QString& para : paragraphs) {
+        if (para.isEmpty()) {
+            out << QString();
+            continue;
+        }
+        QString line;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, para);
+        qsizetype start = 0;
+        while (start < para.size()) {
+            qsizetype next = finder.toNextBoundary();
+            if (next < 0)
+                next = para.size();
+            QString word = para.mid(start, next - start);
+            start = next;
+            QString candidate = line + word;
+            if (width(font, candidate.trimmed()) <= w || line.isEmpty()) {
+                line = candidate;
+            } else {
+                out << line.trimmed();
+                line = word;
+            }
+            // A single word wider than the column is split where it must be.
+            while (width(font, line.trimmed()) > w && line.trimmed().size() > 1) {
+                QString head = cut(font, line, w);
+                if (head.isEmpty())
+                    head = line.left(1);
+                out << head.trimmed();
+                line = line.mid(head.size());
+            }
+        }
+        out << line.trimmed();
+    }
+    return out;
+}
+
+Layout::Layout(const Report& report, QDateTime printTime, QLocale locale)
+    : report_(report), printTime_(std::move(printTime)), locale_(std::move(locale)),
+      doc_(std::make_shared<Document>()), metrics_(doc_->fonts)
+{
+}
+
+Page& Layout::pageAt(int page)
+{
+    while (int(doc_->pages.size()) <= page)
+        doc_->pages.emplace_back();
+    return doc_->pages[size_t(page)];
+}
+
+QString Layout::dbValue(const Component& c, Pipeline* pipeline, const QString& field,
+                        const QString& format, int row)
+{
+    Pipeline* own = report_.dataPipeline();
+    if (!pipeline)
+        pipeline = own;
+    if (!pipeline)
+        return {};
+    auto it = columns_.constFind(&c);
+    if (it == columns_.constEnd())
+        it = columns_.insert(&c, pipeline->columnIndex(field));
+    if (*it < 0)
+        return {};
+    const int r = (pipeline == own && row >= 0) ? row : pipeline->currentRow();
+    return formatValue(pipeline->value(r, *it), format, locale_);
+}
+
+void Layout::prepareText(Block& b, const TextComponent& c, const QString& text, Deferred deferred)
+{
+    Prep p;
+    p.item.type = PageItem::Type::Text;
+    const int font = metrics_.fontIndex(c.font());
+    p.item.font = quint8(font);
+    p.item.color = c.color().rgba();
+    p.item.y = float(c.top() + metrics_.ascent(font));
+    p.align = c.alignment();
+    p.boxLeft = float(c.left());
+    p.boxWidth = float(c.width());
+    p.deferred = deferred;
+    if (deferred == Deferred::None)
+        placeText(p.item, p, text);
+    b.items.push_back(std::move(p));
+}
+
+void Layout::placeText(PageItem& item, const Prep& p, const QString& text)
+{
+    const double boxWidth = p.boxWidth;
+    item.text = text;
+    double w = metrics_.width(item.font, text);
+    if (boxWidth > 0 && w > boxWidth) {
+        item.text = metrics_.cut(item.font, text, boxWidth);
+        w = metrics_.width(item.font, item.text);
+    }
+    double x = p.boxLeft;
+    if (boxWidth > 0) {
+        if (p.align == Alignment::Right)
+            x += boxWidth - w;
+        else if (p.align == Alignment::Center)
+            x += (boxWidth - w) / 2;
+    }
+    item.x = float(x);
+}
+
+void Layout::prepareMemo(Block& b, const DBMemo& c, const QString& text)
+{
+    const int font = metrics_.fontIndex(c.font());
+    const double spacing = metrics_.lineSpacing(font);
+    QStringList lines = c.width() > 0 ? metrics_.wrap(font, text, c.width()) : text.split(u'\n');
+    if (!c.stretch()) {
+        const int fit = std::max(1, int(std::floor(c.height() / spacing + 1e-6)));
+        while (lines.size() > fit)
+            lines.removeLast();
+    }
+    double y = c.top();
+    for (const QString& line : lines) {
+        Prep p;
+        p.item.type = PageItem::Type::Text;
+        p.item.font = quint8(font);
+        p.item.color = c.color().rgba();
+        p.item.y = float(y + metrics_.ascent(font));
+        p.align = c.alignment();
+        p.boxLeft = float(c.left());
+        p.boxWidth = float(c.width());
+        placeText(p.item, p, line);
+        b.items.push_back(std::move(p));
+        y += spacing;
+    }
+    if (c.stretch()) {
+        // The band keeps the room it had below the memo.
+        const double needed = lines.size() * spacing;
+        const double gapBelow = std::max(0.0, b.height - (c.top() + c.height()));
+        b.height = std::max(b.height, c.top() + std::max(needed, c.height()) + gapBelow);
+    }
+}
+
+Layout::Block Layout::prepare(const Band& band, int row)
+{
+    Block b;
+    if (!band.visible())
+        return b;
+    b.height = band.height();
+    const double designHeight = b.height;
+    for (int i = 0; i < band.componentCount(); ++i) {
+        const Component& comp = band.component(i);
+        if (!comp.visible())
+            continue;
+        switch (comp.kind()) {
+        case Component::Kind::Label: {
+            const auto& l = static_cast<const Label&>(comp);
+            prepareText(b, l, l.caption(), Deferred::None);
+            break;
+        }
+        case Component::Kind::DBText: {
+            const auto& t = static_cast<const DBText&>(comp);
+            const QString text = dbValue(t, t.dataPipeline(), t.dataField(), t.displayFormat(), row);
+            prepareText(b, t, text, Deferred::None);
+            if (t.suppressRepeatedValues()) {
+                auto it = lastText_.find(&t);
+                Prep& p = b.items.back();
+                p.suppressOwner = &t;
+                p.suppressed = it != lastText_.end() && *it == text;
+                lastText_.insert(&t, text);
+            }
+            break;
+        }
+        case Component::Kind::DBMemo: {
+            const auto& m = static_cast<const DBMemo&>(comp);
+            b.height = std::max(b.height, designHeight);
+            prepareMemo(b, m, dbValue(m, m.dataPipeline(), m.dataField(), QString(), row));
+            break;
+        }
+        case Component::Kind::SystemVariable: {
+            const auto& v = static_cast<const SystemVariable&>(comp);
+            switch (v.varType()) {
+            case SystemVariable::VarType::PrintDateTime:
+                prepareText(b, v, formatDateTime(printTime_, v.displayFormat()), Deferred::None);
+                break;
+            case SystemVariable::VarType::PageNo:
+                prepareText(b, v, QString(), Deferred::PageNo);
+                break;
+            case SystemVariable::VarType::PageCount:
+                prepareText(b, v, QString(), Deferred::PageCount);
+                break;
+            }
+            break;
+        }
+        case Component::Kind::Line: {
+            const auto& l = static_cast<const Line&>(comp);
+            Prep p;
+            p.item.type = PageItem::Type::Line;
+            p.item.x = float(l.left());
+            p.item.y = float(l.top());
+            const bool horizontal = l.orientation() == Line::Orientation::Horizontal;
+            p.item.w = horizontal ? float(l.width()) : 0.f;
+            p.item.h = horizontal ? 0.f : float(l.height());
+            p.item.penWidth = float(l.weight());
+            p.item.color = l.color().rgba();
+            b.items.push_back(std::move(p));
+            break;
+        }
+        case Component::Kind::Shape: {
+            const auto& s = static_cast<const Shape&>(comp);
+            Prep p;
+            p.item.type = PageItem::Type::Rect;
+            p.item.x = float(s.left());
+            p.item.y = float(s.top());
+            p.item.w = float(s.width());
+            p.item.h = float(s.height());
+            p.item.hasFill = s.fillColor().isValid() && s.fillColor().alpha() > 0;
+            p.item.fill = s.fillColor().rgba();
+            p.item.hasBorder = s.border();
+            p.item.color = s.borderColor().rgba();
+            p.item.penWidth = float(s.borderWeight());
+            b.items.push_back(std::move(p));
+            break;
+        }
+        case Component::Kind::Image: {
+            const auto& img = static_cast<const Image&>(comp);
+            if (img.picture().isNull())
+                break;
+            int index = -1;
+            for (size_t k = 0; k < doc_->images.size(); ++k)
+                if (doc_->images[k].cacheKey() == img.picture().cacheKey())
+                    index = int(k);
+            if (index < 0) {
+                index = int(doc_->images.size());
+                doc_->images.push_back(img.picture());
+            }
+            double w = img.width(), h = img.height();
+            double x = img.left(), y = img.top();
+            if (!img.stretch()) {
+                w = img.picture().width() * 25.4 / ImageDpi;
+                h = img.picture().height() * 25.4 / ImageDpi;
+                if (img.center()) {
+                    x += (img.width() - w) / 2;
+                    y += (img.height() - h) / 2;
+                }
+            }
+            Prep p;
+            p.item.type = PageItem::Type::Image;
+            p.item.x = float(x);
+            p.item.y = float(y);
+            p.item.w = float(w);
+            p.item.h = float(h);
+            p.item.image = index;
+            b.items.push_back(std::move(p));
+            break;
+        }
+        }
+    }
+    return b;
+}
+
+void Layout::place(const Block& b, int page, double top)
+{
+    Page& pg = pageAt(page);
+    pg.items.reserve(pg.items.size() + b.items.size());
+    for (const Prep& p : b.items) {
+        if (p.suppressOwner) {
+            // A repeated value is left blank, except as the first of its
+            // column on a page, where a blank would leave the line unnamed.
+            int& last = lastPagePrinted_[p.suppressOwner];
+            const bool firstOnPage = last != page + 1;
+            last = page + 1;
+            if (p.suppressed && !firstOnPage)
+                continue;
+        }
+        if (p.item.type == PageItem::Type::Text && p.item.text.isEmpty() && p.deferred == Deferred::None)
+            continue;
+        PageItem item = p.item;
+        item.x += float(left_);
+        item.y += float(top);
+        if (p.deferred == Deferred::PageNo) {
+            Prep moved = p;
+            moved.boxLeft += float(left_);
+            placeText(item, moved, QString::number(page + 1));
+        } else if (p.deferred == Deferred::PageCount) {
+            // Placed once the total is known.
+            Prep moved = p;
+            moved.boxLeft += float(left_);
+            pageCountItems_.push_back({page, pg.items.size(), moved});
+        }
+        pg.items.push_back(std::move(item));
+    }
+}
+
+QString Layout::groupKey(int group, int row)
+{
+    const Group& g = report_.group(group);
+    Pipeline* pipeline = report_.dataPipeline();
+    if (groupColumns_[size_t(group)] < 0)
+        return {};
+    return formatValue(pipeline->value(row, groupColumns_[size_t(group)]), g.breakFormat(), locale_);
+}
+
+std::shared_ptr<Document> Layout::run()
+{
+    const PageSetup& ps = report_.pageSetup();
+    doc_->pageWidth = ps.pageWidth();
+    doc_->pageHeight = ps.pageHeight();
+    doc_->name = report_.documentName();
+    left_ = ps.marginLeft;
+
+    // The body: every band between page header and page footer, in order.
+    std::vector<Block> body;
+    Pipeline* pipeline = report_.dataPipeline();
+    const int groups = report_.groupCount();
+    groupColumns_.assign(size_t(groups), -1);
+    if (pipeline)
+        for (int g = 0; g < groups; ++g)
+            groupColumns_[size_t(g)] = pipeline->columnIndex(report_.group(g).breakField());
+
+    const int rows = pipeline ? pipeline->rowCount() : 1;
+    std::vector<QString> keys(static_cast<size_t>(groups));
+    std::vector<size_t> groupStart(static_cast<size_t>(groups), 0);
+    auto closeGroups = [&](int from, int row) {
+        for (int g = groups - 1; g >= from; --g) {
+            body.push_back(prepare(report_.group(g).footer(), row));
+            if (report_.group(g).keepTogether()) {
+                double h = 0;
+                for (size_t k = groupStart[size_t(g)]; k < body.size(); ++k)
+                    h += body[k].height;
+                body[groupStart[size_t(g)]].keepHeight = h;
+            }
+        }
+    };
+    for (int row = 0; row < rows; ++row) {
+        const int r = pipeline ? row : -1;
+        int broken = groups;   // outermost group that breaks at this row
+        for (int g = 0; g < groups && pipeline; ++g) {
+            const QString key = groupKey(g, row);
+            if (row == 0 || key != keys[size_t(g)]) {
+                broken = std::min(broken, g);
+            }
+            keys[size_t(g)] = key;
+        }
+        if (row > 0 && broken < groups)
+            closeGroups(broken, row - 1);
+        for (int g = broken; g < groups; ++g) {
+            groupStart[size_t(g)] = body.size();
+            body.push_back(prepare(report_.group(g).header(), r));
+        }
+        body.push_back(prepare(report_.detail(), r));
+    }
+    if (rows > 0 && groups > 0 && pipeline)
+        closeGroups(0, rows - 1);
+    body.push_back(prepare(report_.summary(), pipeline ? rows - 1 : -1));
+
+    // Page header and footer are prepared once; their page numbers are
+    // filled in per page.
+    const Block header = prepare(report_.pageHeader(), -1);
+    const Block footer = prepare(report_.pageFooter(), -1);
+    const double bodyTop = ps.marginTop + header.height;
+    const double footerTop = ps.pageHeight() - ps.marginBottom - footer.height;
+    if (footerTop - bodyTop <= 0)
+        throw app::Error(QStringLiteral("As margens e as faixas do relatório não deixam espaço para os dados."));
+
+    Paginator pager(bodyTop, footerTop);
+    int pagesWithHeader = 0;
+    auto ensureHeaders = [&](int page) {
+        for (; pagesWithHeader <= page; ++pagesWithHeader)
+            place(header, pagesWithHeader, ps.marginTop);
+    };
+    for (const Block& b : body) {
+        if (b.keepHeight > 0)
+            pager.keepTogether(b.keepHeight);
+        if (b.height <= 0 && b.items.empty())
+            continue;
+        const Paginator::Place at = pager.place(b.height);
+        ensureHeaders(at.page);
+        place(b, at.page, at.top);
+    }
+    ensureHeaders(pager.page());
+    const int total = int(doc_->pages.size());
+    for (int p = 0; p < total; ++p)
+        place(footer, p, footerTop);
+
+    // The total page count, now that it is known.
+    const QString totalText = QString::number(total);
+    for (const DeferredItem& d : pageCountItems_)
+        placeText(doc_->pages[size_t(d.page)].items[d.index], d.prep, totalText);
+    return doc_;
+}
+
+} // namespace rpt::detail

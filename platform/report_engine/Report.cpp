@@ -1,0 +1,173 @@
+#include "platform/report_engine/Report.h"
+
+#include "platform/app/Errors.h"
+#include "platform/report_engine/Document.h"
+#include "platform/report_engine/Layout_p.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace rpt {
+
+double PageSetup::pageWidth() const
+{
+    return orientation == QPageLayout::Landscape ? paperHeight : paperWidth;
+}
+
+double PageSetup::pageHeight() const
+{
+    return orientation == QPageLayout::Landscape ? paperWidth : paperHeight;
+}
+
+Component* Band::findComponent(const QString& name) const
+{
+    for (const auto& c : components_)
+        if (c->name().compare(name, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
+}
+
+Report::Report(QObject* parent) : QObject(parent) {}
+
+Report::~Report() = default;
+
+Group& Report::addGroup()
+{
+    groups_.push_back(std::make_unique<Group>());
+    return *groups_.back();
+}
+
+Component* Report::findComponent(const QString& name) const
+{
+    for (const Band* b : {&pageHeader_, &detail_, &summary_, &pageFooter_})
+        if (Component* c = b->findComponent(name))
+            return c;
+    for (const auto& g : groups_) {
+        if (Component* c = g->header().findComponent(name))
+            return c;
+        if (Component* c = g->footer().findComponent(name))
+            return c;
+    }
+    return nullptr;
+}
+
+int Report::pageCount() const
+{
+    return document_ ? document_->pageCount() : 0;
+}
+
+std::shared_ptr<const Document> Report::generate()
+{
+    emit statusMessage(tr("Gerando o relatório..."));
+    if (beforePrint_)
+        beforePrint_();
+    detail::Layout layout(*this, QDateTime::currentDateTime());
+    std::shared_ptr<const Document> doc = layout.run();
+    return doc;
+}
+
+void Report::printToDevices()
+{
+    document_ = generate();
+    emit pagesGenerated();
+}
+
+bool Report::print()
+{
+    return printTo(deviceType_);
+}
+
+bool Report::printTo(const QString& deviceType)
+{
+    if (deviceType.compare(Screen, Qt::CaseInsensitive) == 0) {
+        printToDevices();
+        return true;
+    }
+    if (deviceType.compare(Printer, Qt::CaseInsensitive) == 0)
+        return printOnPrinter();
+    if (deviceType.compare(PDFFile, Qt::CaseInsensitive) == 0) {
+        if (textFileName_.isEmpty())
+            throw app::Error(tr("Informe o nome do arquivo do relatório."));
+        printOnPdf(*generate());
+        return true;
+    }
+    throw app::Error(tr("Dispositivo de impressão desconhecido: %1").arg(deviceType));
+}
+
+namespace {
+
+QPageLayout pageLayout(const PageSetup& ps)
+{
+    const QPageSize size(QSizeF(ps.paperWidth, ps.paperHeight), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size, ps.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void paintRange(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int from, int to)
+{
+    for (int i = from; i <= to; ++i) {
+        if (i > from)
+            device.newPage();
+        doc.paintPage(i, painter);
+    }
+}
+
+} // namespace
+
+bool Report::printOnPrinter()
+{
+    std::unique_ptr<QPrinter> own;
+    QPrinter* printer = printer_;
+    if (!printer) {
+        own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer = own.get();
+    }
+    printer->setFullPage(true);
+    printer->setPageLayout(pageLayout(pageSetup_));
+    printer->setDocName(documentName_);
+    if (showPrintDialog_) {
+        // The print dialog belongs to the Printer device itself.
+        QPrintDialog dialog(printer);
+        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
+            | QAbstractPrintDialog::PrintShowPageSize;
+        if (allowPrintToFile_)
+            options |= QAbstractPrintDialog::PrintToFile;
+        dialog.setOptions(options);
+        dialog.setMinMax(1, 9999);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    const std::shared_ptr<const Document> doc = generate();
+    int from = 0, to = doc->pageCount() - 1;
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        from = printer->fromPage() - 1;
+        to = std::min(to, printer->toPage() - 1);
+    }
+    QPainter painter;
+    if (!painter.begin(printer))
+        throw app::Error(tr("Não foi possível iniciar a impressão em \"%1\".").arg(printer->printerName()));
+    paintRange(*doc, painter, *printer, from, to);
+    painter.end();
+    emit statusMessage(QString());
+    return true;
+}
+
+void Report::printOnPdf(const Document& doc)
+{
+    QPdfWriter writer(textFileName_);
+    writer.setPageLayout(pageLayout(pageSetup_));
+    writer.setTitle(documentName_);
+    writer.setCreator(QStringLiteral("ABT050"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw app::Error(tr("Não foi possível gravar o arquivo \"%1\".").arg(textFileName_));
+    paintRange(doc, painter, writer, 0, doc.pageCount() - 1);
+    if (!painter.end())
+        throw app::Error(tr("Não foi possível gravar o arquivo \"%1\".").arg(textFileName_));
+    emit statusMessage(QString());
+}
+
+} // namespace rpt

@@ -1,0 +1,237 @@
+#include "platform/report_engine/Viewer.h"
+
+#include "platform/report_engine/Document.h"
+#include "platform/report_engine/Report.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+namespace rpt {
+
+int ScrollBarRef::position() const
+{
+    return bar_->value();
+}
+
+void ScrollBarRef::setPosition(int p)
+{
+    bar_->setValue(std::clamp(p, 0, bar_->maximum()));
+}
+
+int ScrollBarRef::increment() const
+{
+    return bar_->singleStep();
+}
+
+int ScrollBarRef::range() const
+{
+    // Never below the visible size, so that a page that fits is at once at
+    // its top and at its bottom.
+    return std::max(bar_->maximum() + visible_, visible_);
+}
+
+Viewer::Viewer(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    // A fixed vertical bar keeps "page width" from flickering between two
+    // widths as the bar comes and goes.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+    updateScrollBars();
+}
+
+Viewer::~Viewer() = default;
+
+void Viewer::setReport(Report* report)
+{
+    if (report_)
+        disconnect(report_, nullptr, this, nullptr);
+    report_ = report;
+    document_.reset();
+    pageNo_ = 0;
+    if (report_) {
+        connect(report_, &Report::pagesGenerated, this, &Viewer::onPagesGenerated);
+        connect(report_, &Report::statusMessage, this, &Viewer::setStatus);
+    }
+    updateScrollBars();
+    viewport()->update();
+}
+
+void Viewer::onPagesGenerated()
+{
+    document_ = report_ ? report_->document() : nullptr;
+    pageNo_ = 0;
+    updateScrollBars();
+    showPage(1);
+}
+
+int Viewer::pageCount() const
+{
+    return document_ ? document_->pageCount() : 0;
+}
+
+void Viewer::firstPage()
+{
+    showPage(1);
+}
+
+void Viewer::priorPage()
+{
+    showPage(pageNo_ - 1);
+}
+
+void Viewer::nextPage()
+{
+    showPage(pageNo_ + 1);
+}
+
+void Viewer::lastPage()
+{
+    showPage(pageCount());
+}
+
+void Viewer::gotoPage(int absolutePageNo)
+{
+    showPage(absolutePageNo);
+}
+
+void Viewer::showPage(int pageNo)
+{
+    const int count = pageCount();
+    if (count == 0)
+        return;
+    pageNo = std::clamp(pageNo, 1, count);
+    if (pageNo != pageNo_) {
+        pageNo_ = pageNo;
+        verticalScrollBar()->setValue(0);
+        viewport()->update();
+    }
+    setStatus(tr("Página %1 de %2").arg(pageNo_).arg(count));
+    // Also when the page stays: whoever asked for a page outside the report
+    // learns the one shown.
+    emit pageChanged();
+}
+
+void Viewer::setStatus(const QString& s)
+{
+    if (s == status_)
+        return;
+    status_ = s;
+    emit statusChanged();
+}
+
+void Viewer::setZoomSetting(ZoomSetting z)
+{
+    zoomSetting_ = z;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void Viewer::setZoomPercentage(int percent)
+{
+    zoomPercent_ = std::max(1, percent);
+    setZoomSetting(ZoomSetting::Percentage);
+}
+
+QSize Viewer::pageSizePx() const
+{
+    // The page at its natural size on this screen.
+    const double w = document_ ? document_->pageWidth : 210.0;
+    const double h = document_ ? document_->pageHeight : 297.0;
+    return QSize(int(std::lround(w * logicalDpiX() / 25.4)), int(std::lround(h * logicalDpiY() / 25.4)));
+}
+
+double Viewer::effectiveZoom() const
+{
+    const QSize natural = pageSizePx();
+    const QSize room = viewport()->size() - QSize(2 * deadSpace_, 2 * deadSpace_);
+    switch (zoomSetting_) {
+    case ZoomSetting::PageWidth:
+        return std::max(0.01, double(room.width()) / natural.width());
+    case ZoomSetting::WholePage:
+        return std::max(0.01, std::min(double(room.width()) / natural.width(),
+                                       double(room.height()) / natural.height()));
+    case ZoomSetting::Percentage:
+        break;
+    }
+    return zoomPercent_ / 100.0;
+}
+
+void Viewer::updateScrollBars()
+{
+    const double zoom = effectiveZoom();
+    const QSize natural = pageSizePx();
+    const int contentW = int(std::lround(natural.width() * zoom)) + 2 * deadSpace_;
+    const int contentH = int(std::lround(natural.height() * zoom)) + 2 * deadSpace_;
+    const QSize vp = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, contentW - vp.width()));
+    horizontalScrollBar()->setPageStep(vp.width());
+    horizontalScrollBar()->setSingleStep(std::max(1, vp.width() / 20));
+    verticalScrollBar()->setRange(0, std::max(0, contentH - vp.height()));
+    verticalScrollBar()->setPageStep(vp.height());
+    verticalScrollBar()->setSingleStep(std::max(1, vp.height() / 20));
+}
+
+void Viewer::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    updateScrollBars();
+}
+
+void Viewer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+    if (!document_ || pageNo_ < 1)
+        return;
+    const double zoom = effectiveZoom();
+    const QSize natural = pageSizePx();
+    const QSize page(int(std::lround(natural.width() * zoom)), int(std::lround(natural.height() * zoom)));
+    const int contentW = page.width() + 2 * deadSpace_;
+    // A page narrower than the window sits in its middle.
+    const int x = contentW < viewport()->width() ? (viewport()->width() - page.width()) / 2
+                                                 : deadSpace_ - horizontalScrollBar()->value();
+    const int y = deadSpace_ - verticalScrollBar()->value();
+    painter.fillRect(QRect(QPoint(x, y), page), palette().color(QPalette::Base));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    document_->paintPage(pageNo_ - 1, painter, zoom, QPointF(x, y));
+}
+
+void Viewer::print()
+{
+    if (report_)
+        report_->printTo(Report::Printer);
+}
+
+ScrollBarRef Viewer::horzScrollBar() const
+{
+    return ScrollBarRef(horizontalScrollBar(), viewport()->width());
+}
+
+ScrollBarRef Viewer::vertScrollBar() const
+{
+    return ScrollBarRef(verticalScrollBar(), viewport()->height());
+}
+
+int Viewer::clientHeight() const
+{
+    return viewport()->height();
+}
+
+int Viewer::clientWidth() const
+{
+    return viewport()->width();
+}
+
+void Viewer::setDeadSpace(int px)
+{
+    deadSpace_ = std::max(0, px);
+    updateScrollBars();
+    viewport()->update();
+}
+
+} // namespace rpt
