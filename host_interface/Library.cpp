@@ -41,7 +41,7 @@ int languageOf(const QString& value)
 TDataModule_Library& dataModule()
 {
     if (!DataModule_Library)
-        throw data::DatabaseError(QStringLiteral("The module has been released"));
+        throw data::DatabaseError(QStringLiteral("The module has not been started"));
     return *DataModule_Library;
 }
 } // namespace
@@ -51,7 +51,9 @@ bool isReleased() { return g_state == State::Released; }
 
 void ensureStarted()
 {
-    if (g_state != State::Loaded)
+    // A call after LibExit, with the library still loaded, starts it afresh
+    // rather than reaching objects that are gone.
+    if (g_state == State::Started)
         return;
     g_state = State::Started;
     // 1. The toolkit's own start: its application object.

@@ -1,6 +1,7 @@
 #include "platform/app/ModuleApplication.h"
 
 #include "platform/app/Dispatcher.h"
+#include "platform/app/Errors.h"
 #include "platform/app/Messages.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ ModuleApplication& ModuleApplication::instance()
         if (!QCoreApplication::instance()) {
             g_ownQApp = new QApplication(g_argc, g_argv);
             own = true;
+        } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            throw Error(QStringLiteral("The host's application object cannot show windows"));
         }
         g_instance = new ModuleApplication();
         g_instance->ownsQApp_ = own;

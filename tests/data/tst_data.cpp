@@ -1,0 +1,214 @@
+// The data layer on real SQLite files: parameters, fields, navigation and
+// the connection's handling of the host's handle.
+#include "KaldoFixture.h"
+
+#include "platform/app/FormatSettings.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Query.h"
+#include "platform/data/SqlParams.h"
+
+#include <QtTest>
+#include <memory>
+
+class TestData : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KaldoFixture> fx;
+    std::unique_ptr<data::Connection> conn;
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<KaldoFixture>();
+        conn = std::make_unique<data::Connection>();
+        conn->setDatabaseName(QStringLiteral("Data_Base"));
+        conn->attachHandle(fx->db);
+        fx->exec(QStringLiteral(
+            "INSERT INTO kaldo_pec.alcada_compra_diaria (id_alcada_compra_diaria, codigo_empresa, data, caixa_previsto, valor_comprado) "
+            "VALUES (1, 1, '2026-03-01', 1500.5, NULL), (2, 1, '2026-03-02', 10, 2), (3, 2, '2026-03-02', 7, 7), "
+            "(4, 1, '2026-03-03', 0.1, 0.2)"));
+    }
+
+    void cleanup()
+    {
+        conn.reset();
+        fx.reset();
+    }
+
+    void paramNames_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("plain") << "select * from t where a = :a and b = :b" << QStringList{"a", "b"};
+        QTest::newRow("same name twice, any case") << "where a = :Empresa or b = :empresa" << QStringList{"Empresa"};
+        QTest::newRow("inside a literal") << "where a = ':no' and b = 'it''s :no' and c = :yes" << QStringList{"yes"};
+        QTest::newRow("inside a quoted identifier") << "select 1 \":no\" from dual where x = :yes" << QStringList{"yes"};
+        QTest::newRow("inside comments") << "select 1 -- :no\n/* :no\n:no */ from t where a = :yes" << QStringList{"yes"};
+        QTest::newRow("numbered") << "select kaldo.pkg_erro.mensagem_erro(:1) mensagem from dual" << QStringList{"1"};
+        QTest::newRow("operators are not names") << "select a::text, b := 1, c = :x" << QStringList{"x"};
+        QTest::newRow("line start") << ":a\n:b" << QStringList{"a", "b"};
+    }
+
+    void paramNames()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        QCOMPARE(data::parseParamNames(sql), names);
+    }
+
+    void oneValueAtEveryOccurrence()
+    {
+        data::Query q;
+        q.setSql(QStringList{"select id_alcada_compra_diaria from kaldo_pec.alcada_compra_diaria",
+                             "where codigo_empresa = :codigo_empresa and (id_alcada_compra_diaria = :codigo_empresa",
+                             "   or data between :data_inicial and :data_final) order by 1"});
+        QCOMPARE(q.paramCount(), 3);
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
+        q.paramByName(QStringLiteral("data_inicial")).setAsDate(QDate(2026, 3, 2));
+        q.paramByName(QStringLiteral("data_final")).setAsDateTime(QDateTime(QDate(2026, 3, 3), QTime(0, 0)));
+        q.open();
+        QStringList ids;
+        for (q.first(); !q.eof(); q.next())
+            ids << q.field(0).displayText();
+        QCOMPARE(ids, (QStringList{"1", "2", "4"}));
+    }
+
+    void fields()
+    {
+        data::Query q;
+        q.setSql(QStringLiteral("select data, caixa_previsto, valor_comprado, data || ' x' texto, "
+                                "caixa_previsto * 2 dobro, null nada from kaldo_pec.alcada_compra_diaria "
+                                "where id_alcada_compra_diaria = 1"));
+        q.open();
+        QCOMPARE(q.fieldNames(), (QStringList{"data", "caixa_previsto", "valor_comprado", "texto", "dobro", "nada"}));
+        QCOMPARE(q.fieldByName(QStringLiteral("DATA")).dataType(), data::FieldType::DateTime);
+        QCOMPARE(q.fieldByName(QStringLiteral("data")).asDate(), QDate(2026, 3, 1));
+        QCOMPARE(q.fieldByName(QStringLiteral("data")).displayText(), QStringLiteral("01/03/2026"));
+        QCOMPARE(q.fieldByName(QStringLiteral("caixa_previsto")).displayText(), QStringLiteral("1500,5"));
+        // A null amount counts as zero.
+        QVERIFY(q.fieldByName(QStringLiteral("valor_comprado")).isNull());
+        QCOMPARE(q.fieldByName(QStringLiteral("valor_comprado")).asFloat(), 0.0);
+        QCOMPARE(q.fieldByName(QStringLiteral("texto")).dataType(), data::FieldType::String);
+        QCOMPARE(q.fieldByName(QStringLiteral("dobro")).dataType(), data::FieldType::Float);
+        QCOMPARE(q.fieldByName(QStringLiteral("dobro")).asFloat(), 3001.0);
+        QVERIFY(q.fieldByName(QStringLiteral("nada")).isNull());
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q.fieldByName(QStringLiteral("nao_existe")));
+    }
+
+    void navigation()
+    {
+        data::Query q;
+        q.setSql(QStringLiteral("select id_alcada_compra_diaria id from kaldo_pec.alcada_compra_diaria order by 1"));
+        q.open();
+        QCOMPARE(q.recordCount(), 4);
+        QVERIFY(q.bof());
+        QVERIFY(!q.eof());
+        q.next();
+        q.next();
+        q.next();
+        QCOMPARE(q.field(0).asInteger(), 4);
+        QVERIFY(!q.eof());
+        q.next();
+        QVERIFY(q.eof());
+        QCOMPARE(q.field(0).asInteger(), 4);
+        q.prior();
+        QCOMPARE(q.field(0).asInteger(), 3);
+        q.first();
+        q.prior();
+        QVERIFY(q.bof());
+        q.last();
+        QVERIFY(q.eof());
+        QCOMPARE(q.field(0).asInteger(), 4);
+
+        data::Query empty;
+        empty.setSql(QStringLiteral("select id_alcada_compra_diaria from kaldo_pec.alcada_compra_diaria where 0"));
+        empty.open();
+        QVERIFY(empty.isEmpty());
+        QVERIFY(empty.eof() && empty.bof());
+        QVERIFY(empty.field(0).isNull());
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("unknown alias") << "Outra_Base" << "select 1";
+        QTest::newRow("missing parameter value") << "Data_Base" << "select :x";
+        QTest::newRow("syntax error") << "Data_Base" << "selec 1";
+        QTest::newRow("unknown table") << "Data_Base" << "select * from kaldo.nao_existe";
+        QTest::newRow("no statement") << "Data_Base" << "-- nothing";
+    }
+
+    void errors()
+    {
+        QFETCH(QString, alias);
+        QFETCH(QString, sql);
+        data::Query q(nullptr, alias);
+        q.setSql(sql);
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q.open());
+        QVERIFY(!q.isActive());
+    }
+
+    void aliasIgnoresCase()
+    {
+        QCOMPARE(data::Connection::findByAlias(QStringLiteral("DATA_BASE")), conn.get());
+        data::Connection other;
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, other.setDatabaseName(QStringLiteral("data_base")));
+    }
+
+    void parametersOnlyWhileClosed()
+    {
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, conn->setParams({QStringLiteral("A=1")}));
+        conn->detachHandle();
+        conn->setParamsText(QStringLiteral("A=1\r\nb=2\nA=3\n"));
+        QCOMPARE(conn->params(), (QStringList{"A=1", "b=2", "A=3"}));
+        QCOMPARE(conn->paramValue(QStringLiteral("a")), QStringLiteral("1"));
+        QVERIFY(conn->hasParam(QStringLiteral("B")));
+        QVERIFY(!conn->hasParam(QStringLiteral("C")));
+    }
+
+    void hostHandleIsNeverClosed()
+    {
+        data::Query q;
+        q.setSql(QStringLiteral("select 1"));
+        q.open();
+        conn->close();
+        QVERIFY(!q.isActive());
+        QVERIFY(!conn->isConnected());
+        conn.reset();
+        // The host's connection still works.
+        QCOMPARE(fx->scalar(QStringLiteral("select count(*) from kaldo_pec.alcada_compra_diaria")), QStringLiteral("4"));
+    }
+
+    void execRunsEveryStatement()
+    {
+        data::Query q;
+        q.setSql(QStringLiteral("update temp.kaldo_contexto set codigo_empresa = :e; "
+                                "insert into kaldo.kaldo_session (name, c_value) values ('x', :e);"));
+        q.paramByName(QStringLiteral("e")).setAsFloat(7);
+        q.execSql();
+        QCOMPARE(fx->scalar(QStringLiteral("select codigo_empresa from temp.kaldo_contexto")), QStringLiteral("7"));
+        QCOMPARE(fx->scalar(QStringLiteral("select c_value from kaldo.kaldo_session")), QStringLiteral("7.0"));
+    }
+
+    void dateFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("short date") << "dd/mm/yyyy" << "dd/MM/yyyy";
+        QTest::newRow("date and minutes") << "dd/mm/yyyy hh:nn" << "dd/MM/yyyy hh:mm";
+        QTest::newRow("minutes after hours") << "hh:mm:ss" << "hh:mm:ss";
+        QTest::newRow("quoted text") << "dd 'de' mmmm" << "dd 'de' MMMM";
+    }
+
+    void dateFormats()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, qt);
+        QCOMPARE(app::qtDateTimeFormat(format), qt);
+    }
+};
+
+QTEST_MAIN(TestData)
+#include "tst_data.moc"
