@@ -1,0 +1,256 @@
+#include "report_framework/U_Preview.h"
+
+#include "ui_U_Preview.h"
+
+#include "controls/NumEdit.h"
+#include "platform/app/Dispatcher.h"
+#include "platform/app/Errors.h"
+#include "platform/report_engine/Report.h"
+#include "platform/report_engine/Viewer.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QShowEvent>
+#include <QStyle>
+
+namespace report_framework {
+
+namespace {
+
+// Steps of the arrow and page keys, in scroll-bar increments.
+constexpr int kPageKeySteps = 10;
+
+bool exactlyCtrl(Qt::KeyboardModifiers shift)
+{
+    const auto held = shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    return held == Qt::ControlModifier;
+}
+
+void scrollToBottom(rpt::Viewer* v)
+{
+    v->vertScrollBar().setPosition(v->vertScrollBar().range() - v->clientHeight());
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(QWidget* owner)
+    : QDialog(owner)
+    , ui(std::make_unique<Ui::F_Preview>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
+
+    ui->ppViewer1->setDeadSpace(30);
+    // Page width, with 100% ready for the percentage zooms.
+    ui->ppViewer1->setZoomPercentage(100);
+    ui->ppViewer1->setZoomSetting(rpt::Viewer::ZoomSetting::PageWidth);
+
+    QStyle* st = style();
+    ui->B_Sair->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->B_Imprime->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
+                                            st->standardIcon(QStyle::SP_FileIcon)));
+    ui->B_Sair->setIconSize(QSize(24, 24));
+    ui->B_Imprime->setIconSize(QSize(24, 24));
+    ui->SpeedButton3->setIcon(st->standardIcon(QStyle::SP_MediaSkipBackward));
+    ui->SpeedButton4->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
+    ui->SpeedButton5->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
+    ui->SpeedButton6->setIcon(st->standardIcon(QStyle::SP_MediaSkipForward));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(ui->Imprime1);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(ui->Irparapgina1);
+    PopupMenu1->addAction(ui->Zoom1);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(ui->Sair1);
+    // The short cuts work anywhere in the window, menu open or not.
+    addActions({ui->Imprime1, ui->Irparapgina1, ui->Zoom1, ui->Sair1});
+
+    auto* ne = ui->NumEdit1;
+    app::on(ne, &controls::TNumEdit::enter, this, [this](auto&&...) { NumEdit1Enter(); });
+    app::on(ne, &controls::TNumEdit::exit, this, [this](auto&&...) { NumEdit1Exit(); });
+    app::on(ne, &controls::TNumEdit::keyDown, this,
+            [this](int& key, Qt::KeyboardModifiers shift) { NumEdit1KeyDown(key, shift); });
+    app::on(ui->ppViewer1, &rpt::Viewer::pageChanged, this, [this](auto&&...) { ppViewer1PageChange(); });
+    app::on(ui->ppViewer1, &rpt::Viewer::statusChanged, this, [this](auto&&...) { ppViewer1StatusChange(); });
+    app::on(ui->SpeedButton3, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton3Click(); });
+    app::on(ui->SpeedButton4, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton4Click(); });
+    app::on(ui->SpeedButton5, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton5Click(); });
+    app::on(ui->SpeedButton6, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton6Click(); });
+    // A choice of the user, not a programmatic change of the list.
+    app::on(ui->AdrockComboBox1, &QComboBox::activated, this, [this](auto&&...) { AdrockComboBox1Change(); });
+    app::on(ui->B_Imprime, &QToolButton::clicked, this, [this](auto&&...) { B_ImprimeClick(); });
+    app::on(ui->B_Sair, &QToolButton::clicked, this, [this](auto&&...) { B_SairClick(); });
+    app::on(ui->Imprime1, &QAction::triggered, this, [this](auto&&...) { Imprime1Click(); });
+    app::on(ui->Irparapgina1, &QAction::triggered, this, [this](auto&&...) { Irparapgina1Click(); });
+    app::on(ui->Zoom1, &QAction::triggered, this, [this](auto&&...) { Zoom1Click(); });
+    app::on(ui->Sair1, &QAction::triggered, this, [this](auto&&...) { Sair1Click(); });
+}
+
+TF_Preview::~TF_Preview() = default;
+
+void TF_Preview::Execute(rpt::Report* report)
+{
+    ui->ppViewer1->setReport(report);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TF_Preview::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        app::dispatch(this, [this](auto&&...) { FormShow(); });
+}
+
+void TF_Preview::contextMenuEvent(QContextMenuEvent* e)
+{
+    PopupMenu1->popup(e->globalPos());
+}
+
+void TF_Preview::FormShow()
+{
+    Executed = false;
+    const QSignalBlocker quiet(ui->AdrockComboBox1);
+    ui->AdrockComboBox1->setCurrentIndex(0);
+}
+
+void TF_Preview::NumEdit1Enter()
+{
+    if (Executed)
+        return;
+    // An error here leaves Executed false: the next focus tries again.
+    if (rpt::Report* report = ui->ppViewer1->report())
+        report->printToDevices();
+    Executed = true;
+}
+
+void TF_Preview::NumEdit1Exit()
+{
+    // The page is read the way it is shown: a number with a fraction (only
+    // pasting can put one there) is no page and is reported as such.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString text = locale.toString(ui->NumEdit1->value(), 'g', 15);
+    bool ok = false;
+    const int page = text.toInt(&ok);
+    if (!ok)
+        throw app::Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    ui->ppViewer1->gotoPage(page);
+}
+
+void TF_Preview::NumEdit1KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    rpt::Viewer* v = ui->ppViewer1;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        break;
+    case Qt::Key_PageUp:
+        if (v->vertScrollBar().position() == 0) {
+            v->priorPage();
+            scrollToBottom(v);
+        } else {
+            v->vertScrollBar().setPosition(v->vertScrollBar().position()
+                                           - kPageKeySteps * v->vertScrollBar().increment());
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (v->vertScrollBar().range() - v->clientHeight() == v->vertScrollBar().position()) {
+            v->nextPage();
+            v->vertScrollBar().setPosition(0);
+        } else {
+            v->vertScrollBar().setPosition(v->vertScrollBar().position()
+                                           + kPageKeySteps * v->vertScrollBar().increment());
+        }
+        break;
+    case Qt::Key_End:
+        if (exactlyCtrl(shift))
+            v->lastPage();
+        else
+            scrollToBottom(v);
+        break;
+    case Qt::Key_Home:
+        if (exactlyCtrl(shift))
+            v->firstPage();
+        else
+            v->vertScrollBar().setPosition(0);
+        break;
+    case Qt::Key_Left:
+        v->horzScrollBar().setPosition(v->horzScrollBar().position() - v->horzScrollBar().increment());
+        break;
+    case Qt::Key_Up:
+        v->vertScrollBar().setPosition(v->vertScrollBar().position() - v->vertScrollBar().increment());
+        break;
+    case Qt::Key_Right:
+        v->horzScrollBar().setPosition(v->horzScrollBar().position() + v->horzScrollBar().increment());
+        break;
+    case Qt::Key_Down:
+        v->vertScrollBar().setPosition(v->vertScrollBar().position() + v->vertScrollBar().increment());
+        break;
+    default:
+        break;
+    }
+}
+
+void TF_Preview::ppViewer1PageChange()
+{
+    ui->NumEdit1->setValue(ui->ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::ppViewer1StatusChange()
+{
+    ui->L_Status->setText(ui->ppViewer1->status());
+}
+
+void TF_Preview::SpeedButton1Click() { ui->ppViewer1->print(); }
+void TF_Preview::SpeedButton2Click() { close(); }
+void TF_Preview::SpeedButton3Click() { ui->ppViewer1->firstPage(); }
+void TF_Preview::SpeedButton4Click() { ui->ppViewer1->priorPage(); }
+void TF_Preview::SpeedButton5Click() { ui->ppViewer1->nextPage(); }
+void TF_Preview::SpeedButton6Click() { ui->ppViewer1->lastPage(); }
+
+void TF_Preview::AdrockComboBox1Change()
+{
+    struct Zoom {
+        const char16_t* text;
+        int percent;   // 0: by setting
+        rpt::Viewer::ZoomSetting setting;
+    };
+    using ZS = rpt::Viewer::ZoomSetting;
+    static const Zoom zooms[] = {
+        {u"Largura da Página", 0, ZS::PageWidth},
+        {u"Página Inteira", 0, ZS::WholePage},
+        {u"Tamanho Normal", 100, ZS::Percentage},
+        {u"10%", 10, ZS::Percentage},
+        {u"25%", 25, ZS::Percentage},
+        {u"50%", 50, ZS::Percentage},
+        {u"75%", 75, ZS::Percentage},
+        {u"100%", 100, ZS::Percentage},
+        {u"150%", 150, ZS::Percentage},
+    };
+    const QString current = ui->AdrockComboBox1->currentText();
+    for (const Zoom& z : zooms) {
+        if (current != QString::fromUtf16(z.text))
+            continue;
+        if (z.percent > 0)
+            ui->ppViewer1->setZoomPercentage(z.percent);
+        else
+            ui->ppViewer1->setZoomSetting(z.setting);
+        break;
+    }
+    ui->NumEdit1->setFocus();
+}
+
+void TF_Preview::B_ImprimeClick() { ui->ppViewer1->print(); }
+void TF_Preview::B_SairClick() { close(); }
+void TF_Preview::Imprime1Click() { ui->B_Imprime->click(); }
+void TF_Preview::Irparapgina1Click() { ui->NumEdit1->setFocus(); }
+void TF_Preview::Zoom1Click() { ui->AdrockComboBox1->setFocus(); }
+void TF_Preview::Sair1Click() { ui->B_Sair->click(); }
+
+} // namespace report_framework

@@ -1,0 +1,382 @@
+// The preview window driven like a user would: it is shown modally through
+// Execute, and a timer callback presses real keys on it while the modal
+// loop runs. The report is a real five-page report of the engine.
+#include "report_framework/U_Preview.h"
+
+#include "controls/NumEdit.h"
+#include "platform/app/Errors.h"
+#include "platform/app/Messages.h"
+#include "platform/report_engine/Pipeline.h"
+#include "platform/report_engine/Report.h"
+#include "platform/report_engine/Viewer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using report_framework::TF_Preview;
+using controls::TNumEdit;
+using ZS = rpt::Viewer::ZoomSetting;
+
+namespace {
+
+// 250 detail lines of 5 mm: five A4 pages.
+struct FivePageReport {
+    rpt::MemoryPipeline pipeline{{QStringLiteral("LINHA")}};
+    rpt::Report report;
+    int generations = 0;
+    int failuresLeft = 0;   // generations that fail before one succeeds
+
+    FivePageReport()
+    {
+        for (int i = 1; i <= 250; ++i)
+            pipeline.addRow({QStringLiteral("Linha %1").arg(i)});
+        report.setDataPipeline(&pipeline);
+        report.detail().setHeight(5);
+        auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
+        text.setDataPipeline(&pipeline);
+        text.setDataField(QStringLiteral("linha"));
+        text.setGeometry(10, 0, 80, 5);
+        report.setBeforePrint([this] {
+            ++generations;
+            if (failuresLeft > 0) {
+                --failuresLeft;
+                throw app::Error(QStringLiteral("ORA-01403: no data found"));
+            }
+        });
+    }
+};
+
+struct Parts {
+    TF_Preview* form;
+    TNumEdit* page;
+    rpt::Viewer* viewer;
+    QComboBox* zoom;
+    QLabel* status;
+};
+
+Parts partsOf(TF_Preview* f)
+{
+    return {f, f->findChild<TNumEdit*>(QStringLiteral("NumEdit1")),
+            f->findChild<rpt::Viewer*>(QStringLiteral("ppViewer1")),
+            f->findChild<QComboBox*>(QStringLiteral("AdrockComboBox1")),
+            f->findChild<QLabel*>(QStringLiteral("L_Status"))};
+}
+
+int bottomOf(rpt::Viewer* v) { return v->vertScrollBar().range() - v->clientHeight(); }
+
+// Opens a preview over `report` as a report window does, and runs `drive`
+// once the window is up. If drive leaves the window open (a failed check),
+// it is closed here so that Execute returns.
+void runPreview(rpt::Report& report, const std::function<void(const Parts&)>& drive)
+{
+    auto* f = new TF_Preview;
+    report_framework::F_Preview = f;
+    bool driven = false;
+    QTimer::singleShot(0, f, [&] {
+        auto closeLeftOpen = qScopeGuard([f] { if (f->isVisible()) f->close(); });
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        Parts p = partsOf(f);
+        QVERIFY(p.page && p.viewer && p.zoom && p.status);
+        drive(p);
+        driven = true;
+    });
+    f->Execute(&report);
+    QVERIFY(driven);
+    QVERIFY(!f->isVisible());
+    f->deleteLater();
+    QTRY_VERIFY(report_framework::F_Preview.isNull());
+}
+
+void pressEnter(QWidget* w, const QString& keys)
+{
+    for (QChar c : keys)
+        QTest::keyClick(w, c.toLatin1());
+    QTest::keyClick(w, Qt::Key_Return);
+}
+
+} // namespace
+
+class TstPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void opensOnFirstPageGeneratedOnce();
+    void goesToTypedPage_data();
+    void goesToTypedPage();
+    void pageKeysCrossPageBorders();
+    void endAndHomeKeys_data();
+    void endAndHomeKeys();
+    void failedGenerationIsRetriedOnNextFocus();
+    void ctrlPPrints();
+
+private:
+    QStringList messages_;
+};
+
+void TstPreview::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    app::Messages::setResponder([this](const app::MessageRequest& r) {
+        messages_ << r.text;
+        return app::MsgResult::Ok;
+    });
+}
+
+void TstPreview::init() { messages_.clear(); }
+
+void TstPreview::cleanupTestCase() { app::Messages::setResponder({}); }
+
+void TstPreview::opensOnFirstPageGeneratedOnce()
+{
+    FivePageReport fx;
+    fx.report.setDeviceType(rpt::Report::Screen);
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        QCOMPARE(fx.generations, 1);
+        QCOMPARE(p.viewer->pageCount(), 5);
+        QVERIFY(p.page->hasFocus());
+        QCOMPARE(p.page->text(), QStringLiteral("1"));
+        QCOMPARE(p.viewer->zoomSetting(), ZS::PageWidth);
+        QCOMPARE(p.zoom->currentText(), QStringLiteral("Largura da Página"));
+        QCOMPARE(p.status->text(), QStringLiteral("Página 1 de 5"));
+        QCOMPARE(p.form->windowTitle(), QStringLiteral("Visualização"));
+        QVERIFY(p.form->isMaximized());
+
+        QStringList items;
+        for (int i = 0; i < p.zoom->count(); ++i)
+            items << p.zoom->itemText(i);
+        QCOMPARE(items, QStringList({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%",
+                                     "25%", "50%", "75%", "100%", "150%"}));
+
+        // Later focus changes generate nothing.
+        QTest::keyClick(p.page, Qt::Key_Tab);
+        QVERIFY(p.zoom->hasFocus());
+        QTest::keyClick(p.zoom, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(p.page->hasFocus());
+        QCOMPARE(fx.generations, 1);
+
+        QTest::keyClick(p.page, Qt::Key_Escape);
+        QTRY_VERIFY(!p.form->isVisible());
+    });
+    QCOMPARE(fx.report.deviceType(), rpt::Report::Screen);
+    QVERIFY(messages_.isEmpty());
+}
+
+void TstPreview::goesToTypedPage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("leaveKey");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("Enter") << "3" << "" << int(Qt::Key_Return) << 3 << "";
+    QTest::newRow("focus to zoom list") << "2" << "" << int(Qt::Key_Tab) << 2 << "";
+    QTest::newRow("beyond the last page") << "9" << "" << int(Qt::Key_Return) << 5 << "";
+    QTest::newRow("pasted fraction") << "" << "2,5" << int(Qt::Key_Return) << 1
+                                     << "'2,5' is not a valid integer value";
+}
+
+void TstPreview::goesToTypedPage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(int, leaveKey);
+    QFETCH(int, page);
+    QFETCH(QString, error);
+
+    FivePageReport fx;
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        QSignalSpy beeped(p.page, &TNumEdit::beeped);
+        for (QChar c : typed)
+            QTest::keyClick(p.page, c.toLatin1());
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            p.page->selectAll();
+            QTest::keyClick(p.page, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::keyClick(p.page, Qt::Key(leaveKey));
+        QCOMPARE(p.viewer->absolutePageNo(), page);
+        if (error.isEmpty()) {
+            QVERIFY(messages_.isEmpty());
+            QCOMPARE(p.page->value(), double(page));   // the page shown, written back
+        } else {
+            QCOMPARE(messages_, QStringList{error});
+        }
+        // The field itself refuses the Enter character.
+        QCOMPARE(beeped.count(), leaveKey == Qt::Key_Return ? 1 : 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+}
+
+void TstPreview::pageKeysCrossPageBorders()
+{
+    FivePageReport fx;
+    runPreview(fx.report, [&](const Parts& p) {
+        rpt::Viewer* v = p.viewer;
+        QTRY_COMPARE(v->absolutePageNo(), 1);
+        pressEnter(p.page, QStringLiteral("2"));
+        QCOMPARE(v->absolutePageNo(), 2);
+        const int bottom = bottomOf(v);
+        const int step = v->vertScrollBar().increment();
+        QVERIFY2(bottom > 2 * step, "the page must be taller than the window");
+
+        QTest::keyClick(p.page, Qt::Key_Down);
+        QCOMPARE(v->vertScrollBar().position(), step);
+        QTest::keyClick(p.page, Qt::Key_Up);
+        QCOMPARE(v->vertScrollBar().position(), 0);
+        QTest::keyClick(p.page, Qt::Key_PageDown);
+        QCOMPARE(v->vertScrollBar().position(), qMin(10 * step, bottom));
+        for (int i = 0; i < 100 && v->vertScrollBar().position() < bottom; ++i)
+            QTest::keyClick(p.page, Qt::Key_PageDown);
+        QCOMPARE(v->vertScrollBar().position(), bottom);
+        QCOMPARE(v->absolutePageNo(), 2);
+
+        // At the bottom: the next page, from its top.
+        QTest::keyClick(p.page, Qt::Key_PageDown);
+        QCOMPARE(v->absolutePageNo(), 3);
+        QCOMPARE(v->vertScrollBar().position(), 0);
+        QCOMPARE(p.page->value(), 3.0);
+
+        // At the top: the previous page, from its bottom.
+        QTest::keyClick(p.page, Qt::Key_PageUp);
+        QCOMPARE(v->absolutePageNo(), 2);
+        QCOMPARE(v->vertScrollBar().position(), bottom);
+        QTest::keyClick(p.page, Qt::Key_PageUp);
+        QCOMPARE(v->absolutePageNo(), 2);
+        QCOMPARE(v->vertScrollBar().position(), qMax(0, bottom - 10 * step));
+
+        // The first page has no previous one: it stays, shown from its bottom.
+        QTest::keyClick(p.page, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(p.page, Qt::Key_PageUp);
+        QCOMPARE(v->absolutePageNo(), 1);
+        QCOMPARE(v->vertScrollBar().position(), bottom);
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+}
+
+void TstPreview::endAndHomeKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("atBottom");
+
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << 5 << false;
+    QTest::newRow("Ctrl+Shift+End") << int(Qt::Key_End) << int(ctrl | Qt::ShiftModifier) << 2 << true;
+    QTest::newRow("Ctrl+Alt+End") << int(Qt::Key_End) << int(ctrl | Qt::AltModifier) << 2 << true;
+    QTest::newRow("End") << int(Qt::Key_End) << 0 << 2 << true;
+    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << ctrl << 1 << false;
+    QTest::newRow("Ctrl+Shift+Home") << int(Qt::Key_Home) << int(ctrl | Qt::ShiftModifier) << 2 << false;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0 << 2 << false;
+}
+
+void TstPreview::endAndHomeKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, page);
+    QFETCH(bool, atBottom);
+
+    FivePageReport fx;
+    runPreview(fx.report, [&](const Parts& p) {
+        rpt::Viewer* v = p.viewer;
+        QTRY_COMPARE(v->absolutePageNo(), 1);
+        pressEnter(p.page, QStringLiteral("2"));
+        // Half way down page 2, so that both ends of the page are a move.
+        v->vertScrollBar().setPosition(bottomOf(v) / 2);
+        QTest::keyClick(p.page, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(v->absolutePageNo(), page);
+        QCOMPARE(p.page->value(), double(page));
+        QCOMPARE(v->vertScrollBar().position(), atBottom ? bottomOf(v) : 0);
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+}
+
+void TstPreview::failedGenerationIsRetriedOnNextFocus()
+{
+    FivePageReport fx;
+    fx.failuresLeft = 1;
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_COMPARE(messages_.size(), 1);
+        QCOMPARE(messages_.first(), QStringLiteral("ORA-01403: no data found"));
+        QVERIFY(p.form->isVisible());
+        QCOMPARE(fx.generations, 1);
+        QCOMPARE(p.viewer->pageCount(), 0);
+
+        // Ctrl+Z is the menu's (zoom list), not the field's undo.
+        QTest::keyClick(p.page, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(p.zoom->hasFocus());
+        // Choosing a zoom gives the focus back to the page field, which
+        // generates the report this time.
+        QTest::keyClick(p.zoom, Qt::Key_Down);
+        QCOMPARE(p.zoom->currentText(), QStringLiteral("Página Inteira"));
+        QCOMPARE(p.viewer->zoomSetting(), ZS::WholePage);
+        QVERIFY(p.page->hasFocus());
+        QCOMPARE(fx.generations, 2);
+        QCOMPARE(p.viewer->absolutePageNo(), 1);
+        QCOMPARE(p.page->text(), QStringLiteral("1"));
+        QCOMPARE(messages_.size(), 1);
+
+        QTest::keyClick(p.page, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(p.zoom, Qt::Key_Down);
+        QCOMPARE(p.zoom->currentText(), QStringLiteral("Tamanho Normal"));
+        QCOMPARE(p.viewer->zoomSetting(), ZS::Percentage);
+        QCOMPARE(p.viewer->zoomPercentage(), 100);
+
+        // Once generated, further focus changes generate nothing.
+        QTest::keyClick(p.page, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(p.zoom, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(p.page->hasFocus());
+        QCOMPARE(fx.generations, 2);
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+}
+
+void TstPreview::ctrlPPrints()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    FivePageReport fx;
+    fx.report.setShowPrintDialog(false);
+    fx.report.setPrinter(&printer);
+
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        QTest::keyClick(p.page, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(p.form->isVisible());
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished());
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY(text.contains(QLatin1String("Linha 1\n")));
+    QVERIFY(text.contains(QLatin1String("Linha 250")));
+    QCOMPARE(text.count(QLatin1Char('\f')), 5);
+}
+
+QTEST_MAIN(TstPreview)
+#include "tst_preview.moc"
