@@ -1,0 +1,162 @@
+#include "platform/soap/Binding.h"
+
+#include "platform/soap/Errors.h"
+#include "platform/soap/InvokableRegistry.h"
+#include "platform/soap/RemotableTypeRegistry.h"
+
+namespace soap {
+
+namespace {
+
+Kind kindOf(TypeDef::Form form)
+{
+    switch (form) {
+    case TypeDef::Form::Class: return Kind::Object;
+    case TypeDef::Form::Array: return Kind::Array;
+    case TypeDef::Form::Enumeration: return Kind::Enumeration;
+    case TypeDef::Form::Alias: break;
+    }
+    return Kind::Text;
+}
+
+} // namespace
+
+Binding::Binding(BindingDef definition) : def_(std::move(definition))
+{
+    // Shells first, so that members may name types declared further down.
+    for (const TypeDef& d : def_.types) {
+        if (type(d.name))
+            throw Error(QStringLiteral("%1: tipo \"%2\" declarado duas vezes").arg(def_.unit, d.name));
+        auto t = std::make_unique<TypeInfo>();
+        t->kind = kindOf(d.form);
+        t->name = d.name;
+        t->unit = def_.unit;
+        types_.push_back(std::move(t));
+    }
+    for (size_t i = 0; i < def_.types.size(); ++i) {
+        const TypeDef& d = def_.types[i];
+        TypeInfo& t = *types_[i];
+        switch (d.form) {
+        case TypeDef::Form::Class:
+            if (!d.base.isEmpty()) {
+                const TypeInfo* base = resolve(d.base, d.name);
+                const auto at = std::find_if(types_.begin(), types_.end(),
+                                             [&](const auto& p) { return p.get() == base; });
+                if (!base->isClass() || at - types_.begin() >= qsizetype(i))
+                    throw Error(QStringLiteral("%1: a base \"%2\" de \"%3\" deve ser uma classe declarada antes")
+                                    .arg(def_.unit, d.base, d.name));
+                t.base = base;
+                t.members = base->members;
+            }
+            for (const MemberDef& m : d.members) {
+                if (t.memberIndex(m.name) >= 0)
+                    throw Error(QStringLiteral("%1: membro \"%2\" repetido em \"%3\"").arg(def_.unit, m.name, d.name));
+                const TypeInfo* mt = resolve(m.type, d.name + QLatin1Char('.') + m.name);
+                if (!m.itemName.isEmpty() && mt->kind != Kind::Array)
+                    throw Error(QStringLiteral("%1: \"%2.%3\" não é array").arg(def_.unit, d.name, m.name));
+                t.members.push_back({m.name, mt, m.optional});
+            }
+            break;
+        case TypeDef::Form::Array:
+            t.item = resolve(d.item, d.name);
+            if (t.item->kind == Kind::Array)
+                throw Error(QStringLiteral("%1: array de arrays \"%2\"").arg(def_.unit, d.name));
+            break;
+        case TypeDef::Form::Enumeration:
+            if (d.values.isEmpty())
+                throw Error(QStringLiteral("%1: enumeração \"%2\" sem valores").arg(def_.unit, d.name));
+            t.values = d.values;
+            break;
+        case TypeDef::Form::Alias: break;
+        }
+    }
+
+    for (const InterfaceDef& d : def_.interfaces) {
+        auto intf = std::make_unique<InterfaceInfo>();
+        intf->name = d.name;
+        intf->guid = d.guid;
+        intf->unit = def_.unit;
+        intf->operations.reserve(d.operations.size());
+        for (const OperationDef& o : d.operations) {
+            OperationInfo op;
+            op.name = o.name;
+            for (const ParamDef& p : o.params)
+                op.params.push_back({p.name, resolve(p.type, o.name + QLatin1Char('.') + p.name), p.direction});
+            if (!o.result.isEmpty())
+                op.result = resolve(o.result, o.name);
+            intf->operations.push_back(std::move(op));
+        }
+        // Message types point at their operation's storage: build them only
+        // once the vector no longer moves.
+        for (OperationInfo& op : intf->operations)
+            buildMessageTypes(op, def_.unit);
+        interfaces_.push_back(std::move(intf));
+    }
+}
+
+Binding::~Binding() = default;
+
+const TypeInfo* Binding::type(QStringView name) const
+{
+    for (const auto& t : types_) {
+        if (t->name == name)
+            return t.get();
+    }
+    return nullptr;
+}
+
+const InterfaceInfo* Binding::interfaceInfo(QStringView name) const
+{
+    for (const auto& i : interfaces_) {
+        if (i->name == name)
+            return i.get();
+    }
+    return nullptr;
+}
+
+const TypeInfo* Binding::resolve(const QString& name, const QString& context) const
+{
+    if (const TypeInfo* t = type(name))
+        return t;
+    if (const TypeInfo* t = builtinType(name))
+        return t;
+    throw Error(QStringLiteral("%1: tipo desconhecido \"%2\" em \"%3\"").arg(def_.unit, name, context));
+}
+
+void Binding::registerWith(InvokableRegistry& invokables, RemotableTypeRegistry& remotables) const
+{
+    for (size_t i = 0; i < def_.interfaces.size(); ++i) {
+        const InterfaceDef& d = def_.interfaces[i];
+        const InterfaceInfo& intf = *interfaces_[i];
+        invokables.registerInterface(intf, d.ns, d.wsdlEncoding, QString(), QString());
+        invokables.registerDefaultSOAPAction(intf, d.defaultAction);
+        if (d.style == Style::Document)
+            invokables.registerInvokeOptions(intf, ioDocument);
+    }
+    for (size_t i = 0; i < def_.interfaces.size(); ++i) {
+        const InterfaceInfo& intf = *interfaces_[i];
+        for (const OperationDef& o : def_.interfaces[i].operations) {
+            if (!o.registered)
+                continue;
+            invokables.registerMethodInfo(intf, o.name, QString(), o.returnAttribute, o.flags);
+            for (const ParamRegDef& p : o.paramRegs)
+                invokables.registerParamInfo(intf, o.name, p.name, QString(), p.attribute, p.flags);
+        }
+    }
+    for (size_t i = 0; i < def_.types.size(); ++i) {
+        const TypeDef& d = def_.types[i];
+        const TypeInfo& t = *types_[i];
+        if (d.form == TypeDef::Form::Class) {
+            remotables.registerXSClass(t, d.ns, d.name, d.externalName);
+            for (const MemberDef& m : d.members) {
+                if (!m.itemName.isEmpty())
+                    remotables.registerExternalPropName(
+                        t, m.name, QStringLiteral("[ArrayItemName=\"%1\"]").arg(m.itemName));
+            }
+        } else {
+            remotables.registerXSInfo(t, d.ns, d.name, d.externalName);
+        }
+    }
+}
+
+} // namespace soap

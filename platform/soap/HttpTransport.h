@@ -1,0 +1,34 @@
+#pragma once
+// SOAP over HTTP with QtNetwork. The address is the caller's: the module
+// carries none. The call blocks in a local event loop until the response
+// is complete, the timeout expires or the response outgrows the limit.
+#include "platform/soap/Transport.h"
+
+#include <QUrl>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace soap {
+
+class HttpTransport : public Transport {
+public:
+    explicit HttpTransport(const QUrl& address);
+    ~HttpTransport() override;
+
+    void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+    void setMaxResponseBytes(qsizetype bytes) { maxBytes_ = bytes; }
+
+    // Raises TransportError on connection failure, timeout, an oversized
+    // response or an HTTP error without a body. HTTP 500 with a body is
+    // returned: that is how a SOAP fault arrives.
+    QByteArray send(const Request& request) override;
+
+private:
+    QUrl address_;
+    int timeoutMs_ = 60000;
+    qsizetype maxBytes_ = 8 * 1024 * 1024;
+    std::unique_ptr<QNetworkAccessManager> network_;
+};
+
+} // namespace soap

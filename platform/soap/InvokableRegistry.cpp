@@ -1,0 +1,132 @@
+#include "platform/soap/InvokableRegistry.h"
+
+#include "platform/soap/Attributes.h"
+#include "platform/soap/Errors.h"
+
+namespace soap {
+
+InvokableRegistry& invRegistry()
+{
+    static InvokableRegistry registry;
+    return registry;
+}
+
+void InvokableRegistry::registerInterface(const InterfaceInfo& intf, const QString& ns,
+                                          const QString& wsdlEncoding, const QString& documentation,
+                                          const QString& externalName)
+{
+    if (byInfo_.contains(&intf))
+        throw Error(QStringLiteral("Interface \"%1\" registrada duas vezes").arg(intf.name));
+    auto e = std::make_unique<Entry>();
+    e->info = &intf;
+    e->ns = ns;
+    e->wsdlEncoding = wsdlEncoding;
+    byInfo_.insert(&intf, e.get());
+    entries_.push_back(std::move(e));
+    records_.emplace_back(InterfaceRegistration{&intf, ns, wsdlEncoding, documentation, externalName});
+}
+
+InvokableRegistry::Entry& InvokableRegistry::entry(const InterfaceInfo& intf, const char* call)
+{
+    Entry* e = byInfo_.value(&intf);
+    if (!e)
+        throw Error(QStringLiteral("%1: interface \"%2\" não registrada").arg(QLatin1String(call), intf.name));
+    return *e;
+}
+
+void InvokableRegistry::registerDefaultSOAPAction(const InterfaceInfo& intf, const QString& action)
+{
+    entry(intf, "RegisterDefaultSOAPAction").defaultAction = action;
+    records_.emplace_back(DefaultActionRegistration{&intf, action});
+}
+
+void InvokableRegistry::registerInvokeOptions(const InterfaceInfo& intf, InvokeOption option)
+{
+    entry(intf, "RegisterInvokeOptions").options |= option;
+    records_.emplace_back(InvokeOptionsRegistration{&intf, option});
+}
+
+void InvokableRegistry::registerMethodInfo(const InterfaceInfo& intf, const QString& operation,
+                                           const QString& externalName, const QString& attribute,
+                                           int flags)
+{
+    entry(intf, "RegisterMethodInfo");
+    if (!intf.operation(operation))
+        throw Error(QStringLiteral("A interface \"%1\" não tem a operação \"%2\"").arg(intf.name, operation));
+    records_.emplace_back(MethodInfoRegistration{&intf, operation, externalName, attribute, flags});
+}
+
+void InvokableRegistry::registerParamInfo(const InterfaceInfo& intf, const QString& operation,
+                                          const QString& param, const QString& externalName,
+                                          const QString& attribute, int flags)
+{
+    entry(intf, "RegisterParamInfo");
+    const OperationInfo* op = intf.operation(operation);
+    if (!op)
+        throw Error(QStringLiteral("A interface \"%1\" não tem a operação \"%2\"").arg(intf.name, operation));
+    // The result is registered like a parameter, under its response element.
+    const MethodInfoRegistration* method = methodInfo(intf, operation);
+    const bool isResult = op->result && method && parseAttributes(method->attribute).returnName == param;
+    if (!op->param(param) && !isResult)
+        throw Error(QStringLiteral("A operação \"%1\" não tem o parâmetro \"%2\"").arg(operation, param));
+    records_.emplace_back(ParamInfoRegistration{&intf, operation, param, externalName, attribute, flags});
+}
+
+const InvokableRegistry::Entry* InvokableRegistry::find(const InterfaceInfo& intf) const
+{
+    return byInfo_.value(&intf);
+}
+
+const InvokableRegistry::Entry* InvokableRegistry::findByName(QStringView interfaceName) const
+{
+    for (const auto& e : entries_) {
+        if (e->info->name == interfaceName)
+            return e.get();
+    }
+    return nullptr;
+}
+
+const InvokableRegistry::Entry* InvokableRegistry::findByGuid(QStringView guid) const
+{
+    for (const auto& e : entries_) {
+        if (e->info->guid.compare(guid, Qt::CaseInsensitive) == 0)
+            return e.get();
+    }
+    return nullptr;
+}
+
+QString InvokableRegistry::soapAction(const InterfaceInfo& intf, QStringView operation) const
+{
+    const Entry* e = find(intf);
+    if (!e || e->defaultAction.isEmpty())
+        return {};
+    QString action = e->defaultAction;
+    return action.replace(QStringLiteral("%operationName%"), operation.toString(), Qt::CaseSensitive);
+}
+
+const MethodInfoRegistration* InvokableRegistry::methodInfo(const InterfaceInfo& intf,
+                                                            QStringView operation) const
+{
+    for (const InvokableRecord& r : records_) {
+        if (const auto* m = std::get_if<MethodInfoRegistration>(&r)) {
+            if (m->intf == &intf && m->operation == operation)
+                return m;
+        }
+    }
+    return nullptr;
+}
+
+const ParamInfoRegistration* InvokableRegistry::paramInfo(const InterfaceInfo& intf,
+                                                          QStringView operation,
+                                                          QStringView param) const
+{
+    for (const InvokableRecord& r : records_) {
+        if (const auto* p = std::get_if<ParamInfoRegistration>(&r)) {
+            if (p->intf == &intf && p->operation == operation && p->param == param)
+                return p;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace soap

@@ -1,0 +1,86 @@
+#include "platform/soap/RemotableTypeRegistry.h"
+
+#include "platform/soap/Attributes.h"
+#include "platform/soap/Errors.h"
+
+namespace soap {
+
+RemotableTypeRegistry& remTypeRegistry()
+{
+    static RemotableTypeRegistry registry;
+    return registry;
+}
+
+void RemotableTypeRegistry::registerXSClass(const TypeInfo& cls, const QString& ns,
+                                            const QString& internalName, const QString& externalName,
+                                            bool scalar, MultiRefOption multiRef)
+{
+    if (!cls.isClass())
+        throw Error(QStringLiteral("RegisterXSClass: \"%1\" não é uma classe").arg(cls.name));
+    if (!names_.contains(&cls))
+        names_.insert(&cls, {ns, externalName.isEmpty() ? internalName : externalName});
+    records_.emplace_back(XSClassRegistration{&cls, ns, internalName, externalName, scalar, multiRef});
+}
+
+void RemotableTypeRegistry::registerXSInfo(const TypeInfo& type, const QString& ns,
+                                           const QString& internalName, const QString& externalName)
+{
+    if (type.isClass())
+        throw Error(QStringLiteral("RegisterXSInfo: \"%1\" é uma classe").arg(type.name));
+    if (!names_.contains(&type))
+        names_.insert(&type, {ns, externalName.isEmpty() ? internalName : externalName});
+    records_.emplace_back(XSInfoRegistration{&type, ns, internalName, externalName});
+}
+
+void RemotableTypeRegistry::registerExternalPropName(const TypeInfo& cls, const QString& member,
+                                                     const QString& attribute)
+{
+    const int i = cls.memberIndex(member);
+    if (i < 0)
+        throw Error(QStringLiteral("RegisterExternalPropName: \"%1\" não tem o membro \"%2\"").arg(cls.name, member));
+    const QString item = parseAttributes(attribute).arrayItemName;
+    if (!item.isEmpty())
+        itemNames_[&cls].insert(member, item);
+    records_.emplace_back(ExternalPropNameRegistration{&cls, member, attribute});
+}
+
+std::optional<XmlName> RemotableTypeRegistry::xmlName(const TypeInfo& type) const
+{
+    const auto it = names_.constFind(&type);
+    if (it == names_.cend())
+        return std::nullopt;
+    return *it;
+}
+
+std::vector<const TypeInfo*> RemotableTypeRegistry::lookup(const XmlName& name) const
+{
+    auto matches = [&](const QString& ns, const QString& internal, const QString& external) {
+        return ns == name.ns && (external.isEmpty() ? internal : external) == name.name;
+    };
+    std::vector<const TypeInfo*> found;
+    for (const RemotableRecord& r : records_) {
+        if (const auto* c = std::get_if<XSClassRegistration>(&r)) {
+            if (matches(c->ns, c->internalName, c->externalName))
+                found.push_back(c->cls);
+        } else if (const auto* i = std::get_if<XSInfoRegistration>(&r)) {
+            if (matches(i->ns, i->internalName, i->externalName))
+                found.push_back(i->type);
+        }
+    }
+    return found;
+}
+
+QString RemotableTypeRegistry::arrayItemName(const TypeInfo& cls, QStringView member) const
+{
+    for (const TypeInfo* t = &cls; t; t = t->base) {
+        const auto it = itemNames_.constFind(t);
+        if (it != itemNames_.cend()) {
+            const QString name = it->value(member.toString());
+            if (!name.isEmpty())
+                return name;
+        }
+    }
+    return {};
+}
+
+} // namespace soap
