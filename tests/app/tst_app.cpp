@@ -1,0 +1,109 @@
+// The dispatcher that every event handler runs through, and the scope guards.
+#include "platform/app/Dispatcher.h"
+#include "platform/app/Messages.h"
+#include "platform/app/ModuleApplication.h"
+#include "platform/app/WaitCursor.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+class TestApp : public QObject {
+    Q_OBJECT
+
+    QList<app::MessageRequest> boxes;
+
+private slots:
+    void init()
+    {
+        boxes.clear();
+        app::Messages::setResponder([this](const app::MessageRequest& r) {
+            boxes << r;
+            return r.buttons == app::MsgButtons::YesNo ? app::MsgResult::No : app::MsgResult::Ok;
+        });
+    }
+    void cleanup()
+    {
+        app::ModuleApplication::instance().setOnException({});
+        app::Messages::setResponder({});
+    }
+
+    void handlerErrorsGoToTheModuleHandler()
+    {
+        QString seen;
+        QObject* seenSender = nullptr;
+        app::ModuleApplication::instance().setOnException([&](QObject* s, const std::exception& e) {
+            seenSender = s;
+            seen = app::errorText(e);
+        });
+        QPushButton button;
+        int runs = 0;
+        app::on(&button, &QPushButton::clicked, &button, [&](bool) {
+            ++runs;
+            throw app::Error(QStringLiteral("falhou"));
+        });
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        QCOMPARE(seen, QStringLiteral("falhou"));
+        QCOMPARE(seenSender, &button);
+        QVERIFY(boxes.isEmpty());
+    }
+
+    void silentAbortReachesNobody()
+    {
+        bool handled = false;
+        app::ModuleApplication::instance().setOnException([&](QObject*, const std::exception&) { handled = true; });
+        app::dispatch(nullptr, [] { app::Abort(); });
+        QVERIFY(!handled);
+        QVERIFY(boxes.isEmpty());
+    }
+
+    void withoutHandlerTheDefaultBoxShowsTheError()
+    {
+        app::dispatch(nullptr, [] { throw std::runtime_error("sem tratador"); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].type, app::MsgType::Error);
+        QCOMPARE(boxes[0].text, QStringLiteral("sem tratador"));
+    }
+
+    void messageTitles()
+    {
+        QCOMPARE(app::Messages::show(QStringLiteral("Continua?"), app::MsgType::Confirmation, app::MsgButtons::YesNo,
+                                     app::Messages::TitleAdvertencia),
+                 app::MsgResult::No);
+        app::Messages::show(QStringLiteral("Pronto"), app::MsgType::Information);
+        QCOMPARE(boxes[0].title, QStringLiteral(".:: Advertência ::."));
+        QCOMPARE(boxes[1].title, QStringLiteral("Informação"));
+    }
+
+    void realBoxAnswersToKeys()
+    {
+        app::Messages::setResponder({});
+        QTimer::singleShot(50, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QCOMPARE(box->objectName(), QLatin1String(app::Messages::BoxObjectName));
+            QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);   // "&Sim"
+        });
+        QCOMPARE(app::Messages::show(QStringLiteral("Confirma?"), app::MsgType::Confirmation, app::MsgButtons::YesNo),
+                 app::MsgResult::Yes);
+    }
+
+    void waitCursorRestoredOnEveryWayOut()
+    {
+        try {
+            app::WaitCursor wait;
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            throw app::Error(QStringLiteral("x"));
+        } catch (const app::Error&) {
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        bool flag = true;
+        {
+            app::ScopeExit reset([&] { flag = false; });
+        }
+        QVERIFY(!flag);
+    }
+};
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"
