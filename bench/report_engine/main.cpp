@@ -1,0 +1,212 @@
+// bench-report-engine [--rows N]: a grouped report of N detail rows (about
+// 55 a day) generated to PDF and to the page cache, against a bare
+// QPdfWriter run that draws the same text items at the same places.
+#include "platform/report_engine/Document.h"
+#include "platform/report_engine/Pipeline.h"
+#include "platform/report_engine/Report.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr int RowsPerDay = 55;
+constexpr int Runs = 5;
+
+// The analytic layout in miniature: a shaded day line with six figures,
+// detail lines with three texts and two amounts, totals, and the footer
+// with the generation time and the page count.
+struct Bench {
+    rpt::MemoryPipeline rows{{"DATA_ALCADA", "CAIXA_PREVISTO", "VALOR_COMPRADO", "VALOR_FATURADO",
+                              "TOTAL_PAGAR", "CAIXA_DISPONIVEL", "ORDEM_COMPRA_GADO", "ABATE",
+                              "PECUARISTA", "PARCELA_COMPRADO", "PARCELA_FATURADO"}};
+    rpt::MemoryPipeline totals{{"CAIXA_PREVISTO", "VALOR_COMPRADO", "VALOR_FATURADO", "TOTAL_PAGAR",
+                                "CAIXA_DISPONIVEL"}};
+    rpt::Report report;
+
+    explicit Bench(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const int day = i / RowsPerDay;
+            rows.addRow({QDate(2024, 1, 1).addDays(day).toString("dd/MM/yyyy"), 150000.0 + day,
+                         90000.25 + day, 40000.5 + day, 130000.75 + day, 20000.0 - day,
+                         QString::number(100000 + i), QString::number(5000 + i % 300),
+                         QString("PECUARISTA DA FAZENDA %1 LTDA").arg(i % 997), 1234.56 + i, 789.01 * (i % 7)});
+        }
+        totals.addRow({1.5e7, 9.0e6, 4.0e6, 1.3e7, 2.0e6});
+        report.setDataPipeline(&rows);
+        report.setShowPrintDialog(false);
+
+        auto text = [](rpt::Band& band, const QString& name, double left, double width, int size, bool bold) -> rpt::TextComponent& {
+            auto& l = band.add<rpt::Label>(name);
+            l.setCaption(name);
+            QFont f("Arial", size);
+            f.setBold(bold);
+            l.setFont(f);
+            l.setGeometry(left, 20, width, 4);
+            return l;
+        };
+        rpt::Band& header = report.pageHeader();
+        header.setHeight(34.131);
+        auto& title = text(header, "Relatório de Caixa Disponível (Analitico)", 45, 120, 16, true);
+        title.setGeometry(45, 2, 120, 8);
+        header.add<rpt::Line>("ppLine1").setGeometry(0, 12, 197.379, 1);
+        auto& code = header.add<rpt::Shape>("ppShape9");
+        code.setFillColor(QColor(215, 215, 215));
+        code.setBorder(false);
+        code.setGeometry(180, 14, 17, 5);
+        const char* heads[] = {"Data", "Caixa Previsto", "Valor Comprado", "Valor Faturado", "Total a Pagar",
+                               "Caixa Disponível"};
+        const double cols[] = {1, 64, 96, 120, 145, 167};
+        for (int c = 0; c < 6; ++c)
+            text(header, heads[c], cols[c], 28, 7, true).setGeometry(cols[c], 28, 28, 4);
+
+        auto amount = [](rpt::Band& band, const QString& field, double left, double width) {
+            auto& t = band.add<rpt::DBText>(field);
+            t.setDataField(field);
+            t.setDisplayFormat("#,##0.00");
+            t.setAlignment(rpt::Alignment::Right);
+            t.setFont(QFont("Arial", 6));
+            t.setGeometry(left, 0, width, 3.5);
+            return &t;
+        };
+        rpt::Group& g = report.addGroup();
+        g.setBreakField("data_alcada");
+        g.setKeepTogether(true);
+        g.header().setHeight(3.704);
+        auto& shade = g.header().add<rpt::Shape>("ppShape1");
+        shade.setFillColor(QColor(192, 192, 192));
+        shade.setBorder(false);
+        shade.setGeometry(0, 0, 197.379, 3.704);
+        auto& day = g.header().add<rpt::DBText>("ppDBText7");
+        day.setDataField("data_alcada");
+        day.setFont(QFont("Arial", 6));
+        day.setSuppressRepeatedValues(true);
+        day.setGeometry(1, 0, 20, 3.5);
+        const char* dayFields[] = {"caixa_previsto", "valor_comprado", "valor_faturado", "total_pagar",
+                                   "caixa_disponivel"};
+        for (int c = 0; c < 5; ++c)
+            amount(g.header(), dayFields[c], cols[c + 1], 28);
+
+        report.detail().setHeight(3.969);
+        const char* texts[] = {"ordem_compra_gado", "abate", "pecuarista"};
+        const double left[] = {1, 11, 28}, width[] = {10, 17, 61};
+        for (int c = 0; c < 3; ++c) {
+            auto& t = report.detail().add<rpt::DBText>(texts[c]);
+            t.setDataField(texts[c]);
+            t.setFont(QFont("Arial", 6));
+            t.setGeometry(left[c], 0, width[c], 3.5);
+        }
+        amount(report.detail(), "parcela_comprado", cols[2], 22);
+        amount(report.detail(), "parcela_faturado", cols[3], 22);
+
+        report.summary().setHeight(4.498);
+        report.summary().add<rpt::Line>("ppLine5").setGeometry(0, 0, 197.379, 1);
+        for (int c = 0; c < 5; ++c)
+            amount(report.summary(), dayFields[c], cols[c + 1], 28)->setDataPipeline(&totals);
+
+        rpt::Band& footer = report.pageFooter();
+        footer.setHeight(4.498);
+        footer.add<rpt::Line>("ppLine2").setGeometry(0, 0, 197.379, 1);
+        text(footer, "Emissão:", 120, 0, 8, false).setGeometry(120, 1, 0, 3);
+        auto& when = footer.add<rpt::SystemVariable>("ppSystemVariable1");
+        when.setDisplayFormat("dd/mm/yyyy hh:nn");
+        when.setGeometry(135, 1, 25, 3);
+        text(footer, "Pag.:", 175, 0, 8, false).setGeometry(175, 1, 0, 3);
+        auto& total = footer.add<rpt::SystemVariable>("ppSystemVariable4");
+        total.setVarType(rpt::SystemVariable::VarType::PageCount);
+        total.setAlignment(rpt::Alignment::Right);
+        total.setGeometry(185, 1, 12, 3);
+    }
+};
+
+// The bare run: a QPdfWriter drawing the laid-out texts, rules and shades
+// straight from a flat list, with no engine in between.
+void bare(const rpt::Document& doc, const QString& file)
+{
+    QPdfWriter writer(file);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.pageWidth, doc.pageHeight), QPageSize::Millimeter),
+                                     QPageLayout::Portrait, QMarginsF()));
+    QPainter p(&writer);
+    const double s = writer.logicalDpiX() / 25.4;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        int font = -1;
+        for (const rpt::PageItem& it : doc.pages[size_t(i)].items) {
+            switch (it.type) {
+            case rpt::PageItem::Type::Text:
+                if (it.font != font) {
+                    font = it.font;
+                    p.setFont(doc.fonts[it.font]);
+                }
+                p.drawText(QPointF(it.x * s, it.y * s), it.text);
+                break;
+            case rpt::PageItem::Type::Line:
+                p.drawLine(QPointF(it.x * s, it.y * s), QPointF((it.x + it.w) * s, (it.y + it.h) * s));
+                break;
+            case rpt::PageItem::Type::Rect:
+                p.fillRect(QRectF(it.x * s, it.y * s, it.w * s, it.h * s), QColor::fromRgba(it.fill));
+                break;
+            case rpt::PageItem::Type::Image:
+                break;
+            }
+        }
+    }
+}
+
+double timed(const std::function<void()>& run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void line(const char* name, double ours, double base)
+{
+    std::printf("BENCH %s ours_ms=%.1f baseline_ms=%.1f ratio=%.3f\n", name, ours, base, ours / base);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    int rows = 5000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == "--rows")
+            rows = args[i + 1].toInt();
+
+    QTemporaryDir dir;
+    Bench bench(rows);
+    const QString ours = dir.filePath("ours.pdf");
+    const QString base = dir.filePath("bare.pdf");
+    bench.report.setDeviceType(rpt::Report::PDFFile);
+    bench.report.setTextFileName(ours);
+    const auto doc = bench.report.generate();
+
+    // Interleaved, so that a noisy neighbour hurts both sides alike.
+    double oursPdf = std::numeric_limits<double>::max(), barePdf = oursPdf, oursCache = oursPdf;
+    for (int i = 0; i < Runs; ++i) {
+        barePdf = std::min(barePdf, timed([&] { bare(*doc, base); }));
+        oursPdf = std::min(oursPdf, timed([&] { bench.report.print(); }));
+        oursCache = std::min(oursCache, timed([&] { bench.report.printToDevices(); }));
+    }
+    line("report_engine_pdf", oursPdf, barePdf);
+    line("report_engine_page_cache", oursCache, barePdf);
+    return 0;
+}

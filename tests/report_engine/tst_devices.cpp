@@ -1,0 +1,106 @@
+// The devices: the PDF file and the printer draw the pages the screen shows.
+#include "support.h"
+
+#include "platform/app/Errors.h"
+#include "platform/report_engine/Document.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rpttest;
+
+class TestDevices : public QObject {
+    Q_OBJECT
+private slots:
+    void pdfHoldsTheScreenTexts();
+    void printerDrawsTheSamePages();
+    void deviceErrors_data();
+    void deviceErrors();
+
+private:
+    QTemporaryDir dir_;
+};
+
+namespace {
+
+void compareWithScreen(const rpt::Document& screen, const QStringList& pdf)
+{
+    QCOMPARE(pdf.size(), screen.pageCount());
+    for (int p = 0; p < screen.pageCount(); ++p) {
+        const QString page = squeezed(pdf[p]);
+        for (const QString& text : screen.pageTexts(p))
+            QVERIFY2(page.contains(squeezed(text)),
+                     qPrintable(QString("page %1 lacks \"%2\"").arg(p + 1).arg(text)));
+    }
+}
+
+} // namespace
+
+void TestDevices::pdfHoldsTheScreenTexts()
+{
+    ListReport r = makeListReport(130);
+    r.report->printToDevices();
+    auto screen = r.report->document();
+    QCOMPARE(screen->pageCount(), 3);
+
+    const QString file = dir_.filePath("relatorio.pdf");
+    r.report->setDeviceType(rpt::Report::PDFFile);
+    r.report->setTextFileName(file);
+    r.report->setShowPrintDialog(false);
+    QVERIFY(r.report->print());
+    QVERIFY(QFile::exists(file));
+    const QStringList pdf = pdfPages(file);
+    compareWithScreen(*screen, pdf);
+    QVERIFY(pdf[2].contains("Pag.:"));
+    QVERIFY(pdf[0].contains("1.000,50"));
+    // The screen pages are those of the screen generation, untouched.
+    QCOMPARE(r.report->document(), screen);
+}
+
+void TestDevices::printerDrawsTheSamePages()
+{
+    ListReport r = makeListReport(70);
+    int runs = 0;
+    r.report->setBeforePrint([&] { ++runs; });
+    r.report->printToDevices();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = dir_.filePath("impressora.pdf");
+    printer.setOutputFileName(file);
+    r.report->setPrinter(&printer);
+    r.report->setShowPrintDialog(false);
+    QVERIFY(r.report->printTo(rpt::Report::Printer));
+    QCOMPARE(r.report->deviceType(), rpt::Report::Screen);
+    QCOMPARE(runs, 2);   // the printer generates the report again
+    compareWithScreen(*r.report->document(), pdfPages(file));
+}
+
+void TestDevices::deviceErrors_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("PDF without a file name") << "PDFFile" << "";
+    QTest::newRow("PDF in a missing folder") << "PDFFile" << "/nao/existe/relatorio.pdf";
+    QTest::newRow("unknown device") << "Fax" << "";
+}
+
+void TestDevices::deviceErrors()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, file);
+    ListReport r = makeListReport(3);
+    r.report->setDeviceType(device);
+    r.report->setTextFileName(file);
+    r.report->setShowPrintDialog(false);
+    QVERIFY_THROWS_EXCEPTION(app::Error, r.report->print());
+}
+
+int runDeviceTests(int argc, char** argv)
+{
+    TestDevices t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_devices.moc"

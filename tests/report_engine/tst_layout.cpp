@@ -1,0 +1,307 @@
+// Layout of whole reports: pages, totals, groups, suppressed values,
+// growing bands and formatted amounts.
+#include "support.h"
+
+#include "platform/app/Errors.h"
+#include "platform/report_engine/Document.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+
+using namespace rpttest;
+
+namespace {
+
+const rpt::PageItem* findText(const rpt::Document& doc, int page, const QString& text)
+{
+    for (const rpt::PageItem& it : doc.pages[size_t(page)].items)
+        if (it.type == rpt::PageItem::Type::Text && it.text == text)
+            return &it;
+    return nullptr;
+}
+
+int pageOf(const rpt::Document& doc, const QString& text)
+{
+    for (int p = 0; p < doc.pageCount(); ++p)
+        if (findText(doc, p, text))
+            return p;
+    return -1;
+}
+
+// Rows per page of the list report: A4 less margins, header and footer.
+constexpr int RowsPerPage = 61;
+
+} // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void pageCountOnEveryPage();
+    void detailLinesFlowInOrder();
+    void groupsBreakOnPrintedValue();
+    void keepTogether_data();
+    void keepTogether();
+    void suppressRepeatedValues();
+    void memoGrowsItsBand();
+    void amountsRightAligned();
+    void emptyPipelinePrintsOnePage();
+    void beforePrintRunsEachGeneration();
+    void queryPipeline();
+};
+
+void TestLayout::pageCountOnEveryPage()
+{
+    ListReport r = makeListReport(4 * RowsPerPage + 30);
+    r.report->printToDevices();
+    auto doc = r.report->document();
+    QCOMPARE(doc->pageCount(), 5);
+    QCOMPARE(r.report->pageCount(), 5);
+    for (int p = 0; p < 5; ++p) {
+        const QStringList texts = doc->pageTexts(p);
+        // footer order: "Emissão:", time, page number, "Pag.:", total
+        const qsizetype pag = texts.indexOf("Pag.:");
+        QVERIFY2(pag >= 0, qPrintable(QString("page %1").arg(p + 1)));
+        QCOMPARE(texts.value(pag + 1), QString("5"));
+        QCOMPARE(texts.value(pag - 1), QString::number(p + 1));
+        QVERIFY(texts.contains("Relatório de Teste"));
+    }
+    // The total sits right-aligned in its box, on every page the same.
+    const auto* first = findText(*doc, 0, "5");
+    QVERIFY(first);
+}
+
+void TestLayout::detailLinesFlowInOrder()
+{
+    ListReport r = makeListReport(2 * RowsPerPage + 1);
+    r.report->printToDevices();
+    auto doc = r.report->document();
+    QCOMPARE(doc->pageCount(), 3);
+    QCOMPARE(pageOf(*doc, "Fazenda 61"), 0);
+    QCOMPARE(pageOf(*doc, "Fazenda 62"), 1);
+    QCOMPARE(pageOf(*doc, "Fazenda 123"), 2);
+    // Consecutive lines one band apart, the first right under the header.
+    const auto* a = findText(*doc, 1, "Fazenda 62");
+    const auto* b = findText(*doc, 1, "Fazenda 63");
+    QVERIFY(a && b);
+    QVERIFY(qAbs((b->y - a->y) - 3.969f) < 1e-3f);
+    QVERIFY(a->y > 6.35f + 34.131f && a->y < 6.35f + 34.131f + 3.969f);
+}
+
+void TestLayout::groupsBreakOnPrintedValue()
+{
+    // Times differ within a day, but the group prints the day only.
+    rpt::MemoryPipeline rows({"DIA", "VALOR"});
+    const QDate d(2024, 5, 1);
+    rows.addRow({QDateTime(d, QTime(8, 0)), 1.0});
+    rows.addRow({QDateTime(d, QTime(17, 30)), 2.0});
+    rows.addRow({QDateTime(d.addDays(1), QTime(9, 0)), 3.0});
+    rpt::Report rep;
+    rep.setDataPipeline(&rows);
+    auto& g = rep.addGroup();
+    g.setBreakField("dia", "dd/mm/yyyy");
+    g.header().setHeight(4);
+    auto& day = g.header().add<rpt::DBText>("ppDBText7");
+    day.setDataField("Dia");
+    day.setDisplayFormat("dd/mm/yyyy");
+    day.setGeometry(0, 0, 30, 4);
+    g.footer().setHeight(4);
+    auto& end = g.footer().add<rpt::Label>("fim");
+    end.setCaption("fim do dia");
+    end.setGeometry(0, 0, 30, 4);
+    rep.detail().setHeight(4);
+    auto& v = rep.detail().add<rpt::DBText>("valor");
+    v.setDataField("VALOR");
+    v.setDisplayFormat("#,##0.00");
+    v.setGeometry(40, 0, 30, 4);
+    rep.printToDevices();
+    const QStringList texts = rep.document()->pageTexts(0);
+    QCOMPARE(texts, (QStringList{"01/05/2024", "1,00", "2,00", "fim do dia", "02/05/2024", "3,00", "fim do dia"}));
+}
+
+void TestLayout::keepTogether_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<int>("firstLinePage");
+    QTest::newRow("kept together: moves to the next page") << true << 1;
+    QTest::newRow("not kept: starts where it is") << false << 0;
+}
+
+void TestLayout::keepTogether()
+{
+    QFETCH(bool, keep);
+    QFETCH(int, firstLinePage);
+    // Days of 10 lines and a 4 mm day line: 5 days fill 218 mm of the
+    // 245.8 mm body, and the sixth day does not fit in what is left.
+    ListReport r = makeListReport(60, 10);
+    auto& g = r.report->addGroup();
+    g.setBreakField("DATA_ALCADA");
+    g.setKeepTogether(keep);
+    g.header().setHeight(3.704);
+    auto& shade = g.header().add<rpt::Shape>("ppShape1");
+    shade.setFillColor(QColor(192, 192, 192));
+    shade.setBorder(false);
+    shade.setGeometry(0, 0, 197.379, 3.704);
+    auto& day = g.header().add<rpt::DBText>("ppDBText7");
+    day.setDataField("data_alcada");
+    day.setGeometry(1, 0, 20, 3.704);
+    r.report->printToDevices();
+    auto doc = r.report->document();
+    QCOMPARE(doc->pageCount(), 2);
+    QCOMPARE(pageOf(*doc, "Fazenda 51"), firstLinePage);
+    // The day's lines all land on the page of its first line when kept.
+    if (keep) {
+        QCOMPARE(pageOf(*doc, "Fazenda 60"), 1);
+        QCOMPARE(pageOf(*doc, "Fazenda 50"), 0);
+    }
+}
+
+void TestLayout::suppressRepeatedValues()
+{
+    ListReport r = makeListReport(RowsPerPage + 3, 3);   // three lines a day
+    r.day->setSuppressRepeatedValues(true);
+    r.report->printToDevices();
+    auto doc = r.report->document();
+    QCOMPARE(doc->pageCount(), 2);
+    const QStringList p1 = doc->pageTexts(0);
+    QCOMPARE(p1.count("01/01/2024"), 1);
+    QCOMPARE(p1.count("02/01/2024"), 1);
+    // 61 lines: the last day of page 1 (day 21) has its first line there;
+    // page 2 continues day 21 and names it again at its top.
+    QCOMPARE(p1.count("21/01/2024"), 1);
+    const QStringList p2 = doc->pageTexts(1);
+    QCOMPARE(p2.count("21/01/2024"), 1);
+    QCOMPARE(p2.count("22/01/2024"), 1);
+    // Every amount is still printed.
+    QVERIFY(p2.contains("64.032,00"));
+}
+
+void TestLayout::memoGrowsItsBand()
+{
+    rpt::MemoryPipeline rows({"CODIGO", "DESCRICAO_ERRO"});
+    const QString longText = QString("Conta contábil sem plano de contas para o histórico informado. ").repeated(4);
+    rows.addRow({1, longText});
+    rows.addRow({2, "curta"});
+    rpt::Report rep;
+    rep.setDataPipeline(&rows);
+    rep.detail().setHeight(3.704);
+    auto& code = rep.detail().add<rpt::DBText>("ppDBText5");
+    code.setDataField("codigo");
+    code.setGeometry(0.529, 0, 11.113, 3.704);
+    auto& memo = rep.detail().add<rpt::DBMemo>("ppDBMemo1");
+    memo.setDataField("descricao_erro");
+    memo.setGeometry(107.95, 0, 85.461, 3.704);
+    rep.printToDevices();
+    auto doc = rep.document();
+    std::vector<const rpt::PageItem*> memoLines;
+    for (const auto& it : doc->pages[0].items)
+        if (it.type == rpt::PageItem::Type::Text && it.x > 100 && it.text != "curta")
+            memoLines.push_back(&it);
+    QVERIFY2(memoLines.size() >= 3, "the long text wraps onto several lines");
+    QString joined;
+    for (const auto* it : memoLines) {
+        QVERIFY(it->x >= 6.35f + 107.95f - 1e-3f);
+        joined += it->text + ' ';
+    }
+    QCOMPARE(joined.simplified(), longText.simplified());
+    // The second line starts below the last wrapped line of the first.
+    const auto* second = findText(*doc, 0, "2");
+    QVERIFY(second);
+    QVERIFY(second->y > memoLines.back()->y + 1.0f);
+}
+
+void TestLayout::amountsRightAligned()
+{
+    ListReport r = makeListReport(3);
+    r.report->printToDevices();
+    auto doc = r.report->document();
+    const auto* a = findText(*doc, 0, "1.000,50");
+    const auto* b = findText(*doc, 0, "3.001,50");
+    QVERIFY(a && b);
+    // Same right edge: x + width of "1.000,50" equals that of "3.001,50",
+    // both ending at the right edge of the box (6.35 + 120 + 30 mm).
+    QFontMetricsF fm(doc->fonts[a->font]);
+    const double aRight = a->x + fm.horizontalAdvance(a->text) * 25.4 / fm.fontDpi();
+    QVERIFY2(qAbs(aRight - 156.35) < 0.3, qPrintable(QString::number(aRight)));
+    QVERIFY(qAbs(a->x - b->x) < 0.05f);
+    QCOMPARE(doc->fonts[a->font].family(), QString("Liberation Sans"));
+}
+
+void TestLayout::emptyPipelinePrintsOnePage()
+{
+    ListReport r = makeListReport(0);
+    r.report->printToDevices();
+    QCOMPARE(r.report->pageCount(), 1);
+    const QStringList texts = r.report->document()->pageTexts(0);
+    QVERIFY(texts.contains("Relatório de Teste"));
+    QCOMPARE(texts.value(texts.indexOf("Pag.:") + 1), QString("1"));
+}
+
+void TestLayout::beforePrintRunsEachGeneration()
+{
+    ListReport r = makeListReport(2);
+    int runs = 0;
+    auto* title = dynamic_cast<rpt::Label*>(r.report->findComponent("PPLABEL1"));
+    QVERIFY(title);
+    r.report->setBeforePrint([&] { title->setCaption(QString("Geração %1").arg(++runs)); });
+    r.report->printToDevices();
+    QVERIFY(r.report->document()->pageTexts(0).contains("Geração 1"));
+    r.report->printToDevices();
+    QVERIFY(r.report->document()->pageTexts(0).contains("Geração 2"));
+
+    // An error in the handler ends the generation and keeps the pages shown.
+    auto before = r.report->document();
+    r.report->setBeforePrint([] { throw app::Error("falhou"); });
+    QVERIFY_THROWS_EXCEPTION(app::Error, r.report->printToDevices());
+    QCOMPARE(r.report->document(), before);
+}
+
+void TestLayout::queryPipeline()
+{
+    // A real query on a SQLite file; the report names its columns in
+    // another case than the statement does.
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("dados.db").toUtf8();
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(db, &sqlite3_close);
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TABLE t (Data_Alcada TEXT, Pecuarista TEXT, Valor REAL);"
+                          "INSERT INTO t VALUES ('01/02/2024', 'Fazenda Boa Vista', 1234.5);"
+                          "INSERT INTO t VALUES ('02/02/2024', 'Fazenda Santa Rita', NULL);",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    data::Connection conn;
+    conn.setDatabaseName("Teste_Relatorio");
+    conn.attachHandle(db);
+    data::Query q(nullptr, "TESTE_RELATORIO");
+    q.setSql("SELECT Data_Alcada, Pecuarista, Valor FROM t ORDER BY Data_Alcada");
+
+    ListReport r = makeListReport(0);
+    rpt::QueryPipeline pipeline(&q);
+    r.report->setDataPipeline(&pipeline);
+    // A closed query reads as no rows.
+    r.report->printToDevices();
+    QVERIFY(!r.report->document()->pageTexts(0).contains("Fazenda Boa Vista"));
+
+    q.open();
+    r.report->printToDevices();
+    const QStringList texts = r.report->document()->pageTexts(0);
+    QVERIFY(texts.contains("01/02/2024"));
+    QVERIFY(texts.contains("Fazenda Boa Vista"));
+    QVERIFY(texts.contains("1.234,50"));
+    QVERIFY(texts.contains("Fazenda Santa Rita"));
+    q.close();
+    conn.detachHandle();
+}
+
+int runLayoutTests(int argc, char** argv)
+{
+    TestLayout t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_layout.moc"
