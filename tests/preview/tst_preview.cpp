@@ -10,9 +10,11 @@
 #include "platform/report_engine/Report.h"
 #include "platform/report_engine/Viewer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
@@ -122,6 +124,7 @@ private slots:
     void endAndHomeKeys_data();
     void endAndHomeKeys();
     void failedGenerationIsRetriedOnNextFocus();
+    void pagingButtonsAndPopupMenu();
     void ctrlPPrints();
 
 private:
@@ -151,6 +154,8 @@ void TstPreview::opensOnFirstPageGeneratedOnce()
         QCOMPARE(p.viewer->pageCount(), 5);
         QVERIFY(p.page->hasFocus());
         QCOMPARE(p.page->text(), QStringLiteral("1"));
+        QCOMPARE(p.page->decimals(), 0);
+        QCOMPARE(p.page->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(p.viewer->zoomSetting(), ZS::PageWidth);
         QCOMPARE(p.zoom->currentText(), QStringLiteral("Largura da Página"));
         QCOMPARE(p.status->text(), QStringLiteral("Página 1 de 5"));
@@ -347,6 +352,46 @@ void TstPreview::failedGenerationIsRetriedOnNextFocus()
         QVERIFY(p.page->hasFocus());
         QCOMPARE(fx.generations, 2);
         QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+}
+
+void TstPreview::pagingButtonsAndPopupMenu()
+{
+    FivePageReport fx;
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        const auto click = [&](const char* name) {
+            auto* b = p.form->findChild<QAbstractButton*>(QLatin1String(name));
+            QVERIFY(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+        const struct { const char* button; int page; } steps[] = {
+            {"SpeedButton6", 5}, {"SpeedButton4", 4}, {"SpeedButton3", 1}, {"SpeedButton5", 2}};
+        for (const auto& step : steps) {
+            click(step.button);
+            QCOMPARE(p.viewer->absolutePageNo(), step.page);
+            QCOMPARE(p.page->value(), double(step.page));
+        }
+        QCOMPARE(p.status->text(), QStringLiteral("Página 2 de 5"));
+        QVERIFY(p.page->hasFocus());
+
+        auto* menu = p.form->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        QVERIFY(menu);
+        QStringList items;
+        for (QAction* a : menu->actions())
+            items << (a->isSeparator() ? QStringLiteral("-")
+                                       : a->text() + QLatin1Char(' ') + a->shortcut().toString());
+        QCOMPARE(items, QStringList({"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z",
+                                     "-", "Sair Esc"}));
+        // A right click on the page opens it; its "Sair" closes the window.
+        QWidget* page = p.viewer->viewport();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(100, 100),
+                                     page->mapToGlobal(QPoint(100, 100)));
+        QApplication::sendEvent(page, &rightClick);
+        QTRY_VERIFY(menu->isVisible());
+        menu->setActiveAction(menu->actions().last());
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!p.form->isVisible());
     });
 }
 
