@@ -65,18 +65,42 @@ int TextMetrics::fontIndex(const QFont& design)
     f.setStrikeOut(design.strikeOut());
     // Same glyph advances on screen, paper and PDF.
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Without kerning a text is as wide as the sum of its characters, which
+    // lets the layout measure it from a table.
+    f.setKerning(false);
     const int idx = int(fonts_.size());
     fonts_.push_back(f);
     metrics_.push_back(std::make_unique<QFontMetricsF>(f, &device_));
+    std::array<float, 256> advances{};
+    for (int c = 0; c < 256; ++c)
+        advances[size_t(c)] = float(metrics_.back()->horizontalAdvance(QChar(c)) * MmPerPx);
+    latin1_.push_back(advances);
     ascent_.push_back(metrics_.back()->ascent() * MmPerPx);
     lineSpacing_.push_back(metrics_.back()->lineSpacing() * MmPerPx);
     index_.insert(key, idx);
     return idx;
 }
 
+int TextMetrics::fontIndex(const TextComponent& c)
+{
+    auto it = byComponent_.constFind(&c);
+    if (it == byComponent_.constEnd())
+        it = byComponent_.insert(&c, fontIndex(c.font()));
+    return *it;
+}
+
 double TextMetrics::width(int font, const QString& text) const
 {
-    return metrics_[size_t(font)]->horizontalAdvance(text) * MmPerPx;
+    const std::array<float, 256>& adv = latin1_[size_t(font)];
+    double w = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        // Control characters and anything outside Latin-1 need the shaper.
+        if (u >= 256 || u < 32)
+            return metrics_[size_t(font)]->horizontalAdvance(text) * MmPerPx;
+        w += adv[u];
+    }
+    return w;
 }
 
 QString TextMetrics::cut(int font, const QString& text, double w) const
@@ -167,7 +191,7 @@ void Layout::prepareText(Block& b, const TextComponent& c, const QString& text, 
 {
     Prep p;
     p.item.type = PageItem::Type::Text;
-    const int font = metrics_.fontIndex(c.font());
+    const int font = metrics_.fontIndex(c);
     p.item.font = quint8(font);
     p.item.color = c.color().rgba();
     p.item.y = float(c.top() + metrics_.ascent(font));
@@ -201,7 +225,7 @@ void Layout::placeText(PageItem& item, const Prep& p, const QString& text)
 
 void Layout::prepareMemo(Block& b, const DBMemo& c, const QString& text)
 {
-    const int font = metrics_.fontIndex(c.font());
+    const int font = metrics_.fontIndex(c);
     const double spacing = metrics_.lineSpacing(font);
     QStringList lines = c.width() > 0 ? metrics_.wrap(font, text, c.width()) : text.split(u'\n');
     if (!c.stretch()) {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     explicit TextMetrics(std::vector<QFont>& fonts);
     // Index of the printed font for a design font (registered on first use).
     int fontIndex(const QFont& design);
+    // The same, remembered per component for the rest of the layout.
+    int fontIndex(const TextComponent& c);
     double width(int font, const QString& text) const;
     double ascent(int font) const { return ascent_[size_t(font)]; }
     double lineSpacing(int font) const { return lineSpacing_[size_t(font)]; }
@@ -41,6 +44,10 @@ private:
     std::vector<double> ascent_;
     std::vector<double> lineSpacing_;
     QHash<QString, int> index_;
+    QHash<const TextComponent*, int> byComponent_;
+    // Advances of the Latin-1 characters per font (mm); texts made only of
+    // them, the bulk of a report, are measured without shaping.
+    std::vector<std::array<float, 256>> latin1_;
     QImage device_;
 };
 
