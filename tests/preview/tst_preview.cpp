@@ -193,6 +193,7 @@ void TstPreview::goesToTypedPage_data()
     QTest::newRow("Enter") << "3" << "" << int(Qt::Key_Return) << 3 << "";
     QTest::newRow("focus to zoom list") << "2" << "" << int(Qt::Key_Tab) << 2 << "";
     QTest::newRow("beyond the last page") << "9" << "" << int(Qt::Key_Return) << 5 << "";
+    QTest::newRow("three digits fit") << "123" << "" << int(Qt::Key_Return) << 5 << "";
     QTest::newRow("pasted fraction") << "" << "2,5" << int(Qt::Key_Return) << 1
                                      << "'2,5' is not a valid integer value";
 }
@@ -211,6 +212,8 @@ void TstPreview::goesToTypedPage()
         QSignalSpy beeped(p.page, &TNumEdit::beeped);
         for (QChar c : typed)
             QTest::keyClick(p.page, c.toLatin1());
+        if (!typed.isEmpty())
+            QCOMPARE(p.page->text(), typed);
         if (!pasted.isEmpty()) {
             QApplication::clipboard()->setText(pasted);
             p.page->selectAll();
@@ -272,6 +275,17 @@ void TstPreview::pageKeysCrossPageBorders()
         QTest::keyClick(p.page, Qt::Key_PageUp);
         QCOMPARE(v->absolutePageNo(), 1);
         QCOMPARE(v->vertScrollBar().position(), bottom);
+
+        // A whole page is at once at its top and its bottom: the page keys page.
+        QTest::keyClick(p.page, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(p.zoom, Qt::Key_Down);
+        QCOMPARE(v->zoomSetting(), ZS::WholePage);
+        QTest::keyClick(p.page, Qt::Key_PageDown);
+        QCOMPARE(v->absolutePageNo(), 2);
+        QTest::keyClick(p.page, Qt::Key_PageDown);
+        QCOMPARE(v->absolutePageNo(), 3);
+        QTest::keyClick(p.page, Qt::Key_PageUp);
+        QCOMPARE(v->absolutePageNo(), 2);
         QTest::keyClick(p.page, Qt::Key_Escape);
     });
 }
