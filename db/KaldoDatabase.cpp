@@ -82,8 +82,12 @@ sqlite3* openDatabase(const QString& dir, bool create)
         // A file that is not an SQLite database only fails on first read.
         for (const QString& schema : schemaNames())
             exec(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
-        if (create)
+        if (create) {
+            // A database being made from nothing can be made again: no syncs.
+            for (const QString& schema : schemaNames())
+                exec(db, QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
             createSchema(db);
+        }
         tuneConnection(db);
     } catch (...) {
         sqlite3_close(db);
@@ -94,8 +98,16 @@ sqlite3* openDatabase(const QString& dir, bool create)
 
 void createSchema(sqlite3* db)
 {
-    for (const QString& schema : schemaNames())
-        exec(db, readResource(QStringLiteral(":/kaldo/schema/%1.sql").arg(schema)));
+    // One transaction: one sync of the files instead of one per table.
+    exec(db, QStringLiteral("BEGIN"));
+    try {
+        for (const QString& schema : schemaNames())
+            exec(db, readResource(QStringLiteral(":/kaldo/schema/%1.sql").arg(schema)));
+        exec(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void startSession(sqlite3* db, const QString& user, qint64 company)

@@ -23,7 +23,8 @@ QString schemaFile(const QString& dir, const QString& schema);
 // Opens a new connection with the schema files of dir attached. With
 // create, missing files are made and the schema's tables created; otherwise
 // every file must exist. Throws DatabaseFileError; the caller closes the
-// returned handle with sqlite3_close.
+// returned handle with sqlite3_close. A connection that created the files
+// does not sync them (they can be made again).
 sqlite3* openDatabase(const QString& dir, bool create = false);
 
 // Creates the tables and indexes of every schema (idempotent).
