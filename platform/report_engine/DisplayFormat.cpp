@@ -121,6 +121,23 @@ QString general(double value, const QLocale& locale)
     return plain.toString(value, 'g', 15);
 }
 
+// A format with digit placeholders outside quotes is a number format.
+bool isNumberFormat(const QString& format)
+{
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'0' || c == u'#') {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString formatFloat(double value, const QString& format, const QLocale& locale)
@@ -164,8 +181,12 @@ QString formatDateTime(const QDateTime& value, const QString& format)
 
 QString formatValue(const QVariant& value, const QString& format, const QLocale& locale)
 {
-    if (value.isNull() || !value.isValid())
+    if (value.isNull() || !value.isValid()) {
+        // Amounts: a null reads as 0, as everywhere in the enterprise system.
+        if (isNumberFormat(format))
+            return formatFloat(0.0, format, locale);
         return {};
+    }
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:

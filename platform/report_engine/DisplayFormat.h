@@ -20,7 +20,8 @@ QString formatFloat(double value, const QString& format, const QLocale& locale =
 // followed by the time when there is one.
 QString formatDateTime(const QDateTime& value, const QString& format);
 
-// Any value: numbers and dates as above, text as it is, null as "".
+// Any value: numbers and dates as above, text as it is; null as "", or
+// as zero under a number format (a missing amount is no amount).
 QString formatValue(const QVariant& value, const QString& format, const QLocale& locale = QLocale());
 
 } // namespace rpt

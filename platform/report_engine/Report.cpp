@@ -71,7 +71,12 @@ std::shared_ptr<const Document> Report::generate()
 
 void Report::printToDevices()
 {
-    document_ = generate();
+    try {
+        document_ = generate();
+    } catch (...) {
+        emit statusMessage(QString());
+        throw;
+    }
     emit pagesGenerated();
 }
 
@@ -151,7 +156,6 @@ bool Report::printOnPrinter()
         throw app::Error(tr("Não foi possível iniciar a impressão em \"%1\".").arg(printer->printerName()));
     paintRange(*doc, painter, *printer, from, to);
     painter.end();
-    emit statusMessage(QString());
     return true;
 }
 
@@ -167,7 +171,6 @@ void Report::printOnPdf(const Document& doc)
     paintRange(doc, painter, writer, 0, doc.pageCount() - 1);
     if (!painter.end())
         throw app::Error(tr("Não foi possível gravar o arquivo \"%1\".").arg(textFileName_));
-    emit statusMessage(QString());
 }
 
 } // namespace rpt

@@ -203,8 +203,19 @@ void Viewer::paintEvent(QPaintEvent*)
 
 void Viewer::print()
 {
-    if (report_)
-        report_->printTo(Report::Printer);
+    if (!report_)
+        return;
+    // The printer's generation reports progress here too; the page shown
+    // is named again however it ends.
+    struct RestoreStatus {
+        Viewer* v;
+        ~RestoreStatus()
+        {
+            if (v->pageNo_ > 0)
+                v->setStatus(tr("Página %1 de %2").arg(v->pageNo_).arg(v->pageCount()));
+        }
+    } restore{this};
+    report_->printTo(Report::Printer);
 }
 
 ScrollBarRef Viewer::horzScrollBar() const

@@ -57,7 +57,9 @@ void TestFormats::values_data()
     QTest::newRow("text as it is") << QVariant("05/03/2024") << "#,##0.00" << "05/03/2024";
     QTest::newRow("integer, no format") << QVariant(qint64(1234567)) << "" << "1234567";
     QTest::newRow("integer with format") << QVariant(qint64(1234567)) << "#,##0.00" << "1.234.567,00";
-    QTest::newRow("null") << QVariant() << "#,##0.00" << "";
+    QTest::newRow("null amount reads as zero") << QVariant() << "#,##0.00" << "0,00";
+    QTest::newRow("null text") << QVariant() << "" << "";
+    QTest::newRow("null date") << QVariant(QMetaType(QMetaType::QDate)) << "dd/mm/yyyy" << "";
 }
 
 void TestFormats::values()

@@ -49,6 +49,8 @@ private slots:
     void memoGrowsItsBand();
     void amountsRightAligned();
     void emptyPipelinePrintsOnePage();
+    void images_data();
+    void images();
     void beforePrintRunsEachGeneration();
     void queryPipeline();
 };
@@ -77,9 +79,24 @@ void TestLayout::pageCountOnEveryPage()
 void TestLayout::detailLinesFlowInOrder()
 {
     ListReport r = makeListReport(2 * RowsPerPage + 1);
+    // The TOTAL line reads the single row of a pipeline of its own.
+    rpt::MemoryPipeline totals({"TOTAL"});
+    totals.addRow({7688842.5});
+    r.report->summary().setHeight(4.498);
+    auto& caption = r.report->summary().add<rpt::Label>("ppLabelTotal");
+    caption.setCaption("TOTAL");
+    caption.setGeometry(1, 0.5, 0, 3.5);
+    auto& sum = r.report->summary().add<rpt::DBText>("ppDBTextTotal");
+    sum.setDataPipeline(&totals);
+    sum.setDataField("total");
+    sum.setDisplayFormat("#,##0.00");
+    sum.setGeometry(120, 0.5, 30, 3.5);
     r.report->printToDevices();
     auto doc = r.report->document();
     QCOMPARE(doc->pageCount(), 3);
+    const QStringList last = doc->pageTexts(2);
+    QCOMPARE(last.indexOf("TOTAL"), last.indexOf("123.061,50") + 1);
+    QCOMPARE(last.value(last.indexOf("TOTAL") + 1), QString("7.688.842,50"));
     QCOMPARE(pageOf(*doc, "Fazenda 61"), 0);
     QCOMPARE(pageOf(*doc, "Fazenda 62"), 1);
     QCOMPARE(pageOf(*doc, "Fazenda 123"), 2);
@@ -240,6 +257,48 @@ void TestLayout::emptyPipelinePrintsOnePage()
     QCOMPARE(texts.value(texts.indexOf("Pag.:") + 1), QString("1"));
 }
 
+void TestLayout::images_data()
+{
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<QRectF>("expected");   // mm, on the paper
+    // A 96 x 48 pixel logo is 25.4 x 12.7 mm at its natural size.
+    QTest::newRow("stretched to fill") << true << true << QRectF(6.35 + 2, 6.35 + 1, 39.7, 14.3);
+    QTest::newRow("natural size, centred")
+        << false << true << QRectF(6.35 + 2 + (39.7 - 25.4) / 2, 6.35 + 1 + (14.3 - 12.7) / 2, 25.4, 12.7);
+    QTest::newRow("natural size, top left") << false << false << QRectF(6.35 + 2, 6.35 + 1, 25.4, 12.7);
+}
+
+void TestLayout::images()
+{
+    QFETCH(bool, stretch);
+    QFETCH(bool, center);
+    QFETCH(QRectF, expected);
+    ListReport r = makeListReport(1);
+    auto& logo = r.report->pageHeader().add<rpt::Image>("ppImage1");
+    logo.setGeometry(2, 1, 39.7, 14.3);
+    logo.setStretch(stretch);
+    logo.setCenter(center);
+    r.report->printToDevices();
+    QCOMPARE(r.report->document()->images.size(), size_t(0));   // an empty picture prints nothing
+
+    QImage img(96, 48, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    logo.setPicture(img);
+    r.report->printToDevices();
+    auto doc = r.report->document();
+    QCOMPARE(doc->images.size(), size_t(1));
+    const rpt::PageItem* item = nullptr;
+    for (const auto& it : doc->pages[0].items)
+        if (it.type == rpt::PageItem::Type::Image)
+            item = &it;
+    QVERIFY(item);
+    const QRectF got(item->x, item->y, item->w, item->h);
+    QVERIFY2(qAbs(got.left() - expected.left()) < 1e-3 && qAbs(got.top() - expected.top()) < 1e-3
+                 && qAbs(got.width() - expected.width()) < 1e-3 && qAbs(got.height() - expected.height()) < 1e-3,
+             qPrintable(QString("%1 %2 %3 %4").arg(got.left()).arg(got.top()).arg(got.width()).arg(got.height())));
+}
+
 void TestLayout::beforePrintRunsEachGeneration()
 {
     ListReport r = makeListReport(2);
@@ -294,6 +353,7 @@ void TestLayout::queryPipeline()
     QVERIFY(texts.contains("Fazenda Boa Vista"));
     QVERIFY(texts.contains("1.234,50"));
     QVERIFY(texts.contains("Fazenda Santa Rita"));
+    QVERIFY(texts.contains("0,00"));   // the null amount
     q.close();
     conn.detachHandle();
 }

@@ -159,7 +159,10 @@ void TestViewer::printsFromTheViewer()
     printer.setOutputFileName(dir.filePath("visualizador.pdf"));
     r_.report->setPrinter(&printer);
     r_.report->setShowPrintDialog(false);
+    viewer_->nextPage();
     viewer_->print();
+    QCOMPARE(viewer_->status(), QString("Página 2 de 5"));
+    QCOMPARE(viewer_->absolutePageNo(), 2);
     const QStringList pdf = pdfPages(printer.outputFileName());
     QCOMPARE(pdf.size(), 5);
     QVERIFY(squeezed(pdf[4]).contains("Pag.:5"));
