@@ -86,6 +86,29 @@ inline ParamDef in(const QString& name, const QString& type) { return {name, typ
 inline ParamDef var(const QString& name, const QString& type) { return {name, type, Direction::Var}; }
 inline ParamDef out(const QString& name, const QString& type) { return {name, type, Direction::Out}; }
 
+inline OperationDef op(const QString& name, std::vector<ParamDef> params, const QString& result = {})
+{
+    OperationDef o;
+    o.name = name;
+    o.params = std::move(params);
+    o.result = result;
+    return o;
+}
+
+inline InterfaceDef iface(const QString& name, const QString& guid, const QString& ns, const QString& wsdlEncoding,
+                          const QString& defaultAction, Style style, std::vector<OperationDef> operations)
+{
+    InterfaceDef i;
+    i.name = name;
+    i.guid = guid;
+    i.ns = ns;
+    i.wsdlEncoding = wsdlEncoding;
+    i.defaultAction = defaultAction;
+    i.style = style;
+    i.operations = std::move(operations);
+    return i;
+}
+
 TypeDef cls(const QString& name, const QString& ns, std::vector<MemberDef> members,
             const QString& externalName = {}, const QString& base = {});
 TypeDef arr(const QString& name, const QString& ns, const QString& item, const QString& externalName = {});

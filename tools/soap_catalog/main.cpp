@@ -1,0 +1,43 @@
+// abt050-soap-catalog: shows at a glance what the module registers.
+//   abt050-soap-catalog                       one line per binding unit and field map
+//   abt050-soap-catalog --unit U --xml TYPE   the XML of a new, empty TYPE of unit U
+#include "tools/soap_catalog/Catalog.h"
+
+#include "platform/soap/Errors.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Registrations of the module's web-service bindings"));
+    parser.addHelpOption();
+    const QCommandLineOption unitOption(QStringLiteral("unit"), QStringLiteral("Binding unit."), QStringLiteral("UNIT"));
+    const QCommandLineOption xmlOption(QStringLiteral("xml"), QStringLiteral("Class whose empty object is printed."),
+                                       QStringLiteral("TYPE"));
+    parser.addOption(unitOption);
+    parser.addOption(xmlOption);
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    try {
+        if (parser.isSet(xmlOption) || parser.isSet(unitOption)) {
+            if (!parser.isSet(xmlOption) || !parser.isSet(unitOption)) {
+                err << "--unit and --xml go together\n";
+                return 2;
+            }
+            out << catalog::emptyObjectXml(parser.value(unitOption), parser.value(xmlOption));
+            return 0;
+        }
+        for (const QString& line : catalog::summary())
+            out << line << '\n';
+        return 0;
+    } catch (const soap::Error& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+}
