@@ -78,7 +78,7 @@ private:
 
     Block prepare(const Band& band, int row);
     void prepareText(Block& b, const TextComponent& c, const QString& text, Deferred deferred);
-    void prepareMemo(Block& b, const class DBMemo& c, const QString& text);
+    void prepareMemo(Block& b, const DBMemo& c, const QString& text);
     QString dbValue(const Component& c, Pipeline* pipeline, const QString& field, const QString& format, int row);
     void place(const Block& b, int page, double top);
     void placeText(PageItem& item, const Prep& p, const QString& text);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,8 @@ class TestDevices : public QObject {
 private slots:
     void pdfHoldsTheScreenTexts();
     void printerDrawsTheSamePages();
+    void pdfPageSize_data();
+    void pdfPageSize();
     void deviceErrors_data();
     void deviceErrors();
 
@@ -75,6 +78,31 @@ void TestDevices::printerDrawsTheSamePages()
     QCOMPARE(r.report->deviceType(), rpt::Report::Screen);
     QCOMPARE(runs, 2);   // the printer generates the report again
     compareWithScreen(*r.report->document(), pdfPages(file));
+}
+
+void TestDevices::pdfPageSize_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("size");   // points, as poppler reports them
+    QTest::newRow("A4 portrait") << int(QPageLayout::Portrait) << "595 x 842 pts";
+    QTest::newRow("A4 landscape") << int(QPageLayout::Landscape) << "842 x 595 pts";
+}
+
+void TestDevices::pdfPageSize()
+{
+    QFETCH(int, orientation);
+    QFETCH(QString, size);
+    ListReport r = makeListReport(3);
+    r.report->pageSetup().orientation = QPageLayout::Orientation(orientation);
+    const QString file = dir_.filePath(QString("pagina%1.pdf").arg(orientation));
+    r.report->setTextFileName(file);
+    r.report->printTo(rpt::Report::PDFFile);
+    QProcess info;
+    info.start("pdfinfo", {file});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(out.contains(size), qPrintable(out));
+    QVERIFY(pdfPages(file).value(0).contains("Relatório de Teste"));
 }
 
 void TestDevices::deviceErrors_data()
