@@ -1,0 +1,342 @@
+// Registries, table-driven bindings, SOAP actions, request envelopes and
+// the reading of (possibly hostile) responses.
+#include "RecordText.h"
+#include "TestBinding.h"
+
+#include "platform/soap/Attributes.h"
+#include "platform/soap/Errors.h"
+#include "platform/soap/Invoker.h"
+#include "platform/soap/Transport.h"
+#include "platform/soap/XmlNames.h"
+
+#include <QtTest>
+#include <functional>
+
+using namespace soap;
+
+namespace {
+
+// Answers every request with a fixed response and keeps what was sent.
+class FakeTransport : public Transport {
+public:
+    QByteArray response;
+    Request sent;
+    QByteArray send(const Request& r) override
+    {
+        sent = r;
+        return response;
+    }
+};
+
+QByteArray envelope(const QByteArray& body)
+{
+    return "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+           "<soap:Body>" + body + "</soap:Body></soap:Envelope>";
+}
+
+pugi::xml_node bodyOf(pugi::xml_document& doc, const QByteArray& bytes)
+{
+    doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    return doc.document_element().child("SOAP-ENV:Body");
+}
+
+using BadTable = std::function<void(BindingDef&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(BadTable)
+
+class TestSoapInvoke : public QObject {
+    Q_OBJECT
+
+private slots:
+    void registrationSequence()
+    {
+        testbinding::Fixture f;
+        const QStringList invokables = recordtext::texts(f.invokables.records(), "Teste");
+        QCOMPARE(invokables,
+                 QStringList({
+                     "RegisterInterface IDoc {00000000-0000-0000-0000-000000000001} ns=urn:teste-servico enc=utf-8 doc= ext=",
+                     "RegisterDefaultSOAPAction IDoc urn:teste-servico/IDoc/%operationName%",
+                     "RegisterInvokeOptions IDoc ioDocument",
+                     "RegisterInterface IRpc {00000000-0000-0000-0000-000000000002} ns=urn:teste-servico enc= doc= ext=",
+                     "RegisterDefaultSOAPAction IRpc ",
+                     "RegisterMethodInfo IDoc.Enviar ext= [ReturnName=\"resumo\"] 5",
+                     "RegisterParamInfo IDoc.Enviar.pedido ext=  8",
+                     "RegisterParamInfo IDoc.Enviar.lista ext= [Namespace=\"urn:outro\", ArrayItemName=\"elem\"] 0",
+                     "RegisterParamInfo IDoc.Enviar.resumo ext=  0",
+                 }));
+        const QStringList remotables = recordtext::texts(f.remotables.records(), "Teste");
+        QCOMPARE(remotables,
+                 QStringList({
+                     "RegisterXSClass Endereco ns=urn:teste Endereco ext= scalar=0",
+                     "RegisterXSInfo Cor ns=urn:teste Cor ext=",
+                     "RegisterXSClass Pedido ns=urn:teste Pedido ext= scalar=0",
+                     "RegisterExternalPropName Pedido.Itens [ArrayItemName=\"Item\"]",
+                     "RegisterXSClass Item ns=urn:teste Item ext= scalar=0",
+                     "RegisterXSInfo ArrayOfItem ns=urn:teste ArrayOfItem ext=",
+                     "RegisterXSInfo ArrayOfstring ns=urn:teste ArrayOfstring ext=",
+                     "RegisterXSClass Resumo2 ns=urn:teste Resumo2 ext=Resumo scalar=0",
+                     "RegisterXSClass Resumo ns=urn:teste Resumo ext= scalar=0",
+                 }));
+        // Both classes of the pair resolve to one XML name.
+        QCOMPARE(f.remotables.xmlName(f.type("Resumo2")), (XmlName{testbinding::kNs, "Resumo"}));
+        QCOMPARE(f.remotables.xmlName(f.type("Resumo")), (XmlName{testbinding::kNs, "Resumo"}));
+        QCOMPARE(f.remotables.lookup({testbinding::kNs, "Resumo"}).size(), size_t(2));
+        QCOMPARE(f.remotables.arrayItemName(f.type("Pedido"), u"Itens"), QStringLiteral("Item"));
+        QCOMPARE(f.remotables.arrayItemName(f.type("Pedido"), u"Tags"), QString());
+    }
+
+    void bindingRejectsBadTables_data()
+    {
+        QTest::addColumn<BadTable>("spoil");
+        QTest::newRow("unknown member type") << BadTable([](BindingDef& d) { d.types[0].members[0].type = "Nada"; });
+        QTest::newRow("duplicate type") << BadTable([](BindingDef& d) { d.types.push_back(d.types[0]); });
+        QTest::newRow("duplicate member") << BadTable([](BindingDef& d) {
+            d.types[0].members.push_back(d.types[0].members[0]);
+        });
+        QTest::newRow("base declared later") << BadTable([](BindingDef& d) { d.types[0].base = "Item"; });
+        QTest::newRow("item name on a scalar") << BadTable([](BindingDef& d) { d.types[0].members[0].itemName = "x"; });
+        QTest::newRow("empty enumeration") << BadTable([](BindingDef& d) { d.types[1].values.clear(); });
+        QTest::newRow("unknown parameter type") << BadTable([](BindingDef& d) {
+            d.interfaces[0].operations[0].params[0].type = "Nada";
+        });
+        QTest::newRow("registration of an unknown parameter") << BadTable([](BindingDef& d) {
+            d.interfaces[0].operations[0].paramRegs[0].name = "nada";
+        });
+    }
+    void bindingRejectsBadTables()
+    {
+        QFETCH(BadTable, spoil);
+        BindingDef d = testbinding::definition();
+        spoil(d);
+        InvokableRegistry invokables;
+        RemotableTypeRegistry remotables;
+        QVERIFY_THROWS_EXCEPTION(soap::Error, Binding(d).registerWith(invokables, remotables));
+    }
+
+    void registryRejectsCallsOutOfOrder()
+    {
+        testbinding::Fixture f;
+        InvokableRegistry fresh;
+        QVERIFY_THROWS_EXCEPTION(soap::Error, fresh.registerDefaultSOAPAction(f.iface("IDoc"), "x"));
+        QVERIFY_THROWS_EXCEPTION(soap::Error, f.invokables.registerInterface(f.iface("IDoc"), "x", "y"));
+        QVERIFY_THROWS_EXCEPTION(soap::Error, f.invokables.registerMethodInfo(f.iface("IDoc"), "Nada", {}, {}, 0));
+        QVERIFY_THROWS_EXCEPTION(soap::Error, f.remotables.registerXSInfo(f.type("Item"), "x", "Item"));
+        QVERIFY_THROWS_EXCEPTION(soap::Error, f.remotables.registerExternalPropName(f.type("Item"), "Nada", "[]"));
+        QVERIFY(f.invokables.findByGuid(u"{00000000-0000-0000-0000-000000000002}")->info == &f.iface("IRpc"));
+    }
+
+    void soapAction_data()
+    {
+        QTest::addColumn<QString>("defaultAction");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("namespace + interface path") << "http://tempuri.org/ICargas/%operationName%"
+                                                    << "GerarEncaixeRetira"
+                                                    << "http://tempuri.org/ICargas/GerarEncaixeRetira";
+        QTest::newRow("urn with hash") << "urn:U_SDM-ISDMCep#%operationName%" << "ConsultaCep"
+                                       << "urn:U_SDM-ISDMCep#ConsultaCep";
+        QTest::newRow("empty default: no action") << "" << "GerarEncaixeRetira" << "";
+        QTest::newRow("placeholder is case-sensitive") << "urn:x#%OperationName%" << "Op" << "urn:x#%OperationName%";
+        QTest::newRow("no placeholder") << "urn:fixo" << "Op" << "urn:fixo";
+        QTest::newRow("every occurrence") << "%operationName%/%operationName%" << "Op" << "Op/Op";
+    }
+    void soapAction()
+    {
+        QFETCH(QString, defaultAction);
+        QFETCH(QString, operation);
+        QFETCH(QString, expected);
+        InterfaceInfo intf;
+        intf.name = "ICargas";
+        intf.operations.push_back({});
+        intf.operations.back().name = operation;
+        InvokableRegistry registry;
+        registry.registerInterface(intf, "http://tempuri.org/", "utf-8");
+        registry.registerDefaultSOAPAction(intf, defaultAction);
+        QCOMPARE(registry.soapAction(intf, operation), expected);
+    }
+
+    void attributes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("returnName");
+        QTest::addColumn<QString>("ns");
+        QTest::addColumn<QString>("itemName");
+        QTest::newRow("return name") << returnNameAttribute("return") << "return" << "" << "";
+        QTest::newRow("item name") << paramAttribute({}, "fields") << "" << "" << "fields";
+        QTest::newRow("namespace") << paramAttribute("urn:a", {}) << "" << "urn:a" << "";
+        QTest::newRow("both") << paramAttribute("urn:a", "Item") << "" << "urn:a" << "Item";
+        QTest::newRow("empty") << paramAttribute({}, {}) << "" << "" << "";
+        QTest::newRow("no brackets") << "ReturnName=\"x\"" << "" << "" << "";
+    }
+    void attributes()
+    {
+        QFETCH(QString, text);
+        const Attributes a = parseAttributes(text);
+        QTEST(a.returnName, "returnName");
+        QTEST(a.ns, "ns");
+        QTEST(a.arrayItemName, "itemName");
+        QCOMPARE(paramAttribute("urn:a", "Item"), QStringLiteral("[Namespace=\"urn:a\", ArrayItemName=\"Item\"]"));
+    }
+
+    void documentRequestFollowsTheRegistrations()
+    {
+        testbinding::Fixture f;
+        FakeTransport transport;
+        transport.response = envelope("<EnviarResponse xmlns=\"urn:teste-servico\"><resumo><Total>9</Total></resumo></EnviarResponse>");
+        Invoker ws(f.iface("IDoc"), transport, f.invokables, f.remotables);
+        auto request = ws.newRequest(u"Enviar");
+        auto pedido = Remotable::create(f.type("Pedido"));
+        pedido->set(u"Id", 1);
+        (void)request->setObject(u"pedido", std::move(pedido));
+        std::vector<ObjectPtr> lista;
+        lista.push_back(Remotable::create(f.type("Item")));
+        (void)request->setObjects(u"lista", std::move(lista));
+
+        const auto response = ws.call(u"Enviar", *request);
+        QCOMPARE(transport.sent.soapAction, QStringLiteral("urn:teste-servico/IDoc/Enviar"));
+        pugi::xml_document doc;
+        const pugi::xml_node body = bodyOf(doc, transport.sent.body);
+        const pugi::xml_node op = body.child("Enviar");
+        QCOMPARE(QString::fromUtf8(op.attribute("xmlns").value()), testbinding::kIfaceNs);
+        // Unqualified parameter; its members in the class binding's namespace.
+        QCOMPARE(QString::fromUtf8(op.child("pedido").attribute("xmlns").value()), QString());
+        QVERIFY(op.child("pedido").attribute("xmlns"));
+        QCOMPARE(QString::fromUtf8(op.child("pedido").child("Id").attribute("xmlns").value()), testbinding::kNs);
+        // Namespace and item name from the parameter's attribute.
+        QCOMPARE(QString::fromUtf8(op.child("lista").attribute("xmlns").value()), QStringLiteral("urn:outro"));
+        QVERIFY(op.child("lista").child("elem").child("Qtd"));
+        // Result under its ReturnName, read into the type class.
+        QCOMPARE(response->object(u"return")->get<qint32>(u"Total"), 9);
+        QCOMPARE(&response->object(u"return")->typeInfo(), &f.type("Resumo2"));
+    }
+
+    void rpcRequestAndVarOutParameters()
+    {
+        testbinding::Fixture f;
+        FakeTransport transport;
+        transport.response = envelope(
+            "<NS1:SomarResponse xmlns:NS1=\"urn:teste-servico\"><return>5</return><c>volta</c><d>7</d></NS1:SomarResponse>");
+        Invoker ws(f.iface("IRpc"), transport, f.invokables, f.remotables);
+        auto request = ws.newRequest(u"Somar");
+        QCOMPARE(request->typeInfo().members.size(), size_t(3)); // a, b, var c; out d is not sent
+        request->set(u"a", 2);
+        request->set(u"b", 3);
+        request->set<QString>(u"c", "vai");
+        const auto response = ws.call(u"Somar", *request);
+
+        QCOMPARE(transport.sent.soapAction, QString());
+        pugi::xml_document doc;
+        const pugi::xml_node op = bodyOf(doc, transport.sent.body).child("NS1:Somar");
+        QCOMPARE(QString::fromUtf8(op.attribute("xmlns:NS1").value()), testbinding::kIfaceNs);
+        QCOMPARE(QString::fromUtf8(op.child("a").attribute("xsi:type").value()), QStringLiteral("xsd:int"));
+        QCOMPARE(QString::fromUtf8(op.child("c").text().get()), QStringLiteral("vai"));
+        QVERIFY(!op.child("d"));
+        QCOMPARE(response->get<qint32>(u"return"), 5);
+        QCOMPARE(response->get<QString>(u"c"), QStringLiteral("volta"));
+        QCOMPARE(response->get<qint32>(u"d"), 7);
+    }
+
+    void resultUnderAnotherNameIsStillFound()
+    {
+        testbinding::Fixture f;
+        FakeTransport transport;
+        Invoker ws(f.iface("IRpc"), transport, f.invokables, f.remotables);
+        const auto response = ws.readResponse(
+            u"Buscar", envelope("<m:BuscarResponse xmlns:m=\"urn:x\"><Resultado><item><Qtd>4</Qtd></item><item xsi:nil=\"1\" "
+                                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/></Resultado></m:BuscarResponse>"));
+        QCOMPARE(response->count(u"return"), 2);
+        QCOMPARE(response->objectAt(u"return", 0)->get<qint32>(u"Qtd"), 4);
+        QCOMPARE(response->objectAt(u"return", 1), nullptr);
+    }
+
+    // Responses come from outside: whatever arrives, the call ends with a
+    // clear error and never crashes or hangs.
+    void hostileResponsesAreRejected_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray() << "mal formado";
+        QTest::newRow("not XML") << QByteArray("HTTP/1.1 200 OK") << "mal formado";
+        QTest::newRow("truncated") << envelope("<x>").left(60) << "mal formado";
+        QTest::newRow("entity expansion") << QByteArray(
+            "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;\">"
+            "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;\">]><Envelope><Body><r>&lol3;</r></Body></Envelope>")
+                                          << "DOCTYPE";
+        QTest::newRow("external entity") << QByteArray(
+            "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"
+            "<Envelope><Body><r>&xxe;</r></Body></Envelope>")
+                                         << "DOCTYPE";
+        QTest::newRow("deep nesting") << envelope(QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000))
+                                      << "aninhamento";
+        QTest::newRow("oversized") << envelope("<r>" + QByteArray(2 * 1024 * 1024, 'x') + "</r>") << "limite";
+        QTest::newRow("root is not an envelope") << QByteArray("<Body><r/></Body>") << "Envelope";
+        QTest::newRow("envelope without body") << QByteArray("<Envelope><Header/></Envelope>") << "Body";
+        QTest::newRow("empty body") << envelope("") << "sem conteúdo";
+        QTest::newRow("text for an integer") << envelope("<R><return>cinco</return></R>") << "\"return\"";
+        QTest::newRow("integer overflow") << envelope("<R><return>2147483648</return></R>") << "\"return\"";
+        QTest::newRow("elements for an integer") << envelope("<R><return><x>1</x></return></R>") << "\"return\"";
+    }
+    void hostileResponsesAreRejected()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        testbinding::Fixture f;
+        FakeTransport transport;
+        Invoker ws(f.iface("IRpc"), transport, f.invokables, f.remotables);
+        ws.setLimits({1024 * 1024, 64});
+        try {
+            ws.readResponse(u"Somar", bytes);
+            QFAIL("accepted");
+        } catch (const ResponseError& e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+    }
+
+    void faultBecomesAFaultError_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("SOAP 1.1") << QByteArray("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>CEP inexistente</faultstring>"
+                                                "<detail>linha 1</detail></soap:Fault>")
+                                  << "soap:Server" << "CEP inexistente";
+        QTest::newRow("SOAP 1.2") << QByteArray("<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
+                                                "<soap:Reason><soap:Text>Falhou</soap:Text></soap:Reason></soap:Fault>")
+                                  << "soap:Receiver" << "Falhou";
+        QTest::newRow("no text") << QByteArray("<soap:Fault/>") << "" << "Falha SOAP sem descrição";
+    }
+    void faultBecomesAFaultError()
+    {
+        QFETCH(QByteArray, fault);
+        testbinding::Fixture f;
+        FakeTransport transport;
+        Invoker ws(f.iface("IRpc"), transport, f.invokables, f.remotables);
+        try {
+            ws.readResponse(u"Somar", envelope(fault));
+            QFAIL("accepted");
+        } catch (const FaultError& e) {
+            QTEST(e.faultCode(), "code");
+            QTEST(e.message(), "text");
+        }
+    }
+
+    void invokerNeedsARegisteredInterfaceAndKnownOperation()
+    {
+        testbinding::Fixture f;
+        FakeTransport transport;
+        InvokableRegistry empty;
+        QVERIFY_THROWS_EXCEPTION(soap::Error, Invoker(f.iface("IDoc"), transport, empty, f.remotables));
+        Invoker ws(f.iface("IDoc"), transport, f.invokables, f.remotables);
+        QVERIFY_THROWS_EXCEPTION(soap::Error, ws.newRequest(u"Nada"));
+        auto wrong = ws.newRequest(u"Ping");
+        QVERIFY_THROWS_EXCEPTION(soap::Error, ws.buildRequest(u"Enviar", *wrong));
+        // An operation without result accepts an empty body.
+        transport.response = envelope("");
+        QCOMPARE(ws.call(u"Ping", *wrong)->typeInfo().members.size(), size_t(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoapInvoke)
+#include "tst_soap_invoke.moc"
