@@ -60,7 +60,8 @@ public:
     // The Printer device asks for printer and pages first.
     void setShowPrintDialog(bool s) { showPrintDialog_ = s; }
     bool showPrintDialog() const { return showPrintDialog_; }
-    // The print dialog offers printing to a file.
+    // The print dialog offers printing to a file. The PDFFile device writes
+    // its file without asking, whatever the flags.
     void setAllowPrintToFile(bool a) { allowPrintToFile_ = a; }
     bool allowPrintToFile() const { return allowPrintToFile_; }
     // Pages of the screen device stay laid out while the report lives.
