@@ -79,11 +79,14 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     Database1->afterConnect = [this](data::Connection& c) { Database1AfterConnect(c); };
     siLangDispatcher_Main = new i18n::LangDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
+    i18n::LangDispatcher::setMain(siLangDispatcher_Main);
     DataModuleCreate();
 }
 
 TDataModule_Library::~TDataModule_Library()
 {
+    if (i18n::LangDispatcher::main() == siLangDispatcher_Main)
+        i18n::LangDispatcher::setMain(nullptr);
     // The host's database is let go of, never closed.
     Database1->close();
 }

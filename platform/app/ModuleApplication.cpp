@@ -5,6 +5,7 @@
 #include "platform/app/Messages.h"
 
 #include <QApplication>
+#include <QFont>
 
 namespace app {
 
@@ -28,6 +29,9 @@ ModuleApplication& ModuleApplication::instance()
         } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
             throw Error(QStringLiteral("The host's application object cannot show windows"));
         }
+        // The windows' designs name the fonts of the enterprise system.
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
         g_instance = new ModuleApplication();
         g_instance->ownsQApp_ = own;
     }

@@ -57,6 +57,13 @@ void LangComponent::apply(const Entry& e) const
 
 void LangComponent::add(QObject* object, const char* property, const QString& source)
 {
+    // A derived design that sets the same property again replaces the entry.
+    for (Entry& e : entries_)
+        if (e.object == object && e.property == property) {
+            e.source = source;
+            apply(e);
+            return;
+        }
     entries_.push_back({object, QByteArray(property), source});
     apply(entries_.back());
 }

@@ -19,7 +19,8 @@ public:
     LangComponent(QObject* window, const QString& context, LangDispatcher* dispatcher);
 
     // Registers a property (e.g. "text", "toolTip", "windowTitle") whose
-    // Portuguese text is source, and shows it in the current language.
+    // Portuguese text is source, and shows it in the current language. The
+    // same object and property again replace the earlier entry.
     void add(QObject* object, const char* property, const QString& source);
 
     int language() const { return language_; }

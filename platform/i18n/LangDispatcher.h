@@ -17,6 +17,11 @@ public:
     // re-translates every window that follows this dispatcher.
     void setActiveLanguage(int language);
 
+    // The module's dispatcher, which every window's translation component
+    // follows; set by the data module while it lives.
+    static LangDispatcher* main();
+    static void setMain(LangDispatcher* dispatcher);
+
 signals:
     void languageChanged(int language);
 

@@ -1,0 +1,195 @@
+#include "report_framework/C_Print_Form5.h"
+
+#include "platform/app/Dispatcher.h"
+#include "platform/app/ModuleApplication.h"
+#include "platform/app/WaitCursor.h"
+#include "platform/i18n/LangComponent.h"
+#include "platform/i18n/LangDispatcher.h"
+#include "report_framework/U_Preview.h"
+#include "ui_C_Print_Form5.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace report_framework {
+
+TF_Print_Form5::TF_Print_Form5(QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::F_Print_Form5>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(481, 199);
+    B_Visualiza = ui->B_Visualiza;
+    B_Imprime = ui->B_Imprime;
+    B_Exportar = ui->B_Exportar;
+    B_Envia = ui->B_Envia;
+    B_Sair = ui->B_Sair;
+
+    QFont buttonFont(QStringLiteral("MS Sans Serif"), 8);
+    buttonFont.setBold(true);
+    for (QToolButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair}) {
+        b->setFont(buttonFont);
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, QColor(Qt::darkBlue));
+        b->setPalette(pal);
+        // Every click goes to the handler bound at that moment.
+        connect(b, &QToolButton::clicked, this, [this, b] {
+            app::dispatch(b, [&] {
+                auto it = clicks_.find(b);
+                if (it != clicks_.end() && it->second)
+                    it->second(b);
+            });
+        });
+    }
+    bindClick(B_Visualiza, [this](QObject* s) { B_VisualizaClick(s); });
+    bindClick(B_Imprime, [this](QObject* s) { B_ImprimeClick(s); });
+    bindClick(B_Sair, [this](QObject* s) { B_SairClick(s); });
+
+    siLang_F_Print_Form5 = new i18n::LangComponent(this, QStringLiteral("TF_Print_Form5"), i18n::LangDispatcher::main());
+    siLang_F_Print_Form5->setObjectName(QStringLiteral("siLang_F_Print_Form5"));
+    siLang_F_Print_Form5->add(this, "windowTitle", QStringLiteral("Relatorio"));
+    siLang_F_Print_Form5->add(B_Visualiza, "text", QStringLiteral("&Visualiza"));
+    siLang_F_Print_Form5->add(B_Imprime, "text", QStringLiteral("&Imprime"));
+    siLang_F_Print_Form5->add(B_Envia, "text", QStringLiteral("&Envia"));
+    siLang_F_Print_Form5->add(B_Sair, "text", QStringLiteral("&Sair"));
+    siLang_F_Print_Form5->add(B_Visualiza, "toolTip", QStringLiteral("Exibir o relatório em vídeo"));
+    siLang_F_Print_Form5->add(B_Imprime, "toolTip", QStringLiteral("Imprimir o relatório"));
+    siLang_F_Print_Form5->add(B_Envia, "toolTip", QStringLiteral("Enviar E-mail"));
+    siLang_F_Print_Form5->add(B_Sair, "toolTip", QStringLiteral("Fechar a janela"));
+
+    // Key preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+}
+
+TF_Print_Form5::~TF_Print_Form5()
+{
+    qApp->removeEventFilter(this);
+}
+
+QWidget* TF_Print_Form5::ClientArea() const { return ui->ClientArea; }
+
+void TF_Print_Form5::bindClick(QToolButton* button, NotifyEvent handler) { clicks_[button] = std::move(handler); }
+
+void TF_Print_Form5::setCaption(const QString& caption)
+{
+    siLang_F_Print_Form5->add(this, "windowTitle", caption);
+}
+
+void TF_Print_Form5::runFormCreate()
+{
+    app::dispatch(this, [this] { FormCreate(this); });
+}
+
+void TF_Print_Form5::FormCreate(QObject*)
+{
+    app::ModuleApplication::processMessages();
+    EventoVisualizaFilho = clicks_[B_Visualiza];
+    EventoImprimeFilho = clicks_[B_Imprime];
+    bindClick(B_Visualiza, [this](QObject* s) { runGuarded(EventoVisualizaFilho, s); });
+    bindClick(B_Imprime, [this](QObject* s) { runGuarded(EventoImprimeFilho, s); });
+    BotaoClicado = false;
+}
+
+void TF_Print_Form5::runGuarded(const NotifyEvent& handler, QObject* sender)
+{
+    // The focused field's exit processing runs first, so a value being typed
+    // is committed or refused before the command reads it.
+    if (QWidget* w = focusWidget())
+        w->clearFocus();
+    // A click dispatched by a loop inside the running command (the preview,
+    // a message box) must not start the command again.
+    if (BotaoClicado)
+        app::Abort();
+    BotaoClicado = true;
+    app::ScopeExit reset([this] { BotaoClicado = false; });
+    if (handler)
+        handler(sender);
+}
+
+void TF_Print_Form5::ToolButton6Click(QObject*) { close(); }
+void TF_Print_Form5::B_SairClick(QObject*) { close(); }
+void TF_Print_Form5::FormShow(QObject*) {}
+void TF_Print_Form5::B_VisualizaClick(QObject*) {}
+void TF_Print_Form5::B_ImprimeClick(QObject*) {}
+
+void TF_Print_Form5::B_ConfiguraClick(QObject*)
+{
+    QPrintDialog dialog(&printer_, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.exec();
+}
+
+void TF_Print_Form5::Preview(QObject*, rpt::Report* report)
+{
+    auto* preview = new TF_Preview(nullptr);
+    F_Preview = preview;
+    app::ScopeExit release([preview] { preview->deleteLater(); });
+    preview->Execute(report);
+}
+
+void TF_Print_Form5::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        app::dispatch(this, [this] { FormShow(this); });
+}
+
+void TF_Print_Form5::moveToNextColumn(QWidget* w)
+{
+    auto* grid = static_cast<QTableView*>(w);
+    QAbstractItemModel* model = grid->model();
+    if (!model)
+        return;
+    const QModelIndex current = grid->currentIndex();
+    const int column = current.column() < model->columnCount() - 1 ? current.column() + 1 : 0;
+    grid->setCurrentIndex(model->index(qMax(current.row(), 0), column));
+}
+
+bool TF_Print_Form5::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    // Only the first delivery, to the focused control of this window; an
+    // ignored key travelling up to the parents is not seen twice.
+    if (!target || (target != this && !isAncestorOf(target)) || target != (focusWidget() ? focusWidget() : this))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    QChar ch;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        ch = QChar(13);
+    else if (!key->text().isEmpty())
+        ch = key->text().at(0);
+    else
+        return false;
+    bool consumed = false;
+    app::dispatch(this, [&] {
+        FormKeyPress(this, ch);
+        consumed = ch.isNull();
+    });
+    return consumed;
+}
+
+void TF_Print_Form5::FormKeyPress(QObject*, QChar& key)
+{
+    if (key != QChar(13))
+        return;
+    QWidget* active = focusWidget();
+    if (qobject_cast<QTableView*>(active)) {
+        moveToNextColumn(active);
+        return;   // the grid gets its Enter too
+    }
+    if (qobject_cast<QPlainTextEdit*>(active) || qobject_cast<QTextEdit*>(active))
+        return;
+    key = QChar();
+    focusNextPrevChild(true);
+}
+
+} // namespace report_framework

@@ -1,0 +1,100 @@
+#pragma once
+// TF_Print_Form5: the base of every report window. The white tool bar with
+// the view, print, export, send and close buttons; Enter moves to the next
+// field; the view and print commands run inside a guard that keeps them from
+// running twice at once; printer set-up; and the preview of a report.
+//
+// Handlers are bound by name: each is a virtual operation, so a derived
+// window's handler of the same name replaces the base one (a derived handler
+// that wants the base behaviour calls it first). A derived design may also
+// bind a button's click to another handler with bindClick() in its
+// constructor. Windows are made with Create<T>(), which runs FormCreate once
+// the whole design (the derived one included) is in place.
+#include <QDialog>
+#include <QPrinter>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+class QToolButton;
+namespace Ui { class F_Print_Form5; }
+namespace data { class Query; }
+namespace rpt { class Report; }
+namespace i18n { class LangComponent; }
+
+namespace report_framework {
+
+class TF_Print_Form5 : public QDialog {
+    Q_OBJECT
+public:
+    template <class T = TF_Print_Form5, class... Args>
+    static T* Create(Args&&... args)
+    {
+        auto* window = new T(std::forward<Args>(args)...);
+        window->runFormCreate();
+        return window;
+    }
+
+    explicit TF_Print_Form5(QWidget* owner = nullptr);
+    ~TF_Print_Form5() override;
+
+    // For derived windows; the base reads none of them.
+    data::Query* MainTable = nullptr;
+    rpt::Report* ppRelatorio = nullptr;
+    qint32 QuantidadeColunas = 0;
+    qint32 forma_exportar = 0;
+    QString caminho;
+
+    // Components of the design.
+    QToolButton* B_Visualiza = nullptr;
+    QToolButton* B_Imprime = nullptr;
+    QToolButton* B_Exportar = nullptr;
+    QToolButton* B_Envia = nullptr;
+    QToolButton* B_Sair = nullptr;
+    i18n::LangComponent* siLang_F_Print_Form5 = nullptr;
+    QPrinter& PrintDialog1Printer() { return printer_; }
+    // Where a derived design places its controls, below the tool bar.
+    QWidget* ClientArea() const;
+
+    // Published handlers.
+    virtual void ToolButton6Click(QObject* sender);
+    virtual void B_ConfiguraClick(QObject* sender);
+    virtual void B_SairClick(QObject* sender);
+    virtual void FormCreate(QObject* sender);
+    // key: the character typed (13 for Enter); set it to 0 to consume it.
+    virtual void FormKeyPress(QObject* sender, QChar& key);
+    virtual void FormShow(QObject* sender);
+    virtual void B_VisualizaClick(QObject* sender);
+    virtual void B_ImprimeClick(QObject* sender);
+    // Shows report in a new preview window, modally; the preview is released
+    // afterwards on every way out. The report's device type is left alone.
+    void Preview(QObject* sender, rpt::Report* report);
+
+    using NotifyEvent = std::function<void(QObject* sender)>;
+    // Binds a button's click to a handler (a derived design's binding).
+    void bindClick(QToolButton* button, NotifyEvent handler);
+    // The caption, translated like the base's when it has a translation.
+    void setCaption(const QString& caption);
+
+    // True while a view or print command runs.
+    bool commandRunning() const { return BotaoClicado; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void runFormCreate();
+    void runGuarded(const NotifyEvent& handler, QObject* sender);
+    void moveToNextColumn(QWidget* grid);
+
+    std::unique_ptr<Ui::F_Print_Form5> ui;
+    QPrinter printer_;
+    bool BotaoClicado = false;
+    NotifyEvent EventoVisualizaFilho;
+    NotifyEvent EventoImprimeFilho;
+    std::map<QToolButton*, NotifyEvent> clicks_;
+};
+
+} // namespace report_framework
