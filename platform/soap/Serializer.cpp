@@ -183,7 +183,9 @@ void Serializer::writeScalar(pugi::xml_node parent, const Place& place, const Ty
         setXsiType(node, type);
         break;
     }
-    node.text().set(utf8(scalarText(type, value)).c_str());
+    const QString text = scalarText(type, value);
+    if (!text.isEmpty())
+        node.text().set(utf8(text).c_str());
 }
 
 void Serializer::writeObject(pugi::xml_node node, const Remotable& object, const QString& scopeNs) const

@@ -71,7 +71,7 @@ private slots:
         QTest::addColumn<Setter>("assign");
         QTest::addColumn<QString>("written");
         QTest::newRow("empty text") << "Nome" << Setter([](Remotable& o) { o.set<QString>(u"Nome", QString()); })
-                                    << "<Nome></Nome>";
+                                    << "<Nome />";
         QTest::newRow("false") << "Ativo" << Setter([](Remotable& o) { o.set(u"Ativo", false); })
                                << "<Ativo>false</Ativo>";
         QTest::newRow("zero double") << "Peso" << Setter([](Remotable& o) { o.set(u"Peso", 0.0); })
