@@ -1,18 +1,66 @@
 #include "reports/abt050/U_RSaldoDisponivelVencimento.h"
 
+#include "controls/DBLookupComboBox.h"
 #include "host_interface/SessionHelpers.h"
+#include "platform/app/Errors.h"
 #include "platform/app/Messages.h"
 #include "platform/app/ModuleApplication.h"
+#include "platform/app/WaitCursor.h"
+#include "platform/data/Query.h"
+#include "platform/report_engine/Report.h"
+#include "report_framework/U_Preview.h"
+#include "reports/abt050/RelatoriosSaldoDisponivel.h"
+#include "ui_U_RSaldoDisponivelVencimento.h"
 
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 
 TF_RSaldoDisponivelVencimento* F_RSaldoDisponivelVencimento = nullptr;
 
-TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* parent) : QDialog(parent)
+TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* owner)
+    : TF_Print_Form5(owner), ui(std::make_unique<Ui::F_RSaldoDisponivelVencimento>())
 {
     setObjectName(QStringLiteral("F_RSaldoDisponivelVencimento"));
-    setWindowTitle(QStringLiteral("ABT050 - Relatório de Saldo Disponível por Vencimento"));
+    setCaption(QStringLiteral("ABT050 - Relatório de Saldo Disponível por Vencimento"));
+    auto* filtros = new QWidget(ClientArea());
+    ui->setupUi(filtros);
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(filtros);
+    setFixedSize(481, 189);
+
+    DBLookupComboBox1 = ui->DBLookupComboBox1;
+    AdrockDateTimeEdit1 = ui->AdrockDateTimeEdit1;
+    AdrockDateTimeEdit2 = ui->AdrockDateTimeEdit2;
+    rbAnalitico = ui->rbAnalitico;
+    rbSintetico = ui->rbSintetico;
+
+    Q_empresa = new data::Query(this, QStringLiteral("Data_Base"));
+    Q_empresa->setObjectName(QStringLiteral("Q_empresa"));
+    Q_empresa->setStatement(data::Statement::load(QStringLiteral("abt050/Q_empresa")));
+    DBLookupComboBox1->setListSource(Q_empresa, QStringLiteral("Código"), QStringLiteral("Descrição"));
+
+    relatorios_ = new RelatoriosSaldoDisponivel(this);
+    Q_TotalGeral = relatorios_->Q_TotalGeral;
+    Q_Sintetico = relatorios_->Q_Sintetico;
+    Q_Analitico = relatorios_->Q_Analitico;
+    Relatorio = relatorios_->Relatorio;
+    RelatorioAnalitico = relatorios_->RelatorioAnalitico;
+    relatorios_->textoEmpresa = [this] { return DBLookupComboBox1->text(); };
+    relatorios_->textoDataInicial = [this] { return AdrockDateTimeEdit1->text(); };
+    relatorios_->textoDataFinal = [this] { return AdrockDateTimeEdit2->text(); };
+    Relatorio->setBeforePrint([this] { RelatorioBeforePrint(); });
+    RelatorioAnalitico->setBeforePrint([this] { RelatorioAnaliticoBeforePrint(); });
+
+    // The design binds both buttons to one handler, which tells them apart
+    // by the sender.
+    bindClick(B_Imprime, [this](QObject* s) { B_VisualizaClick(s); });
 }
+
+TF_RSaldoDisponivelVencimento::~TF_RSaldoDisponivelVencimento() = default;
 
 bool TF_RSaldoDisponivelVencimento::RelogiosConferem(const QDateTime& servidor, const QDateTime& local)
 {
@@ -37,10 +85,59 @@ void TF_RSaldoDisponivelVencimento::Exibir(bool modal)
     exec();
 }
 
+void TF_RSaldoDisponivelVencimento::FormShow(QObject* sender)
+{
+    TF_Print_Form5::FormShow(sender);
+    AdrockDateTimeEdit1->setDate(DataHoraServidor().date());
+    AdrockDateTimeEdit2->setDate(DataHoraServidor().date());
+    Q_empresa->open();
+    DBLookupComboBox1->setKeyValue(EmpresaAtual());
+}
+
+void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
+{
+    TF_Print_Form5::B_VisualizaClick(sender);
+    if (AdrockDateTimeEdit1->date() > AdrockDateTimeEdit2->date()) {
+        app::Messages::show(QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"),
+                            app::MsgType::Warning);
+        app::Abort();
+    }
+    const RelatoriosSaldoDisponivel::Filtro filtro{DBLookupComboBox1->keyValue().toDouble(), AdrockDateTimeEdit1->date(),
+                                                   AdrockDateTimeEdit2->date()};
+    const bool sintetico = rbSintetico->isChecked();
+    data::Query* query = sintetico ? Q_Sintetico : Q_Analitico;
+    rpt::Report* report = sintetico ? Relatorio : RelatorioAnalitico;
+    {
+        app::WaitCursor wait;
+        relatorios_->abrir(Q_TotalGeral, filtro);
+        relatorios_->abrir(query, filtro);
+    }
+    if (query->isEmpty()) {
+        app::Messages::show(QStringLiteral("Não há dados para a Impressão do Relatório! "), app::MsgType::Information);
+        app::Abort();
+    }
+    if (sender == static_cast<QObject*>(B_Imprime)) {
+        report->setAllowPrintToFile(true);
+        report->setDeviceType(rpt::Report::Printer);
+        report->print();
+        return;
+    }
+    report->setDeviceType(rpt::Report::Screen);
+    auto* preview = new report_framework::TF_Preview(this);
+    report_framework::F_Preview = preview;
+    app::ScopeExit release([preview] { preview->deleteLater(); });
+    preview->Execute(report);
+}
+
+void TF_RSaldoDisponivelVencimento::RelatorioBeforePrint() { relatorios_->RelatorioBeforePrint(); }
+
+void TF_RSaldoDisponivelVencimento::RelatorioAnaliticoBeforePrint() { relatorios_->RelatorioAnaliticoBeforePrint(); }
+
 void Ex_F_RSaldoDisponivelVencimento_Execute(bool modal)
 {
     auto& application = app::ModuleApplication::instance();
-    auto window = std::make_unique<TF_RSaldoDisponivelVencimento>();
+    std::unique_ptr<TF_RSaldoDisponivelVencimento> window(
+        report_framework::TF_Print_Form5::Create<TF_RSaldoDisponivelVencimento>());
     F_RSaldoDisponivelVencimento = window.get();
     if (!modal) {
         // Lives, hidden when closed, until the module is unloaded.

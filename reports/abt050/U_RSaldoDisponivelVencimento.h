@@ -1,19 +1,52 @@
 #pragma once
-// ABT050 "Relatório de Saldo Disponível por Vencimento".
-#include <QDateTime>
-#include <QDialog>
+// ABT050 "Relatório de Saldo Disponível por Vencimento": company, period and
+// form (synthetic or analytic) of the daily cash available for cattle
+// purchasing, shown in the preview or printed.
+#include "report_framework/C_Print_Form5.h"
 
-class TF_RSaldoDisponivelVencimento : public QDialog {
+#include <QDateTime>
+#include <memory>
+
+class QDateEdit;
+class QRadioButton;
+class RelatoriosSaldoDisponivel;
+namespace Ui { class F_RSaldoDisponivelVencimento; }
+namespace controls { class TDBLookupComboBox; }
+
+class TF_RSaldoDisponivelVencimento : public report_framework::TF_Print_Form5 {
     Q_OBJECT
 public:
-    explicit TF_RSaldoDisponivelVencimento(QWidget* parent = nullptr);
+    // Made through TF_Print_Form5::Create<TF_RSaldoDisponivelVencimento>().
+    explicit TF_RSaldoDisponivelVencimento(QWidget* owner = nullptr);
+    ~TF_RSaldoDisponivelVencimento() override;
 
     // Modal: shown only when the server's clock and ours agree; modeless:
     // shown at once, hidden (not destroyed) on close.
     void Exibir(bool modal);
-
     // The clocks agree when they are at most three hours apart, to the second.
     static bool RelogiosConferem(const QDateTime& servidor, const QDateTime& local);
+
+    void FormShow(QObject* sender) override;
+    void RelatorioBeforePrint();
+    void B_VisualizaClick(QObject* sender) override;
+    void RelatorioAnaliticoBeforePrint();
+
+    // Components of the design.
+    controls::TDBLookupComboBox* DBLookupComboBox1 = nullptr;
+    QDateEdit* AdrockDateTimeEdit1 = nullptr;
+    QDateEdit* AdrockDateTimeEdit2 = nullptr;
+    QRadioButton* rbAnalitico = nullptr;
+    QRadioButton* rbSintetico = nullptr;
+    data::Query* Q_empresa = nullptr;
+    data::Query* Q_TotalGeral = nullptr;
+    data::Query* Q_Sintetico = nullptr;
+    data::Query* Q_Analitico = nullptr;
+    rpt::Report* Relatorio = nullptr;
+    rpt::Report* RelatorioAnalitico = nullptr;
+
+private:
+    std::unique_ptr<Ui::F_RSaldoDisponivelVencimento> ui;
+    RelatoriosSaldoDisponivel* relatorios_ = nullptr;
 };
 
 // The window of the last call of the entry point.
