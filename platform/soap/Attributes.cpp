@@ -1,6 +1,7 @@
 #include "platform/soap/Attributes.h"
 
-#include <QRegularExpression>
+#include <QStringList>
+
 
 namespace soap {
 
@@ -21,21 +22,35 @@ QString paramAttribute(const QString& ns, const QString& arrayItemName)
 
 Attributes parseAttributes(QStringView text)
 {
-    static const QRegularExpression pair(QStringLiteral("(\\w+)\\s*=\\s*\"([^\"]*)\""));
+    // Registrations parse these at start-up by the thousand: a plain scan,
+    // no regular expression.
     Attributes a;
-    const QString t = text.trimmed().toString();
-    if (!t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']')))
+    QStringView t = text.trimmed();
+    if (!t.startsWith(u'[') || !t.endsWith(u']'))
         return a;
-    auto it = pair.globalMatch(t);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const QString key = m.captured(1);
-        if (key == QLatin1String("ReturnName"))
-            a.returnName = m.captured(2);
-        else if (key == QLatin1String("Namespace"))
-            a.ns = m.captured(2);
-        else if (key == QLatin1String("ArrayItemName"))
-            a.arrayItemName = m.captured(2);
+    t = t.mid(1, t.size() - 2);
+    while (!t.isEmpty()) {
+        const qsizetype eq = t.indexOf(u'=');
+        if (eq < 0)
+            break;
+        const QStringView key = t.left(eq).trimmed();
+        QStringView rest = t.mid(eq + 1).trimmed();
+        if (!rest.startsWith(u'"'))
+            break;
+        const qsizetype close = rest.indexOf(u'"', 1);
+        if (close < 0)
+            break;
+        const QString value = rest.mid(1, close - 1).toString();
+        if (key == u"ReturnName")
+            a.returnName = value;
+        else if (key == u"Namespace")
+            a.ns = value;
+        else if (key == u"ArrayItemName")
+            a.arrayItemName = value;
+        rest = rest.mid(close + 1).trimmed();
+        if (rest.startsWith(u','))
+            rest = rest.mid(1);
+        t = rest;
     }
     return a;
 }

@@ -25,8 +25,9 @@ Binding::Binding(BindingDef definition) : def_(std::move(definition))
 {
     // Shells first, so that members may name types declared further down.
     for (const TypeDef& d : def_.types) {
-        if (type(d.name))
+        if (typeIndex_.contains(d.name))
             throw Error(QStringLiteral("%1: tipo \"%2\" declarado duas vezes").arg(def_.unit, d.name));
+        typeIndex_.insert(d.name, qsizetype(types_.size()));
         auto t = std::make_unique<TypeInfo>();
         t->kind = kindOf(d.form);
         t->name = d.name;
@@ -40,9 +41,7 @@ Binding::Binding(BindingDef definition) : def_(std::move(definition))
         case TypeDef::Form::Class:
             if (!d.base.isEmpty()) {
                 const TypeInfo* base = resolve(d.base, d.name);
-                const auto at = std::find_if(types_.begin(), types_.end(),
-                                             [&](const auto& p) { return p.get() == base; });
-                if (!base->isClass() || at - types_.begin() >= qsizetype(i))
+                if (!base->isClass() || typeIndex_.value(d.base, -1) >= qsizetype(i))
                     throw Error(QStringLiteral("%1: a base \"%2\" de \"%3\" deve ser uma classe declarada antes")
                                     .arg(def_.unit, d.base, d.name));
                 t.base = base;
@@ -98,11 +97,8 @@ Binding::~Binding() = default;
 
 const TypeInfo* Binding::type(QStringView name) const
 {
-    for (const auto& t : types_) {
-        if (t->name == name)
-            return t.get();
-    }
-    return nullptr;
+    const auto it = typeIndex_.constFind(name.toString());
+    return it == typeIndex_.cend() ? nullptr : types_[size_t(*it)].get();
 }
 
 const InterfaceInfo* Binding::interfaceInfo(QStringView name) const

@@ -11,6 +11,7 @@
 #include "platform/soap/BindingDef.h"
 #include "platform/soap/InterfaceInfo.h"
 
+#include <QHash>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,7 @@ private:
 
     BindingDef def_;
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    QHash<QString, qsizetype> typeIndex_; // name -> position in types_
     std::vector<std::unique_ptr<InterfaceInfo>> interfaces_;
 };
 

@@ -51,16 +51,22 @@ QString typeClassOf(const QString& name)
     return name + QLatin1Char('2');
 }
 
-void addPair(std::vector<TypeDef>& types, const QString& name, const QString& ns, std::vector<MemberDef> members)
+void addPair(std::vector<TypeDef>& types, const QString& name, const QString& ns, std::vector<MemberDef> members,
+             const QString& typeClass, const QString& elementClass)
 {
-    types.push_back(cls(typeClassOf(name), ns, std::move(members), name));
-    types.push_back(cls(name, ns, {}, {}, typeClassOf(name)));
+    const QString typeName = typeClass.isEmpty() ? typeClassOf(name) : typeClass;
+    const QString elementName = elementClass.isEmpty() ? name : elementClass;
+    types.push_back(cls(typeName, ns, std::move(members), typeName == name ? QString() : name));
+    types.push_back(cls(elementName, ns, {}, elementName == name ? QString() : name, typeName));
 }
 
-void addArrayPair(std::vector<TypeDef>& types, const QString& name, const QString& ns, const QString& item)
+void addArrayPair(std::vector<TypeDef>& types, const QString& name, const QString& ns, const QString& item,
+                  const QString& typeForm, const QString& elementForm)
 {
-    types.push_back(arr(typeClassOf(name), ns, item, name));
-    types.push_back(arr(name, ns, item));
+    const QString typeName = typeForm.isEmpty() ? typeClassOf(name) : typeForm;
+    const QString elementName = elementForm.isEmpty() ? name : elementForm;
+    types.push_back(arr(typeName, ns, item, typeName == name ? QString() : name));
+    types.push_back(arr(elementName, ns, item, elementName == name ? QString() : name));
 }
 
 } // namespace soap::def

@@ -120,10 +120,15 @@ TypeDef alias(const QString& name, const QString& ns);
 // it and adds nothing. Operations take and return the type class.
 QString typeClassOf(const QString& name);
 
-// Appends the two classes of the element/type pair T (type class first).
-void addPair(std::vector<TypeDef>& types, const QString& name, const QString& ns, std::vector<MemberDef> members);
+// Appends the two classes of the element/type pair with XML name `name`
+// (type class first). Where one XML name lives in several namespaces of a
+// binding, give the classes names of their own; a clash raises when the
+// binding is built.
+void addPair(std::vector<TypeDef>& types, const QString& name, const QString& ns, std::vector<MemberDef> members,
+             const QString& typeClass = {}, const QString& elementClass = {});
 // Appends the type and element forms of an array declared both ways.
-void addArrayPair(std::vector<TypeDef>& types, const QString& name, const QString& ns, const QString& item);
+void addArrayPair(std::vector<TypeDef>& types, const QString& name, const QString& ns, const QString& item,
+                  const QString& typeForm = {}, const QString& elementForm = {});
 
 } // namespace def
 

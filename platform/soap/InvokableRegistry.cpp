@@ -53,6 +53,8 @@ void InvokableRegistry::registerMethodInfo(const InterfaceInfo& intf, const QStr
     entry(intf, "RegisterMethodInfo");
     if (!intf.operation(operation))
         throw Error(QStringLiteral("A interface \"%1\" não tem a operação \"%2\"").arg(intf.name, operation));
+    if (!methods_.contains({&intf, operation}))
+        methods_.insert({&intf, operation}, records_.size());
     records_.emplace_back(MethodInfoRegistration{&intf, operation, externalName, attribute, flags});
 }
 
@@ -69,6 +71,9 @@ void InvokableRegistry::registerParamInfo(const InterfaceInfo& intf, const QStri
     const bool isResult = op->result && method && parseAttributes(method->attribute).returnName == param;
     if (!op->param(param) && !isResult)
         throw Error(QStringLiteral("A operação \"%1\" não tem o parâmetro \"%2\"").arg(operation, param));
+    const QString paramKey = operation + QLatin1Char('\n') + param;
+    if (!params_.contains({&intf, paramKey}))
+        params_.insert({&intf, paramKey}, records_.size());
     records_.emplace_back(ParamInfoRegistration{&intf, operation, param, externalName, attribute, flags});
 }
 
@@ -107,26 +112,16 @@ QString InvokableRegistry::soapAction(const InterfaceInfo& intf, QStringView ope
 const MethodInfoRegistration* InvokableRegistry::methodInfo(const InterfaceInfo& intf,
                                                             QStringView operation) const
 {
-    for (const InvokableRecord& r : records_) {
-        if (const auto* m = std::get_if<MethodInfoRegistration>(&r)) {
-            if (m->intf == &intf && m->operation == operation)
-                return m;
-        }
-    }
-    return nullptr;
+    const auto it = methods_.constFind({&intf, operation.toString()});
+    return it == methods_.cend() ? nullptr : &std::get<MethodInfoRegistration>(records_[*it]);
 }
 
 const ParamInfoRegistration* InvokableRegistry::paramInfo(const InterfaceInfo& intf,
                                                           QStringView operation,
                                                           QStringView param) const
 {
-    for (const InvokableRecord& r : records_) {
-        if (const auto* p = std::get_if<ParamInfoRegistration>(&r)) {
-            if (p->intf == &intf && p->operation == operation && p->param == param)
-                return p;
-        }
-    }
-    return nullptr;
+    const auto it = params_.constFind({&intf, operation.toString() + QLatin1Char('\n') + param.toString()});
+    return it == params_.cend() ? nullptr : &std::get<ParamInfoRegistration>(records_[*it]);
 }
 
 } // namespace soap

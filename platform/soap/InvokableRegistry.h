@@ -99,6 +99,9 @@ private:
     std::vector<InvokableRecord> records_;
     std::vector<std::unique_ptr<Entry>> entries_;
     QHash<const InterfaceInfo*, Entry*> byInfo_;
+    // (interface, operation[, parameter]) -> position in records_
+    QHash<QPair<const InterfaceInfo*, QString>, size_t> methods_;
+    QHash<QPair<const InterfaceInfo*, QString>, size_t> params_;
 };
 
 // The process-wide instance the bindings register with.
