@@ -50,7 +50,6 @@ QStringList texts(const Records& records, const QString& unit)
     for (const auto& r : records) {
         const QString owner = std::visit(
             [](const auto& rec) -> QString {
-                using R = std::decay_t<decltype(rec)>;
                 if constexpr (requires { rec.intf; })
                     return rec.intf->unit;
                 else if constexpr (requires { rec.cls; })

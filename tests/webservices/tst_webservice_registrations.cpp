@@ -18,15 +18,6 @@ using namespace soap;
 
 namespace {
 
-const Binding& bindingOf(const QString& unit)
-{
-    for (const auto& u : webservices::bindingUnits()) {
-        if (u.name == unit)
-            return u.binding();
-    }
-    throw std::runtime_error("unknown unit");
-}
-
 const InterfaceInfo* findInterface(const QString& name)
 {
     for (const auto& u : webservices::bindingUnits()) {
