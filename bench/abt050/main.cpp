@@ -1,0 +1,282 @@
+// bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan]
+// One company-year of the large demo database (abt050-demo-db --years 10
+// --orders 100000), best of several interleaved runs:
+// - abt050_analitico_query, abt050_sintetico_query: the statement opened
+//   through our data layer with every field of every row read, against the
+//   same SQLite text through the bare sqlite3 C API (prepare, bind, step,
+//   every column read in its stored type).
+// - abt050_analitico_pdf: the whole analytic run as the report program does
+//   it (totals and analytic queries, before-print texts, layout, PDF file),
+//   against the bare statements plus a bare QPdfWriter drawing the very same
+//   laid-out texts, rules and shades.
+#include "db/KaldoDatabase.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/report_engine/Document.h"
+#include "platform/report_engine/Report.h"
+#include "reports/abt050/RelatoriosSaldoDisponivel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+using Filtro = RelatoriosSaldoDisponivel::Filtro;
+
+// Keeps the compiler from dropping reads whose results nobody uses.
+volatile double sink = 0;
+
+[[noreturn]] void fail(const QString& text)
+{
+    std::fprintf(stderr, "bench-abt050: %s\n", qPrintable(text));
+    std::exit(1);
+}
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+
+// The statement through the bare C API: bound as our layer binds (numbers
+// as doubles, dates as ISO text), every column of every row read.
+int bare(sqlite3* db, const QByteArray& sql, const Filtro& f)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    std::unique_ptr<sqlite3_stmt, StmtDeleter> st(raw);
+    const QByteArray de = f.dataInicial.toString(Qt::ISODate).toUtf8();
+    const QByteArray ate = f.dataFinal.toString(Qt::ISODate).toUtf8();
+    for (int i = 1; i <= sqlite3_bind_parameter_count(raw); ++i) {
+        const char* name = sqlite3_bind_parameter_name(raw, i);
+        if (qstrcmp(name, ":codigo_empresa") == 0)
+            sqlite3_bind_double(raw, i, f.codigoEmpresa);
+        else if (qstrcmp(name, ":data_inicial") == 0)
+            sqlite3_bind_text(raw, i, de.constData(), int(de.size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_text(raw, i, ate.constData(), int(ate.size()), SQLITE_STATIC);
+    }
+    const int cols = sqlite3_column_count(raw);
+    int rows = 0;
+    double acc = 0;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(raw, c)) {
+            case SQLITE_INTEGER: acc += double(sqlite3_column_int64(raw, c)); break;
+            case SQLITE_FLOAT: acc += sqlite3_column_double(raw, c); break;
+            case SQLITE_TEXT:
+                acc += *sqlite3_column_text(raw, c) + sqlite3_column_bytes(raw, c);
+                break;
+            case SQLITE_BLOB: acc += sqlite3_column_bytes(raw, c); break;
+            default: break;
+            }
+        }
+        ++rows;
+    }
+    if (rc != SQLITE_DONE)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    sink = sink + acc;
+    return rows;
+}
+
+// Every field of every row of an open query, each read as its type reads.
+int readAll(data::Query& q)
+{
+    double acc = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const data::Field& f = q.field(c);
+            switch (f.dataType()) {
+            case data::FieldType::Float: acc += f.asFloat(); break;
+            case data::FieldType::String: acc += f.asString().size(); break;
+            default: acc += f.value().isNull() ? 0 : 1; break;
+            }
+        }
+    }
+    sink = sink + acc;
+    return q.recordCount();
+}
+
+// The laid-out pages drawn straight onto a QPdfWriter, no engine between.
+void barePdf(const rpt::Document& doc, const QString& file)
+{
+    QPdfWriter writer(file);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.pageWidth, doc.pageHeight), QPageSize::Millimeter),
+                                     QPageLayout::Portrait, QMarginsF()));
+    QPainter p(&writer);
+    const double s = writer.logicalDpiX() / 25.4;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        int font = -1;
+        for (const rpt::PageItem& it : doc.pages[size_t(i)].items) {
+            switch (it.type) {
+            case rpt::PageItem::Type::Text:
+                if (it.font != font) {
+                    font = it.font;
+                    p.setFont(doc.fonts[it.font]);
+                }
+                p.drawText(QPointF(it.x * s, it.y * s), it.text);
+                break;
+            case rpt::PageItem::Type::Line:
+                p.drawLine(QPointF(it.x * s, it.y * s), QPointF((it.x + it.w) * s, (it.y + it.h) * s));
+                break;
+            case rpt::PageItem::Type::Rect:
+                p.fillRect(QRectF(it.x * s, it.y * s, it.w * s, it.h * s), QColor::fromRgba(it.fill));
+                break;
+            case rpt::PageItem::Type::Image:
+                if (it.image >= 0)
+                    p.drawImage(QRectF(it.x * s, it.y * s, it.w * s, it.h * s), doc.images[size_t(it.image)]);
+                break;
+            }
+        }
+    }
+}
+
+double timed(const std::function<void()>& run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Best {
+    double ours = std::numeric_limits<double>::max();
+    double base = std::numeric_limits<double>::max();
+    void line(const char* name) const
+    {
+        std::printf("BENCH %s ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", name, ours, base, ours / base);
+    }
+};
+
+void explain(sqlite3* db, const char* name, const QByteArray& sql, const Filtro& f)
+{
+    const QByteArray text = "EXPLAIN QUERY PLAN " + sql;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_bind_double(st, sqlite3_bind_parameter_index(st, ":codigo_empresa"), f.codigoEmpresa);
+    std::fprintf(stderr, "-- plan of %s\n", name);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        std::fprintf(stderr, "%3d %3d %s\n", sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
+                     reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    QString dir;
+    int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 7;
+    bool plan = false;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--db") && hasValue)
+            dir = args[++i];
+        else if (a == QLatin1String("--empresa") && hasValue)
+            empresa = args[++i].toInt();
+        else if (a == QLatin1String("--ano") && hasValue)
+            ano = args[++i].toInt();
+        else if (a == QLatin1String("--runs") && hasValue)
+            runs = qMax(1, args[++i].toInt());
+        else if (a == QLatin1String("--plan"))
+            plan = true;
+        else
+            fail(QStringLiteral("usage: bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan]"));
+    }
+    if (dir.isEmpty())
+        fail(QStringLiteral("--db DIR is required (abt050-demo-db --out DIR --years 10 --orders 100000)"));
+
+    sqlite3* db = nullptr;
+    try {
+        db = kaldo::openDatabase(dir);
+        kaldo::startSession(db, QStringLiteral("KALDO_DEMO"), empresa);
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+    }
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeDb(db, sqlite3_close);
+    {
+        data::Connection conn;
+        conn.setDatabaseName(QStringLiteral("Data_Base"));
+        conn.attachHandle(db);
+
+        RelatoriosSaldoDisponivel r;
+        r.textoEmpresa = [] { return QStringLiteral("( 01) EMPRESA"); };
+        r.textoDataInicial = [ano] { return QDate(ano, 1, 1).toString(QStringLiteral("dd/MM/yyyy")); };
+        r.textoDataFinal = [ano] { return QDate(ano, 12, 31).toString(QStringLiteral("dd/MM/yyyy")); };
+        const Filtro f{double(empresa), QDate(ano, 1, 1), QDate(ano, 12, 31)};
+
+        const QByteArray analitico = data::Statement::load(QStringLiteral("abt050/Q_Analitico")).sqlite.toUtf8();
+        const QByteArray sintetico = data::Statement::load(QStringLiteral("abt050/Q_Sintetico")).sqlite.toUtf8();
+        const QByteArray totais = data::Statement::load(QStringLiteral("abt050/Q_TotalGeral")).sqlite.toUtf8();
+        if (plan) {
+            explain(db, "Q_Analitico", analitico, f);
+            explain(db, "Q_Sintetico", sintetico, f);
+        }
+
+        QTemporaryDir tmp;
+        const QString oursFile = tmp.filePath(QStringLiteral("ours.pdf"));
+        const QString bareFile = tmp.filePath(QStringLiteral("bare.pdf"));
+        rpt::Report& report = *r.RelatorioAnalitico;
+        report.setDeviceType(rpt::Report::PDFFile);
+        report.setTextFileName(oursFile);
+
+        // A first pass fills the page cache and checks both sides agree.
+        const int bareRows = bare(db, analitico, f);
+        r.abrir(r.Q_Analitico, f);
+        if (readAll(*r.Q_Analitico) != bareRows || bareRows == 0)
+            fail(QStringLiteral("no analytic rows, or the two sides disagree, for company %1 in %2").arg(empresa).arg(ano));
+        r.abrir(r.Q_TotalGeral, f);
+        const std::shared_ptr<const rpt::Document> doc = report.generate();
+        std::fprintf(stderr, "bench-abt050: company %d, %d: %d analytic rows, %d pages\n", empresa, ano, bareRows,
+                     doc->pageCount());
+
+        Best qa, qs, pdf;
+        for (int i = 0; i < runs; ++i) {
+            qa.base = std::min(qa.base, timed([&] { bare(db, analitico, f); }));
+            qa.ours = std::min(qa.ours, timed([&] {
+                r.abrir(r.Q_Analitico, f);
+                readAll(*r.Q_Analitico);
+            }));
+            qs.base = std::min(qs.base, timed([&] { bare(db, sintetico, f); }));
+            qs.ours = std::min(qs.ours, timed([&] {
+                r.abrir(r.Q_Sintetico, f);
+                readAll(*r.Q_Sintetico);
+            }));
+            pdf.base = std::min(pdf.base, timed([&] {
+                bare(db, totais, f);
+                bare(db, analitico, f);
+                barePdf(*doc, bareFile);
+            }));
+            pdf.ours = std::min(pdf.ours, timed([&] {
+                r.abrir(r.Q_TotalGeral, f);
+                r.abrir(r.Q_Analitico, f);
+                report.print();
+            }));
+        }
+        qa.line("abt050_analitico_query");
+        qs.line("abt050_sintetico_query");
+        pdf.line("abt050_analitico_pdf");
+    }
+    return 0;
+}

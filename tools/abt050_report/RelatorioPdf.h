@@ -1,0 +1,55 @@
+#pragma once
+// The ABT050 report written to a PDF file without a window: the same
+// statements, report definitions and before-print texts as the window, run
+// on the database files of a folder.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace abt050_report {
+
+struct Opcoes {
+    QString pasta;                       // folder of the schema files
+    qint64 empresa = 0;
+    QDate dataInicial;
+    QDate dataFinal;
+    bool sintetico = false;              // otherwise analytic
+    QString pdf;                         // file written
+    QString usuario = QStringLiteral("KALDO_DEMO");
+};
+
+// Exit codes of the program.
+enum Saida { Ok = 0, Erro = 1, ErroArgumento = 2, SemDados = 3 };
+
+// An ending with a message for the user and the program's exit code.
+class Falha : public std::runtime_error {
+public:
+    Falha(const QString& mensagem, Saida saida)
+        : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem), saida_(saida) {}
+    const QString& mensagem() const noexcept { return mensagem_; }
+    Saida saida() const noexcept { return saida_; }
+
+private:
+    QString mensagem_;
+    Saida saida_;
+};
+
+// Reads the command line (without the program name). Throws Falha with
+// ErroArgumento; an empty result means help was asked for.
+std::optional<Opcoes> lerArgumentos(const QStringList& argumentos);
+QString textoDeAjuda();
+
+// "(" + the code as the database's to_char(code, '09') writes it + ") ":
+// a sign position and two digits, hash signs when the code does not fit.
+QString codigoFormatado(qint64 empresa);
+
+// Runs the totals and the chosen report's query, then writes the report
+// through its PDFFile device to a temporary file beside opcoes.pdf that
+// replaces it only when complete. Progress texts go to `progresso`.
+// Throws Falha; nothing is left behind on any failure.
+void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso = {});
+
+} // namespace abt050_report
