@@ -60,6 +60,10 @@ QByteArray HttpTransport::send(const Request& request)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && (status != 500 || body.isEmpty()))
         throw TransportError(QStringLiteral("Falha de comunicação com o serviço: %1").arg(reply->errorString()));
+    // Redirects are not followed: the request carries the caller's
+    // credentials and goes only where the caller sent it.
+    if (status != 500 && (status < 200 || status > 299))
+        throw TransportError(QStringLiteral("Falha de comunicação com o serviço: resposta HTTP %1").arg(status));
     return body;
 }
 

@@ -135,6 +135,7 @@ private slots:
         QTest::addColumn<qsizetype>("maxBytes");
         QTest::addColumn<QString>("message");
         QTest::newRow("HTTP error without body") << 404 << QByteArray() << qsizetype(1 << 20) << "Falha de comunicação";
+        QTest::newRow("redirect not followed") << 302 << QByteArray() << qsizetype(1 << 20) << "HTTP 302";
         QTest::newRow("response over the transport limit")
             << 200 << QByteArray(200000, 'x') << qsizetype(1000) << "acima do limite";
         QTest::newRow("hostile body") << 200
