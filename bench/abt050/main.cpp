@@ -1,4 +1,4 @@
-// bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan]
+// bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan] [--sql TEXT]
 // One company-year of the large demo database (abt050-demo-db --years 10
 // --orders 100000), best of several interleaved runs:
 // - abt050_analitico_query, abt050_sintetico_query: the statement opened
@@ -9,6 +9,8 @@
 //   it (totals and analytic queries, before-print texts, layout, PDF file),
 //   against the bare statements plus a bare QPdfWriter drawing the very same
 //   laid-out texts, rules and shades.
+// --plan prints the statements' query plans on standard error; --sql runs
+// SQL on the connection first, to try pragmas and indexes on a copy.
 #include "db/KaldoDatabase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -187,6 +189,7 @@ int main(int argc, char** argv)
     QString dir;
     int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 7;
     bool plan = false;
+    QString extraSql;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -199,10 +202,12 @@ int main(int argc, char** argv)
             ano = args[++i].toInt();
         else if (a == QLatin1String("--runs") && hasValue)
             runs = qMax(1, args[++i].toInt());
+        else if (a == QLatin1String("--sql") && hasValue)
+            extraSql = args[++i];
         else if (a == QLatin1String("--plan"))
             plan = true;
         else
-            fail(QStringLiteral("usage: bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan]"));
+            fail(QStringLiteral("usage: bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan] [--sql TEXT]"));
     }
     if (dir.isEmpty())
         fail(QStringLiteral("--db DIR is required (abt050-demo-db --out DIR --years 10 --orders 100000)"));
@@ -210,6 +215,9 @@ int main(int argc, char** argv)
     sqlite3* db = nullptr;
     try {
         db = kaldo::openDatabase(dir);
+        // Before the session: a change of temp_store drops the temp tables.
+        if (!extraSql.isEmpty())
+            kaldo::exec(db, extraSql);
         kaldo::startSession(db, QStringLiteral("KALDO_DEMO"), empresa);
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
