@@ -177,6 +177,17 @@ bool TF_Print_Form5::eventFilter(QObject* watched, QEvent* event)
     return consumed;
 }
 
+void TF_Print_Form5::keyPressEvent(QKeyEvent* event)
+{
+    // A report window is closed by its Sair button only; Esc would make the
+    // dialog reject itself.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TF_Print_Form5::FormKeyPress(QObject*, QChar& key)
 {
     if (key != QChar(13))

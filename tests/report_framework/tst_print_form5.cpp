@@ -1,0 +1,826 @@
+// The report window base driven like a user would: real windows, real key
+// presses and clicks. Derived windows are built here the way the module's
+// report windows are: fields in the client area, handlers by name.
+#include "report_framework/C_Print_Form5.h"
+#include "report_framework/U_Preview.h"
+
+#include "controls/NumEdit.h"
+#include "platform/app/Errors.h"
+#include "platform/app/Messages.h"
+#include "platform/app/ModuleApplication.h"
+#include "platform/i18n/LangDispatcher.h"
+#include "platform/report_engine/Pipeline.h"
+#include "platform/report_engine/Report.h"
+#include "platform/report_engine/Viewer.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+using report_framework::TF_Print_Form5;
+using controls::TNumEdit;
+
+namespace {
+
+// A report window with filter fields of every kind the Enter rule tells
+// apart, in this tab order: code, value, name, grid, memo, rich memo.
+class TF_Campos : public TF_Print_Form5 {
+public:
+    explicit TF_Campos(QWidget* owner = nullptr) : TF_Print_Form5(owner)
+    {
+        auto* grid = new QGridLayout(ClientArea());
+        E_Codigo = new QLineEdit(ClientArea());
+        E_Valor = new TNumEdit(ClientArea());
+        E_Nome = new QLineEdit(ClientArea());
+        Grid = new QTableView(ClientArea());
+        Memo = new QPlainTextEdit(ClientArea());
+        Rich = new QTextEdit(ClientArea());
+        E_Codigo->setObjectName(QStringLiteral("E_Codigo"));
+        E_Valor->setObjectName(QStringLiteral("E_Valor"));
+        E_Nome->setObjectName(QStringLiteral("E_Nome"));
+        Grid->setObjectName(QStringLiteral("Grid"));
+        Memo->setObjectName(QStringLiteral("Memo"));
+        Rich->setObjectName(QStringLiteral("Rich"));
+        grid->addWidget(E_Codigo, 0, 0);
+        grid->addWidget(E_Valor, 0, 1);
+        grid->addWidget(E_Nome, 0, 2);
+        grid->addWidget(Grid, 1, 0);
+        grid->addWidget(Memo, 1, 1);
+        grid->addWidget(Rich, 1, 2);
+        model.setRowCount(3);
+        model.setColumnCount(3);
+        Grid->setModel(&model);
+        setTabOrder(E_Codigo, E_Valor);
+        setTabOrder(E_Valor, E_Nome);
+        setTabOrder(E_Nome, Grid);
+        setTabOrder(Grid, Memo);
+        setTabOrder(Memo, Rich);
+    }
+
+    void B_VisualizaClick(QObject* sender) override
+    {
+        if (onVisualiza)
+            onVisualiza(sender);
+    }
+
+    QLineEdit* E_Codigo;
+    TNumEdit* E_Valor;
+    QLineEdit* E_Nome;
+    QTableView* Grid;
+    QPlainTextEdit* Memo;
+    QTextEdit* Rich;
+    QStandardItemModel model;
+    std::function<void(QObject*)> onVisualiza;
+};
+
+struct Call {
+    QString handler;
+    QObject* sender;
+    bool guarded;   // the command's guard was up while the handler ran
+};
+
+// A derived window that publishes its own view and print handlers.
+class TF_Relatorio : public TF_Print_Form5 {
+public:
+    using TF_Print_Form5::TF_Print_Form5;
+
+    void B_VisualizaClick(QObject* sender) override
+    {
+        calls.append({QStringLiteral("visualiza"), sender, commandRunning()});
+        if (onVisualiza)
+            onVisualiza(sender);
+    }
+    void B_ImprimeClick(QObject* sender) override
+    {
+        calls.append({QStringLiteral("imprime"), sender, commandRunning()});
+        if (onImprime)
+            onImprime(sender);
+    }
+
+    QList<Call> calls;
+    std::function<void(QObject*)> onVisualiza;
+    std::function<void(QObject*)> onImprime;
+};
+
+// Supplies the view handler only.
+class TF_SoVisualiza : public TF_Print_Form5 {
+public:
+    using TF_Print_Form5::TF_Print_Form5;
+    void B_VisualizaClick(QObject* sender) override
+    {
+        calls.append({QStringLiteral("visualiza"), sender, commandRunning()});
+    }
+    QList<Call> calls;
+};
+
+// One handler for both buttons, as its design binds the print button to it.
+class TF_UmHandler : public TF_SoVisualiza {
+public:
+    explicit TF_UmHandler(QWidget* owner = nullptr) : TF_SoVisualiza(owner)
+    {
+        bindClick(B_Imprime, [this](QObject* s) { B_VisualizaClick(s); });
+    }
+};
+
+// Publishes its own FormCreate, with or without the base one first.
+class TF_ProprioCreate : public TF_Relatorio {
+public:
+    explicit TF_ProprioCreate(bool callBase) : callBase_(callBase) {}
+    void FormCreate(QObject* sender) override
+    {
+        if (callBase_)
+            TF_Print_Form5::FormCreate(sender);
+        created = true;
+    }
+    bool created = false;
+
+private:
+    bool callBase_;
+};
+
+// A small real report of the engine.
+struct SmallReport {
+    rpt::MemoryPipeline pipeline{{QStringLiteral("LINHA")}};
+    rpt::Report report;
+
+    SmallReport()
+    {
+        for (int i = 1; i <= 3; ++i)
+            pipeline.addRow({QStringLiteral("Linha %1").arg(i)});
+        report.setDataPipeline(&pipeline);
+        report.detail().setHeight(5);
+        auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
+        text.setDataPipeline(&pipeline);
+        text.setDataField(QStringLiteral("linha"));
+        text.setGeometry(10, 0, 80, 5);
+        report.setDeviceType(rpt::Report::Screen);
+    }
+};
+
+template <class T>
+std::unique_ptr<T> shown(std::unique_ptr<T> w)
+{
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window did not become active");
+    return w;
+}
+
+template <class T, class... Args>
+std::unique_ptr<T> create(Args&&... args)
+{
+    return shown(std::unique_ptr<T>(TF_Print_Form5::Create<T>(std::forward<Args>(args)...)));
+}
+
+void click(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+// Runs `inside` once the next modal window is up (from its own loop).
+void whenModal(const std::function<void(QWidget*)>& inside)
+{
+    QTimer::singleShot(0, [inside] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        inside(QApplication::activeModalWidget());
+    });
+}
+
+} // namespace
+
+class TstPrintForm5 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void enterMovesToNextField_data();
+    void enterMovesToNextField();
+    void enterInGridSelectsNextColumn_data();
+    void enterInGridSelectsNextColumn();
+    void enterInMemoReachesIt_data();
+    void enterInMemoReachesIt();
+    void escDoesNotCloseButSairDoes_data();
+    void escDoesNotCloseButSairDoes();
+
+    void clickDuringCommandIsIgnored_data();
+    void clickDuringCommandIsIgnored();
+    void clickDuringModalWindowIsIgnored();
+    void commandEndsAndGuardResets_data();
+    void commandEndsAndGuardResets();
+
+    void viewOnlyWindowPrintsNothing();
+    void oneHandlerServesBothButtons();
+    void rebindingLaterBypassesGuard();
+    void ownFormCreate_data();
+    void ownFormCreate();
+
+    void fieldExitRunsBeforeCommand_data();
+    void fieldExitRunsBeforeCommand();
+
+    void toolBarFollowsLanguage_data();
+    void toolBarFollowsLanguage();
+
+    void previewShowsReportAndReleasesIt();
+    void previewReleasedWhenInterrupted_data();
+    void previewReleasedWhenInterrupted();
+
+private:
+    i18n::LangDispatcher dispatcher_;
+    QStringList messages_;
+    QStringList errors_;
+};
+
+void TstPrintForm5::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    i18n::LangDispatcher::setMain(&dispatcher_);
+    app::ModuleApplication::instance().setOnException([this](QObject*, const std::exception& e) {
+        errors_ << app::errorText(e);
+    });
+    app::Messages::setResponder([this](const app::MessageRequest& r) {
+        messages_ << r.text;
+        return app::MsgResult::Ok;
+    });
+}
+
+void TstPrintForm5::init()
+{
+    messages_.clear();
+    errors_.clear();
+    dispatcher_.setActiveLanguage(1);
+}
+
+void TstPrintForm5::cleanup()
+{
+    // No command may leave a modal window or a preview behind.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(report_framework::F_Preview.isNull());
+}
+
+void TstPrintForm5::cleanupTestCase()
+{
+    app::Messages::setResponder({});
+    app::ModuleApplication::instance().setOnException({});
+    i18n::LangDispatcher::setMain(nullptr);
+}
+
+// ---------------------------------------------------------------- Enter key
+
+void TstPrintForm5::enterMovesToNextField_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("text field") << "E_Codigo" << "12" << "E_Valor" << "12";
+    QTest::newRow("numeric field") << "E_Valor" << "35" << "E_Nome" << "35";
+    QTest::newRow("last field before the grid") << "E_Nome" << "Boi" << "Grid" << "Boi";
+}
+
+void TstPrintForm5::enterMovesToNextField()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, typed);
+    QFETCH(QString, to);
+    QFETCH(QString, text);
+
+    auto w = create<TF_Campos>();
+    auto* field = w->findChild<QLineEdit*>(from);
+    QVERIFY(field);
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    QTest::keyClicks(field, typed);
+    QSignalSpy returns(field, &QLineEdit::returnPressed);
+    QSignalSpy beeps(w->E_Valor, &TNumEdit::beeped);
+
+    QTest::keyClick(field, Qt::Key_Return);
+
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    QCOMPARE(field->text(), text);
+    // The field never saw the key: no beep, no return.
+    QCOMPARE(returns.count(), 0);
+    QCOMPARE(beeps.count(), 0);
+    QVERIFY(w->isVisible());
+
+    // The keypad's Enter is the same key.
+    auto* next = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(next)) {
+        QTest::keyClick(next, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(QApplication::focusWidget() != next);
+    }
+}
+
+void TstPrintForm5::enterInGridSelectsNextColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("next");
+
+    QTest::newRow("first column") << 0 << 1;
+    QTest::newRow("middle column") << 1 << 2;
+    QTest::newRow("last column wraps") << 2 << 0;
+}
+
+void TstPrintForm5::enterInGridSelectsNextColumn()
+{
+    QFETCH(int, column);
+    QFETCH(int, next);
+
+    auto w = create<TF_Campos>();
+    w->Grid->setFocus();
+    w->Grid->setCurrentIndex(w->model.index(1, column));
+    QSignalSpy activated(w->Grid, &QTableView::activated);
+
+    QTest::keyClick(w->Grid, Qt::Key_Return);
+
+    QVERIFY(w->Grid->hasFocus());
+    QCOMPARE(w->Grid->currentIndex().row(), 1);
+    QCOMPARE(w->Grid->currentIndex().column(), next);
+    // The key was not consumed: the grid had its Enter too.
+    QCOMPARE(activated.count(), 1);
+    QVERIFY(w->isVisible());
+}
+
+void TstPrintForm5::enterInMemoReachesIt_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("plain text box") << "Memo";
+    QTest::newRow("rich text box") << "Rich";
+}
+
+void TstPrintForm5::enterInMemoReachesIt()
+{
+    QFETCH(QString, memo);
+
+    auto w = create<TF_Campos>();
+    auto* box = w->findChild<QWidget*>(memo);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("linha 1"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("linha 2"));
+
+    QVERIFY(box->hasFocus());
+    const QString text = qobject_cast<QPlainTextEdit*>(box) ? w->Memo->toPlainText() : w->Rich->toPlainText();
+    QCOMPARE(text, QStringLiteral("linha 1\nlinha 2"));
+}
+
+void TstPrintForm5::escDoesNotCloseButSairDoes_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("text field") << "E_Codigo";
+    QTest::newRow("grid") << "Grid";
+    QTest::newRow("memo") << "Memo";
+    QTest::newRow("no field") << "";
+}
+
+void TstPrintForm5::escDoesNotCloseButSairDoes()
+{
+    QFETCH(QString, focus);
+
+    auto w = create<TF_Campos>();
+    QSignalSpy rejected(w.get(), &QDialog::rejected);
+    QWidget* target = w.get();
+    if (!focus.isEmpty()) {
+        target = w->findChild<QWidget*>(focus);
+        target->setFocus();
+    } else if (QWidget* f = w->focusWidget()) {
+        f->clearFocus();
+    }
+
+    QTest::keyClick(target, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    QVERIFY(w->isVisible());
+    QCOMPARE(rejected.count(), 0);
+
+    click(w->B_Sair);
+    QVERIFY(!w->isVisible());
+}
+
+// ---------------------------------------------------------------- the guard
+
+void TstPrintForm5::clickDuringCommandIsIgnored_data()
+{
+    QTest::addColumn<QString>("running");   // the command that is running
+    QTest::addColumn<QString>("clicked");   // the button clicked meanwhile
+
+    QTest::newRow("view during view") << "visualiza" << "visualiza";
+    QTest::newRow("print during view") << "visualiza" << "imprime";
+    QTest::newRow("view during print") << "imprime" << "visualiza";
+    QTest::newRow("print during print") << "imprime" << "imprime";
+}
+
+void TstPrintForm5::clickDuringCommandIsIgnored()
+{
+    QFETCH(QString, running);
+    QFETCH(QString, clicked);
+
+    auto w = create<TF_Relatorio>();
+    QToolButton* runningButton = running == "visualiza" ? w->B_Visualiza : w->B_Imprime;
+    QToolButton* clickedButton = clicked == "visualiza" ? w->B_Visualiza : w->B_Imprime;
+
+    bool nestedClicked = false;
+    bool stillRunning = false;
+    auto command = [&](QObject*) {
+        if (w->calls.size() > 1)
+            return;
+        // The click waits in the queue; the command's own message
+        // processing dispatches it.
+        QMetaObject::invokeMethod(w.get(), [&] {
+            click(clickedButton);
+            nestedClicked = true;
+        }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        stillRunning = w->commandRunning();
+    };
+    w->onVisualiza = command;
+    w->onImprime = command;
+
+    click(runningButton);
+
+    QVERIFY(nestedClicked);
+    QVERIFY(stillRunning);
+    QCOMPARE(w->calls.size(), 1);
+    QCOMPARE(w->calls[0].handler, running);
+    QCOMPARE(w->calls[0].sender, runningButton);
+    QVERIFY(!w->commandRunning());
+    QVERIFY(errors_.isEmpty());
+    QVERIFY(messages_.isEmpty());
+
+    // Once the command has ended, the same click works.
+    click(clickedButton);
+    QCOMPARE(w->calls.size(), 2);
+    QCOMPARE(w->calls[1].handler, clicked);
+    QVERIFY(w->calls[1].guarded);
+}
+
+void TstPrintForm5::clickDuringModalWindowIsIgnored()
+{
+    SmallReport fx;
+    auto w = create<TF_Relatorio>();
+    w->onVisualiza = [&](QObject* sender) { w->Preview(sender, &fx.report); };
+
+    bool inside = false;
+    whenModal([&](QWidget* modal) {
+        QCOMPARE(modal, report_framework::F_Preview.data());
+        // The report window's buttons, clicked while the preview is up.
+        click(w->B_Visualiza);
+        click(w->B_Imprime);
+        QVERIFY(w->commandRunning());
+        QVERIFY(modal->isVisible());
+        inside = true;
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    click(w->B_Visualiza);
+
+    QVERIFY(inside);
+    QCOMPARE(w->calls.size(), 1);
+    QVERIFY(!w->commandRunning());
+    QVERIFY(errors_.isEmpty());
+    QVERIFY(messages_.isEmpty());
+}
+
+void TstPrintForm5::commandEndsAndGuardResets_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QStringList>("reported");
+
+    QTest::newRow("error") << false << QStringList{"ORA-20001: Empresa não informada"};
+    QTest::newRow("silent abort") << true << QStringList{};
+}
+
+void TstPrintForm5::commandEndsAndGuardResets()
+{
+    QFETCH(bool, silent);
+    QFETCH(QStringList, reported);
+
+    auto w = create<TF_Relatorio>();
+    bool after = false;
+    auto failing = [&](QObject*) {
+        if (silent)
+            app::Abort();
+        throw app::Error(QStringLiteral("ORA-20001: Empresa não informada"));
+        after = true;
+    };
+    w->onVisualiza = failing;
+    w->onImprime = failing;
+
+    click(w->B_Visualiza);
+    QCOMPARE(errors_, reported);
+    QVERIFY(messages_.isEmpty());
+    QVERIFY(!after);
+    QVERIFY(!w->commandRunning());
+
+    click(w->B_Imprime);
+    QCOMPARE(errors_.size(), reported.size() * 2);
+    QVERIFY(!w->commandRunning());
+
+    // Both buttons work again.
+    w->onVisualiza = nullptr;
+    w->onImprime = nullptr;
+    click(w->B_Visualiza);
+    click(w->B_Imprime);
+    QCOMPARE(w->calls.size(), 4);
+    QCOMPARE(w->calls[2].handler, QStringLiteral("visualiza"));
+    QCOMPARE(w->calls[3].handler, QStringLiteral("imprime"));
+    QCOMPARE(errors_.size(), reported.size() * 2);
+    QVERIFY(messages_.isEmpty());
+}
+
+// ------------------------------------------------------- derived handlers
+
+void TstPrintForm5::viewOnlyWindowPrintsNothing()
+{
+    auto w = create<TF_SoVisualiza>();
+
+    click(w->B_Visualiza);
+    QCOMPARE(w->calls.size(), 1);
+    QCOMPARE(w->calls[0].sender, w->B_Visualiza);
+    QVERIFY(w->calls[0].guarded);
+
+    click(w->B_Imprime);
+    QCOMPARE(w->calls.size(), 1);
+    QVERIFY(!w->commandRunning());
+    QVERIFY(w->isVisible());
+    QVERIFY(errors_.isEmpty());
+    QVERIFY(messages_.isEmpty());
+}
+
+void TstPrintForm5::oneHandlerServesBothButtons()
+{
+    auto w = create<TF_UmHandler>();
+
+    click(w->B_Visualiza);
+    click(w->B_Imprime);
+    click(w->B_Visualiza);
+
+    QCOMPARE(w->calls.size(), 3);
+    QCOMPARE(w->calls[0].sender, w->B_Visualiza);
+    QCOMPARE(w->calls[1].sender, w->B_Imprime);
+    QCOMPARE(w->calls[2].sender, w->B_Visualiza);
+    for (const Call& c : w->calls)
+        QVERIFY(c.guarded);
+}
+
+void TstPrintForm5::rebindingLaterBypassesGuard()
+{
+    auto w = create<TF_Relatorio>();
+    QList<bool> guarded;
+    w->bindClick(w->B_Visualiza, [&](QObject* sender) {
+        QCOMPARE(sender, w->B_Visualiza);
+        guarded << w->commandRunning();
+    });
+
+    click(w->B_Visualiza);
+    QCOMPARE(guarded, QList<bool>{false});
+    // The handler captured at creation is no longer reached by the view
+    // button; the print button still runs inside the guard.
+    QVERIFY(w->calls.isEmpty());
+    click(w->B_Imprime);
+    QCOMPARE(w->calls.size(), 1);
+    QCOMPARE(w->calls[0].handler, QStringLiteral("imprime"));
+    QVERIFY(w->calls[0].guarded);
+}
+
+void TstPrintForm5::ownFormCreate_data()
+{
+    QTest::addColumn<bool>("callsBase");
+    QTest::newRow("calls the base first") << true;
+    QTest::newRow("replaces the base") << false;
+}
+
+void TstPrintForm5::ownFormCreate()
+{
+    QFETCH(bool, callsBase);
+
+    auto w = create<TF_ProprioCreate>(callsBase);
+    QVERIFY(w->created);
+    // The command dispatches a click of its own button while it runs.
+    w->onVisualiza = [&](QObject*) {
+        if (w->calls.size() > 1)
+            return;
+        QMetaObject::invokeMethod(w.get(), [&] { click(w->B_Visualiza); }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    };
+
+    click(w->B_Visualiza);
+
+    // Without the base FormCreate nothing guards the command: it re-enters.
+    QCOMPARE(w->calls.size(), callsBase ? 1 : 2);
+    QCOMPARE(w->calls[0].guarded, callsBase);
+    QVERIFY(!w->commandRunning());
+}
+
+// ------------------------------------------------- exit before the command
+
+void TstPrintForm5::fieldExitRunsBeforeCommand_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("text field") << "E_Codigo" << "0042";
+    QTest::newRow("numeric field with range") << "E_Valor" << "7";
+}
+
+void TstPrintForm5::fieldExitRunsBeforeCommand()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+
+    QStringList events;   // outlives the window, whose fields may still exit
+    auto w = create<TF_Campos>();
+    w->E_Valor->setMinValue(1);
+    w->E_Valor->setMaxValue(10);
+    connect(w->E_Codigo, &QLineEdit::editingFinished, w.get(),
+            [&] { events << "editingFinished " + w->E_Codigo->text(); });
+    connect(w->E_Valor, &TNumEdit::exit, w.get(),
+            [&] { events << "exit " + QString::number(w->E_Valor->value()); });
+    w->onVisualiza = [&](QObject*) {
+        events << "command";
+        QVERIFY(!w->E_Codigo->hasFocus() && !w->E_Valor->hasFocus());
+    };
+
+    auto* edit = w->findChild<QLineEdit*>(field);
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    click(w->B_Visualiza);
+
+    const QString exit = field == "E_Codigo" ? "editingFinished 0042" : "exit 7";
+    QCOMPARE(events, QStringList({exit, "command"}));
+}
+
+// ------------------------------------------------------------ translations
+
+void TstPrintForm5::toolBarFollowsLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions");   // window, view, print, send, exit
+    QTest::addColumn<QStringList>("hints");      // view, print, send, exit
+
+    QTest::newRow("Spanish") << 2
+        << QStringList{"Reporte", "&Ver", "&Imprime", "&Envia", "&Salir"}
+        << QStringList{"Vea el informe en video", "Imprimir el informe", "Enviar correo", "Cierre la ventana"};
+    QTest::newRow("English") << 3
+        << QStringList{"Report", "&View", "&Print", "&Send", "E&xit"}
+        << QStringList{"View the report on video", "Print the report", "Send E-mail", "Close the window"};
+    QTest::newRow("back to Portuguese") << 1
+        << QStringList{"Relatorio", "&Visualiza", "&Imprime", "&Envia", "&Sair"}
+        << QStringList{"Exibir o relatório em vídeo", "Imprimir o relatório", "Enviar E-mail", "Fechar a janela"};
+}
+
+void TstPrintForm5::toolBarFollowsLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, hints);
+
+    const QString ownCaption = QStringLiteral("Relatório de Saldo Disponível por Vencimento");
+    auto base = create<TF_Print_Form5>();
+    auto derived = create<TF_Relatorio>();
+    derived->setCaption(ownCaption);
+
+    auto check = [&](TF_Print_Form5* w, const QString& caption) {
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(QStringList({w->B_Visualiza->text(), w->B_Imprime->text(), w->B_Envia->text(),
+                              w->B_Sair->text()}),
+                 captions.mid(1));
+        QCOMPARE(QStringList({w->B_Visualiza->toolTip(), w->B_Imprime->toolTip(), w->B_Envia->toolTip(),
+                              w->B_Sair->toolTip()}),
+                 hints);
+        // Export has no translation.
+        QCOMPARE(w->B_Exportar->text(), QStringLiteral("E&xportar"));
+        QCOMPARE(w->B_Exportar->toolTip(), QStringLiteral("Exportar"));
+    };
+
+    dispatcher_.setActiveLanguage(language == 1 ? 3 : 1);
+    dispatcher_.setActiveLanguage(language);
+    check(base.get(), captions[0]);
+    if (QTest::currentTestFailed())
+        return;
+    check(derived.get(), ownCaption);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A window created now starts in the dispatcher's language.
+    auto later = create<TF_Print_Form5>();
+    check(later.get(), captions[0]);
+}
+
+// ------------------------------------------------------------------ preview
+
+void TstPrintForm5::previewShowsReportAndReleasesIt()
+{
+    SmallReport fx;
+    auto w = create<TF_Relatorio>();
+    w->onVisualiza = [&](QObject* sender) { w->Preview(sender, &fx.report); };
+
+    QPointer<report_framework::TF_Preview> seen;
+    whenModal([&](QWidget* modal) {
+        seen = report_framework::F_Preview;
+        QVERIFY(seen);
+        QCOMPARE(modal, seen.data());
+        auto* viewer = seen->findChild<rpt::Viewer*>(QStringLiteral("ppViewer1"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->report(), &fx.report);
+        QTRY_COMPARE(viewer->pageCount(), 1);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    click(w->B_Visualiza);
+
+    QVERIFY(seen);
+    QVERIFY(!seen->isVisible());
+    QCOMPARE(fx.report.deviceType(), rpt::Report::Screen);
+    QCOMPARE(w->calls.size(), 1);
+    QVERIFY(!w->commandRunning());
+    QTRY_VERIFY(report_framework::F_Preview.isNull());
+    QVERIFY(seen.isNull());
+    QVERIFY(errors_.isEmpty());
+}
+
+namespace {
+// Fails the showing of the next preview window, from inside its Execute.
+class FailShow : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<report_framework::TF_Preview*>(o)) {
+            qApp->removeEventFilter(this);
+            throw app::Error(QStringLiteral("Falha ao abrir a visualização"));
+        }
+        return false;
+    }
+};
+} // namespace
+
+void TstPrintForm5::previewReleasedWhenInterrupted_data()
+{
+    QTest::addColumn<bool>("failShow");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("Execute fails") << true << "Falha ao abrir a visualização";
+    QTest::newRow("generation fails in the preview") << false << "ORA-01403: no data found";
+}
+
+void TstPrintForm5::previewReleasedWhenInterrupted()
+{
+    QFETCH(bool, failShow);
+    QFETCH(QString, error);
+
+    SmallReport fx;
+    fx.report.setBeforePrint([] { throw app::Error(QStringLiteral("ORA-01403: no data found")); });
+    auto w = create<TF_Relatorio>();
+    QString caught;
+    w->onVisualiza = [&](QObject* sender) {
+        try {
+            w->Preview(sender, &fx.report);
+        } catch (const app::Error& e) {
+            caught = e.message();
+            throw;
+        }
+    };
+
+    QPointer<report_framework::TF_Preview> seen;
+    FailShow failing;
+    if (failShow)
+        qApp->installEventFilter(&failing);
+    else
+        whenModal([&](QWidget* modal) {
+            seen = report_framework::F_Preview;
+            QCOMPARE(modal, seen.data());
+            QTRY_COMPARE(errors_, QStringList{error});
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+    click(w->B_Visualiza);
+    if (failShow)
+        seen = report_framework::F_Preview;
+
+    QCOMPARE(errors_, QStringList{error});
+    // Only an error out of Execute itself reaches the report window's handler.
+    QCOMPARE(caught, failShow ? error : QString());
+    QVERIFY(messages_.isEmpty());
+    QVERIFY(seen);
+    QVERIFY(!w->commandRunning());
+    QTRY_VERIFY(report_framework::F_Preview.isNull());
+    QVERIFY(seen.isNull());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The view button works again.
+    w->onVisualiza = nullptr;
+    click(w->B_Visualiza);
+    QCOMPARE(w->calls.size(), 2);
+}
+
+QTEST_MAIN(TstPrintForm5)
+#include "tst_print_form5.moc"
