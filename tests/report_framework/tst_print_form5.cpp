@@ -14,9 +14,12 @@
 #include "platform/report_engine/Viewer.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -33,7 +36,8 @@ using controls::TNumEdit;
 namespace {
 
 // A report window with filter fields of every kind the Enter rule tells
-// apart, in this tab order: code, value, name, grid, memo, rich memo.
+// apart, in this tab order: code, value, name, date, company list, grid,
+// memo, rich memo.
 class TF_Campos : public TF_Print_Form5 {
 public:
     explicit TF_Campos(QWidget* owner = nullptr) : TF_Print_Form5(owner)
@@ -42,27 +46,36 @@ public:
         E_Codigo = new QLineEdit(ClientArea());
         E_Valor = new TNumEdit(ClientArea());
         E_Nome = new QLineEdit(ClientArea());
+        E_Data = new QDateEdit(QDate(2024, 3, 15), ClientArea());
+        C_Empresa = new QComboBox(ClientArea());
+        C_Empresa->addItems({QStringLiteral("1 - Matriz"), QStringLiteral("2 - Filial")});
         Grid = new QTableView(ClientArea());
         Memo = new QPlainTextEdit(ClientArea());
         Rich = new QTextEdit(ClientArea());
         E_Codigo->setObjectName(QStringLiteral("E_Codigo"));
         E_Valor->setObjectName(QStringLiteral("E_Valor"));
         E_Nome->setObjectName(QStringLiteral("E_Nome"));
+        E_Data->setObjectName(QStringLiteral("E_Data"));
+        C_Empresa->setObjectName(QStringLiteral("C_Empresa"));
         Grid->setObjectName(QStringLiteral("Grid"));
         Memo->setObjectName(QStringLiteral("Memo"));
         Rich->setObjectName(QStringLiteral("Rich"));
         grid->addWidget(E_Codigo, 0, 0);
         grid->addWidget(E_Valor, 0, 1);
         grid->addWidget(E_Nome, 0, 2);
-        grid->addWidget(Grid, 1, 0);
-        grid->addWidget(Memo, 1, 1);
-        grid->addWidget(Rich, 1, 2);
+        grid->addWidget(E_Data, 1, 0);
+        grid->addWidget(C_Empresa, 1, 1);
+        grid->addWidget(Grid, 2, 0);
+        grid->addWidget(Memo, 2, 1);
+        grid->addWidget(Rich, 2, 2);
         model.setRowCount(3);
         model.setColumnCount(3);
         Grid->setModel(&model);
         setTabOrder(E_Codigo, E_Valor);
         setTabOrder(E_Valor, E_Nome);
-        setTabOrder(E_Nome, Grid);
+        setTabOrder(E_Nome, E_Data);
+        setTabOrder(E_Data, C_Empresa);
+        setTabOrder(C_Empresa, Grid);
         setTabOrder(Grid, Memo);
         setTabOrder(Memo, Rich);
     }
@@ -76,6 +89,8 @@ public:
     QLineEdit* E_Codigo;
     TNumEdit* E_Valor;
     QLineEdit* E_Nome;
+    QDateEdit* E_Data;
+    QComboBox* C_Empresa;
     QTableView* Grid;
     QPlainTextEdit* Memo;
     QTextEdit* Rich;
@@ -206,6 +221,7 @@ private slots:
 
     void enterMovesToNextField_data();
     void enterMovesToNextField();
+    void enterWithoutFocusedFieldGoesToFirst();
     void enterInGridSelectsNextColumn_data();
     void enterInGridSelectsNextColumn();
     void enterInMemoReachesIt_data();
@@ -230,6 +246,9 @@ private slots:
 
     void toolBarFollowsLanguage_data();
     void toolBarFollowsLanguage();
+
+    void printerSetupIgnoresCancel();
+    void formShowRunsOnEveryShow();
 
     void previewShowsReportAndReleasesIt();
     void previewReleasedWhenInterrupted_data();
@@ -287,7 +306,9 @@ void TstPrintForm5::enterMovesToNextField_data()
 
     QTest::newRow("text field") << "E_Codigo" << "12" << "E_Valor" << "12";
     QTest::newRow("numeric field") << "E_Valor" << "35" << "E_Nome" << "35";
-    QTest::newRow("last field before the grid") << "E_Nome" << "Boi" << "Grid" << "Boi";
+    QTest::newRow("text field before the date") << "E_Nome" << "Boi" << "E_Data" << "Boi";
+    QTest::newRow("date field") << "E_Data" << "" << "C_Empresa" << "15/03/2024";
+    QTest::newRow("drop-down list") << "C_Empresa" << "" << "Grid" << "1 - Matriz";
 }
 
 void TstPrintForm5::enterMovesToNextField()
@@ -298,21 +319,34 @@ void TstPrintForm5::enterMovesToNextField()
     QFETCH(QString, text);
 
     auto w = create<TF_Campos>();
-    auto* field = w->findChild<QLineEdit*>(from);
+    auto* field = w->findChild<QWidget*>(from);
     QVERIFY(field);
     field->setFocus();
     QVERIFY(field->hasFocus());
-    QTest::keyClicks(field, typed);
-    QSignalSpy returns(field, &QLineEdit::returnPressed);
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    if (edit)
+        QTest::keyClicks(edit, typed);
+    auto textOf = [&] {
+        if (auto* date = qobject_cast<QDateEdit*>(field))
+            return date->date().toString(QStringLiteral("dd/MM/yyyy"));
+        if (auto* list = qobject_cast<QComboBox*>(field))
+            return list->currentText();
+        return edit->text();
+    };
+    std::unique_ptr<QSignalSpy> returns;
+    if (edit)
+        returns = std::make_unique<QSignalSpy>(edit, &QLineEdit::returnPressed);
     QSignalSpy beeps(w->E_Valor, &TNumEdit::beeped);
 
-    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
-    QCOMPARE(field->text(), text);
+    QCOMPARE(textOf(), text);
     // The field never saw the key: no beep, no return.
-    QCOMPARE(returns.count(), 0);
+    if (returns)
+        QCOMPARE(returns->count(), 0);
     QCOMPARE(beeps.count(), 0);
+    QVERIFY(!QApplication::activePopupWidget());
     QVERIFY(w->isVisible());
 
     // The keypad's Enter is the same key.
@@ -321,6 +355,19 @@ void TstPrintForm5::enterMovesToNextField()
         QTest::keyClick(next, Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(QApplication::focusWidget() != next);
     }
+}
+
+void TstPrintForm5::enterWithoutFocusedFieldGoesToFirst()
+{
+    auto w = create<TF_Campos>();
+    if (QWidget* f = w->focusWidget())
+        f->clearFocus();
+    QVERIFY(!w->focusWidget());
+
+    QTest::keyClick(w.get(), Qt::Key_Return);
+
+    QCOMPARE(w->focusWidget(), w->E_Codigo);
+    QVERIFY(w->isVisible());
 }
 
 void TstPrintForm5::enterInGridSelectsNextColumn_data()
@@ -716,6 +763,50 @@ void TstPrintForm5::toolBarFollowsLanguage()
     // A window created now starts in the dispatcher's language.
     auto later = create<TF_Print_Form5>();
     check(later.get(), captions[0]);
+}
+
+// ------------------------------------------------------ other base handlers
+
+void TstPrintForm5::printerSetupIgnoresCancel()
+{
+    auto w = create<TF_Relatorio>();
+    auto* B_Configura = new QToolButton(w->ClientArea());
+    B_Configura->show();
+    // A derived design binds its set-up button to the base handler.
+    connect(B_Configura, &QToolButton::clicked, w.get(), [&] { w->B_ConfiguraClick(B_Configura); });
+
+    bool asked = false;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog);
+        QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        asked = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(B_Configura, Qt::LeftButton);
+
+    QVERIFY(asked);
+    QVERIFY(w->isVisible());
+    QVERIFY(errors_.isEmpty());
+    QVERIFY(messages_.isEmpty());
+}
+
+void TstPrintForm5::formShowRunsOnEveryShow()
+{
+    struct TF_ComShow : TF_Print_Form5 {
+        int shows = 0;
+        void FormShow(QObject* sender) override
+        {
+            TF_Print_Form5::FormShow(sender);
+            ++shows;
+        }
+    };
+    auto w = create<TF_ComShow>();
+    QCOMPARE(w->shows, 1);
+    click(w->B_Sair);
+    QVERIFY(!w->isVisible());
+    w->show();
+    QCOMPARE(w->shows, 2);
 }
 
 // ------------------------------------------------------------------ preview
