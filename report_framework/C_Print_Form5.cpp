@@ -179,8 +179,8 @@ bool TF_Print_Form5::eventFilter(QObject* watched, QEvent* event)
 
 void TF_Print_Form5::keyPressEvent(QKeyEvent* event)
 {
-    // A report window is closed by its Sair button only; Esc would make the
-    // dialog reject itself.
+    // Esc does not close a report window (a dialog would reject itself on
+    // it); the Sair button and the title bar do.
     if (event->matches(QKeySequence::Cancel)) {
         event->ignore();
         return;
