@@ -10,19 +10,22 @@
 #define ABT050_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
+// Runs when the host frees the library. Made after the start-up, so that it
+// is destroyed before every static object the start-up made (the SOAP
+// registries, the field maps) and may still use them.
+struct UnloadHook {
+    ~UnloadHook() { module::unload(); }
+};
+
 template <class F>
 void entry(F&& body) noexcept
 {
     app::dispatch(nullptr, [&] {
         module::ensureStarted();
+        static UnloadHook hook;
         body();
     });
 }
-
-// Runs when the host frees the library.
-struct UnloadHook {
-    ~UnloadHook() { module::unload(); }
-} g_unloadHook;
 } // namespace
 
 // handle: the host's open sqlite3 connection; the module never closes it.

@@ -7,6 +7,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/i18n/LangDispatcher.h"
+#include "webservices/Registrations.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -56,6 +57,9 @@ void ensureStarted()
     if (g_state == State::Started)
         return;
     g_state = State::Started;
+    // The units' own initialisations come first: the web-service bindings
+    // and the field maps (a second run registers nothing twice).
+    webservices::registerAll();
     // 1. The toolkit's own start: its application object.
     app::ModuleApplication& application = app::ModuleApplication::instance();
     // 2. The module-wide dialogs join here as they are built.
@@ -120,6 +124,7 @@ void LibExit()
 void unload()
 {
     release(DataModule_Library);
+    webservices::releaseAll();
     app::ModuleApplication::shutdown();
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/HostSession.h"
 
+#include <QAbstractButton>
 #include <QtTest>
 #include <dlfcn.h>
 #include <memory>
@@ -98,7 +99,7 @@ private slots:
             QVERIFY(watcher.shown.isEmpty());
             QWidget* w = visibleWindow(Abt050Title);
             QVERIFY(w);
-            QTest::keyClick(w, Qt::Key_Escape);
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("B_Sair")), Qt::LeftButton);
             QVERIFY(!w->isVisible());
             return;
         }

@@ -1,10 +1,13 @@
 #pragma once
 // Answers the modal windows that the module opens while a test waits inside
-// one of its calls, with real key presses, and records what was shown.
+// one of its calls, and records what was shown. A window is handed to the
+// next queued action, or else closed with its close button or Esc (a box's OK).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <QtTest/QTest>
 
 struct ShownWindow {
@@ -24,24 +27,37 @@ public:
     }
 
     QList<ShownWindow> shown;
+    QList<std::function<void(QWidget*)>> actions;
 
 private:
     void tick()
     {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == last_)
+        if (!w)
             return;
-        last_ = w;
+        // A window seen before (under a box that has closed) is not new.
+        seen_.removeAll(nullptr);
+        for (const QPointer<QWidget>& p : std::as_const(seen_))
+            if (p == w)
+                return;
+        seen_ << w;
         ShownWindow s{w->objectName(), w->windowTitle(), {}, QMessageBox::NoIcon};
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             s.text = box->text();
             s.icon = box->icon();
         }
         shown << s;
-        // Esc: the box's OK, the window's close.
-        QTest::keyClick(w, Qt::Key_Escape);
+        if (!actions.isEmpty()) {
+            actions.takeFirst()(w);
+            return;
+        }
+        // A window's close button, or Esc (a box's OK).
+        if (auto* close = w->findChild<QAbstractButton*>(QStringLiteral("B_Sair")))
+            QTest::mouseClick(close, Qt::LeftButton);
+        else
+            QTest::keyClick(w, Qt::Key_Escape);
     }
 
     QTimer timer_;
-    QPointer<QWidget> last_;
+    QList<QPointer<QWidget>> seen_;
 };

@@ -1,0 +1,281 @@
+// The ABT050 window with real widgets on a real SQLite session: filters,
+// messages, view and print, the guard around the commands, and what the
+// report asks of the database at each generation.
+#include "KaldoFixture.h"
+#include "ModalWatcher.h"
+
+#include "controls/DBLookupComboBox.h"
+#include "host_interface/Library.h"
+#include "platform/app/Errors.h"
+#include "platform/app/ModuleApplication.h"
+#include "platform/data/Query.h"
+#include "platform/report_engine/Document.h"
+#include "platform/report_engine/Report.h"
+#include "report_framework/U_Preview.h"
+#include "reports/abt050/U_RSaldoDisponivelVencimento.h"
+
+#include <QBuffer>
+#include <QDateEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using report_framework::TF_Print_Form5;
+
+namespace {
+QByteArray png()
+{
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+int traceStatement(unsigned, void* ctx, void* stmt, void*)
+{
+    static_cast<QStringList*>(ctx)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+    return 0;
+}
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KaldoFixture> fx;
+    std::unique_ptr<TF_RSaldoDisponivelVencimento> w;
+    QStringList statements;
+    QStringList errors;
+
+    QDate today() const { return QDate::currentDate(); }
+
+    void addDay(const QDate& d, double previsto, double comprado)
+    {
+        fx->run(QStringLiteral("INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, "
+                               "valor_comprado, valor_faturado, caixa_disponivel) VALUES (1, ?1, ?2, ?3, 0, ?2 - ?3)"),
+                {d.toString(Qt::ISODate), previsto, comprado});
+    }
+
+    int count(const QString& fragment) const
+    {
+        int n = 0;
+        for (const QString& s : statements)
+            n += s.contains(fragment) ? 1 : 0;
+        return n;
+    }
+
+    void open()
+    {
+        w.reset(TF_Print_Form5::Create<TF_RSaldoDisponivelVencimento>());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<KaldoFixture>(QStringLiteral("ANA"), 1);
+        fx->company(1, QStringLiteral("Matriz"), png());
+        fx->company(2, QStringLiteral("Filial"));
+        fx->company(105, QStringLiteral("Exportação"));
+        fx->exec(QStringLiteral("INSERT INTO kaldo.permissao_empresa VALUES ('ANA', 1), ('ANA', 105)"));
+        module::ensureStarted();
+        module::DBSync(fx->db);
+        errors.clear();
+        app::ModuleApplication::instance().setOnException(
+            [this](QObject*, const std::exception& e) { errors << app::errorText(e); });
+        statements.clear();
+        sqlite3_trace_v2(fx->db, SQLITE_TRACE_STMT, traceStatement, &statements);
+    }
+
+    void cleanup()
+    {
+        sqlite3_trace_v2(fx->db, 0, nullptr, nullptr);
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app::ModuleApplication::instance().setOnException({});
+        module::LibExit();
+        fx.reset();
+    }
+
+    void filtersOnShow_data()
+    {
+        QTest::addColumn<qint64>("sessionCompany");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("current company selected") << qint64(1) << 1;
+        QTest::newRow("company without permission: nothing selected") << qint64(2) << -1;
+    }
+
+    void filtersOnShow()
+    {
+        QFETCH(qint64, sessionCompany);
+        QFETCH(int, selected);
+        kaldo::startSession(fx->db, QStringLiteral("ANA"), sessionCompany);
+        fx->serverClockOffset(-2 * 86400);   // the server's day, not ours
+        open();
+        QCOMPARE(w->windowTitle(), QStringLiteral("ABT050 - Relatório de Saldo Disponível por Vencimento"));
+        QCOMPARE(w->AdrockDateTimeEdit1->date(), today().addDays(-2));
+        QCOMPARE(w->AdrockDateTimeEdit2->date(), today().addDays(-2));
+        QCOMPARE(w->AdrockDateTimeEdit1->text(), today().addDays(-2).toString(QStringLiteral("dd/MM/yyyy")));
+        QStringList items;
+        for (int i = 0; i < w->DBLookupComboBox1->count(); ++i)
+            items << w->DBLookupComboBox1->itemText(i);
+        QCOMPARE(items, (QStringList{"< Todas >", "( 01) Matriz", "(###) Exportação"}));
+        QCOMPARE(w->DBLookupComboBox1->currentIndex(), selected);
+        QCOMPARE(w->DBLookupComboBox1->keyValue().toInt(), int(sessionCompany));
+        QVERIFY(w->rbAnalitico->isChecked());
+    }
+
+    void commandMessages_data()
+    {
+        QTest::addColumn<int>("startAfterEnd");
+        QTest::addColumn<int>("companyIndex");
+        QTest::addColumn<bool>("sintetico");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("totalsRan");
+        QTest::newRow("start after end") << 1 << 1 << true
+                                         << QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final") << false;
+        QTest::newRow("no data, synthetic") << 0 << 2 << true << QStringLiteral("Não há dados para a Impressão do Relatório! ") << true;
+        QTest::newRow("no data, analytic") << 0 << 2 << false << QStringLiteral("Não há dados para a Impressão do Relatório! ") << true;
+        QTest::newRow("< Todas >") << 0 << 0 << true << QStringLiteral("Não há dados para a Impressão do Relatório! ") << true;
+    }
+
+    void commandMessages()
+    {
+        QFETCH(int, startAfterEnd);
+        QFETCH(int, companyIndex);
+        QFETCH(bool, sintetico);
+        QFETCH(QString, message);
+        QFETCH(bool, totalsRan);
+        addDay(today(), 1000, 10);   // company 1 has today; 105 has nothing
+        open();
+        w->DBLookupComboBox1->setCurrentIndex(companyIndex);
+        w->AdrockDateTimeEdit1->setDate(today().addDays(startAfterEnd));
+        (sintetico ? w->rbSintetico : w->rbAnalitico)->setChecked(true);
+
+        ModalWatcher watcher;
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+
+        QCOMPARE(watcher.shown.size(), 1);
+        QCOMPARE(watcher.shown[0].text, message);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(w->Q_TotalGeral->isActive(), totalsRan);
+        if (totalsRan)
+            QCOMPARE(w->Q_TotalGeral->fieldByName(QStringLiteral("total_pagar")).asFloat(), 0.0);
+        QVERIFY(!w->commandRunning());
+    }
+
+    void viewShowsTheChosenReportOnce_data()
+    {
+        QTest::addColumn<bool>("sintetico");
+        QTest::newRow("synthetic") << true;
+        QTest::newRow("analytic") << false;
+    }
+
+    void viewShowsTheChosenReportOnce()
+    {
+        QFETCH(bool, sintetico);
+        addDay(today(), 1000, 0);
+        open();
+        (sintetico ? w->rbSintetico : w->rbAnalitico)->setChecked(true);
+        rpt::Report* chosen = sintetico ? w->Relatorio : w->RelatorioAnalitico;
+        rpt::Report* other = sintetico ? w->RelatorioAnalitico : w->Relatorio;
+
+        ModalWatcher watcher;
+        int previews = 0;
+        bool samePreview = false, generated = false;
+        watcher.actions << [&](QWidget* preview) {
+            samePreview = preview == static_cast<QWidget*>(report_framework::F_Preview.data());
+            generated = QTest::qWaitFor([&] { return chosen->document() != nullptr; });
+            // A second click from inside the open preview is ignored.
+            QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+            QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
+            for (QWidget* tl : QApplication::topLevelWidgets())
+                previews += (qobject_cast<report_framework::TF_Preview*>(tl) && tl->isVisible()) ? 1 : 0;
+            QTest::keyClick(preview, Qt::Key_Escape);
+        };
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+
+        QVERIFY(samePreview);
+        QVERIFY(generated);
+        QCOMPARE(chosen->deviceType(), rpt::Report::Screen);
+        QCOMPARE(watcher.shown.size(), 1);
+        QCOMPARE(previews, 1);
+        QVERIFY(!other->document());
+        QVERIFY(chosen->document()->pageTexts(0).contains(QStringLiteral("Usuário: ANA")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!report_framework::F_Preview);
+        QVERIFY(!w->commandRunning());
+    }
+
+    void printGoesThroughThePrintDialog()
+    {
+        addDay(today(), 1234.5, 0);
+        open();
+        w->rbSintetico->setChecked(true);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("papel.pdf")));
+        w->Relatorio->setPrinter(&printer);
+
+        ModalWatcher watcher;
+        watcher.actions << [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); };
+        QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
+
+        QCOMPARE(watcher.shown.size(), 1);   // the print dialog, no preview
+        QCOMPARE(w->Relatorio->deviceType(), rpt::Report::Printer);
+        QVERIFY(w->Relatorio->allowPrintToFile());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("papel.pdf")), QStringLiteral("-")});
+        QVERIFY(p.waitForFinished());
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Relatório de Caixa Disponível (Síntetico)")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("1.234,50")));
+    }
+
+    void guardWorksAgainAfterAnError()
+    {
+        open();
+        fx->exec(QStringLiteral("ALTER TABLE kaldo_pec.alcada_compra_diaria RENAME TO alcada_fora"));
+        ModalWatcher watcher;
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0].contains(QStringLiteral("alcada_compra_diaria")));
+        QVERIFY(watcher.shown.isEmpty());
+
+        fx->exec(QStringLiteral("ALTER TABLE kaldo_pec.alcada_fora RENAME TO alcada_compra_diaria"));
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(watcher.shown.size(), 1);   // the command ran again: no data
+        QCOMPARE(errors.size(), 1);
+    }
+
+    void logoAskedOnceUserEveryTime()
+    {
+        addDay(today(), 1000, 0);
+        open();
+        w->rbSintetico->setChecked(true);
+        ModalWatcher watcher;
+        for (int run = 0; run < 2; ++run) {
+            watcher.actions << [&](QWidget* preview) {
+                QTest::qWaitFor([&] { return w->Relatorio->document() != nullptr; });
+                QTest::keyClick(preview, Qt::Key_Escape);
+            };
+            QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(watcher.shown.size(), 2);
+        QCOMPARE(count(QStringLiteral("LOGOTIPO")), 1);
+        QCOMPARE(count(QStringLiteral("\"USER\"")), 2);
+        // The logo printed is the session company's.
+        QVERIFY(!w->Relatorio->document()->images.empty());
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
