@@ -1,4 +1,5 @@
 // bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan] [--sql TEXT]
+//              [--cpu]
 // One company-year of the large demo database (abt050-demo-db --years 10
 // --orders 100000), best of several interleaved runs:
 // - abt050_analitico_query, abt050_sintetico_query: the statement opened
@@ -10,7 +11,9 @@
 //   against the bare statements plus a bare QPdfWriter drawing the very same
 //   laid-out texts, rules and shades.
 // --plan prints the statements' query plans on standard error; --sql runs
-// SQL on the connection first, to try pragmas and indexes on a copy.
+// SQL on the connection first, to try pragmas and indexes on a copy; --cpu
+// times with this thread's CPU clock instead of the wall clock, which
+// steadies the ratios on a machine shared with other work.
 #include "db/KaldoDatabase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -27,6 +30,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -146,8 +150,17 @@ void barePdf(const rpt::Document& doc, const QString& file)
     }
 }
 
+bool cpuClock = false;
+
 double timed(const std::function<void()>& run)
 {
+    if (cpuClock) {
+        timespec a, b;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        run();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+    }
     QElapsedTimer t;
     t.start();
     run();
@@ -187,7 +200,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     QString dir;
-    int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 7;
+    int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 9;
     bool plan = false;
     QString extraSql;
     const QStringList args = app.arguments();
@@ -204,10 +217,12 @@ int main(int argc, char** argv)
             runs = qMax(1, args[++i].toInt());
         else if (a == QLatin1String("--sql") && hasValue)
             extraSql = args[++i];
+        else if (a == QLatin1String("--cpu"))
+            cpuClock = true;
         else if (a == QLatin1String("--plan"))
             plan = true;
         else
-            fail(QStringLiteral("usage: bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan] [--sql TEXT]"));
+            fail(QStringLiteral("usage: bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan] [--sql TEXT] [--cpu]"));
     }
     if (dir.isEmpty())
         fail(QStringLiteral("--db DIR is required (abt050-demo-db --out DIR --years 10 --orders 100000)"));
