@@ -5,5 +5,5 @@ CREATE TABLE IF NOT EXISTS kaldo_fin.titulo_pagar (
     data_vencimento         DATE,
     valor_aberto            REAL
 );
-CREATE INDEX IF NOT EXISTS kaldo_fin.ix_titulo_vencimento
-    ON titulo_pagar (data_vencimento);
+CREATE INDEX IF NOT EXISTS kaldo_fin.ix_titulo_vencimento_aberto
+    ON titulo_pagar (data_vencimento, valor_aberto);

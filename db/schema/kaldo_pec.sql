@@ -30,8 +30,9 @@ CREATE TABLE IF NOT EXISTS kaldo_pec.forma_pagamento_ordem_compra (
     valor_parcela        REAL,
     porcentagem          REAL
 );
-CREATE INDEX IF NOT EXISTS kaldo_pec.ix_forma_pagamento_data
-    ON forma_pagamento_ordem_compra (data, id_ordem_compra_gado);
+-- Covers the analytic statement's reads of a day's installments.
+CREATE INDEX IF NOT EXISTS kaldo_pec.ix_forma_pagamento_dia
+    ON forma_pagamento_ordem_compra (data, id_ordem_compra_gado, valor_parcela, porcentagem);
 CREATE INDEX IF NOT EXISTS kaldo_pec.ix_forma_pagamento_ordem
     ON forma_pagamento_ordem_compra (id_ordem_compra_gado);
 
@@ -50,7 +51,7 @@ CREATE TABLE IF NOT EXISTS kaldo_pec.acerto_forma_pagamento (
     situacao_pagamento        TEXT,          -- C: paid through a payable title
     data                      DATE
 );
-CREATE INDEX IF NOT EXISTS kaldo_pec.ix_acerto_fp_titulo
-    ON acerto_forma_pagamento (sequencial_titulo_pagar);
+CREATE INDEX IF NOT EXISTS kaldo_pec.ix_acerto_fp_titulo_situacao
+    ON acerto_forma_pagamento (sequencial_titulo_pagar, situacao_pagamento, id_acerto);
 CREATE INDEX IF NOT EXISTS kaldo_pec.ix_acerto_fp_acerto
     ON acerto_forma_pagamento (id_acerto);

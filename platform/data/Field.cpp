@@ -34,12 +34,18 @@ QVariant Field::value() const
     return query_->currentCell(index_);
 }
 
-bool Field::isNull() const { return value().isNull(); }
+bool Field::isNull() const
+{
+    if (!query_->isActive() || query_->isEmpty())
+        return true;
+    return query_->cellIsNull(query_->recNo(), index_);
+}
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
-    return v.isNull() ? 0.0 : v.toDouble();
+    if (!query_->isActive() || query_->isEmpty())
+        return 0.0;
+    return query_->cellAsFloat(query_->recNo(), index_);
 }
 
 qint64 Field::asInteger() const

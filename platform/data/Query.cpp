@@ -41,10 +41,10 @@ FieldType typeFromDecl(const char* decl)
     return FieldType::Unknown;
 }
 
-bool looksLikeDate(const QVariant& v)
+bool looksLikeDate(const QString& v)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}(:\d{2})?)?$)"));
-    return re.match(v.toString()).hasMatch();
+    return re.match(v).hasMatch();
 }
 
 // Dates without a time of day are stored as 'YYYY-MM-DD', so that is how
@@ -115,7 +115,7 @@ Query::Query(QObject* parent, const QString& databaseName) : QObject(parent), al
 
 Query::~Query()
 {
-    if (connection_)
+    if (active_ && connection_)
         connection_->unregisterDataset(this);
 }
 
@@ -205,45 +205,65 @@ void Query::open()
         types[size_t(c)] = typeFromDecl(sqlite3_column_decltype(st.get(), c));
     }
 
-    std::vector<QVariant> cells;
+    // Rows go into compact cells: numbers in place, texts and blobs in one
+    // byte buffer; a QVariant is made only when a value is read.
+    cells_.clear();
+    bytes_.clear();
     int rows = 0;
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    sqlite3_stmt* s = st.get();
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         for (int c = 0; c < cols; ++c) {
-            sqlite3_stmt* s = st.get();
+            Cell cell;
             switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER: cells.emplace_back(qint64(sqlite3_column_int64(s, c))); break;
-            case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(s, c)); break;
+            case SQLITE_INTEGER:
+                cell.type = Cell::Integer;
+                cell.i = sqlite3_column_int64(s, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.type = Cell::Float;
+                cell.d = sqlite3_column_double(s, c);
+                break;
             case SQLITE_TEXT:
-                cells.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                                     sqlite3_column_bytes(s, c)));
+            case SQLITE_BLOB: {
+                const bool text = sqlite3_column_type(s, c) == SQLITE_TEXT;
+                const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(s, c))
+                                     : static_cast<const char*>(sqlite3_column_blob(s, c));
+                const int n = sqlite3_column_bytes(s, c);
+                cell.type = text ? Cell::Text : Cell::Blob;
+                cell.off = quint64(bytes_.size());
+                cell.len = quint32(n);
+                bytes_.append(p, n);
                 break;
-            case SQLITE_BLOB:
-                cells.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)),
-                                              sqlite3_column_bytes(s, c)));
-                break;
-            default: cells.emplace_back(); break;
             }
+            default:
+                break;
+            }
+            cells_.push_back(cell);
         }
         ++rows;
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        cells_.clear();
+        bytes_.clear();
         raise(db);
+    }
 
     // Columns of expressions carry no declared type: judge by their values.
+    fields_.clear();
     for (int c = 0; c < cols; ++c) {
         if (types[size_t(c)] != FieldType::Unknown)
             continue;
         FieldType t = FieldType::String;
         for (int r = 0; r < rows; ++r) {
-            const QVariant& v = cells[size_t(r) * size_t(cols) + size_t(c)];
-            if (v.isNull())
+            const Cell& v = cells_[size_t(r) * size_t(cols) + size_t(c)];
+            if (v.type == Cell::Null)
                 continue;
-            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
+            if (v.type == Cell::Integer || v.type == Cell::Float)
                 t = FieldType::Float;
-            else if (v.typeId() == QMetaType::QByteArray)
+            else if (v.type == Cell::Blob)
                 t = FieldType::Blob;
-            else if (looksLikeDate(v))
+            else if (looksLikeDate(QString::fromUtf8(bytes_.constData() + v.off, int(v.len))))
                 t = FieldType::DateTime;
             break;
         }
@@ -254,7 +274,6 @@ void Query::open()
     fields_.reserve(size_t(cols));
     for (int c = 0; c < cols; ++c)
         fields_.emplace_back(this, c, names[c], types[size_t(c)]);
-    cells_ = std::move(cells);
     rowCount_ = rows;
     row_ = 0;
     bof_ = true;
@@ -294,12 +313,37 @@ void Query::close()
     active_ = false;
     fields_.clear();
     cells_.clear();
-    cells_.shrink_to_fit();
+    bytes_.clear();
     rowCount_ = 0;
     row_ = 0;
     bof_ = eof_ = true;
+    // A closed query no longer belongs to a connection, which may go first.
     if (connection_)
         connection_->unregisterDataset(this);
+    connection_ = nullptr;
+}
+
+QVariant Query::cell(int row, int column) const
+{
+    const Cell& c = at(row, column);
+    switch (c.type) {
+    case Cell::Integer: return QVariant(c.i);
+    case Cell::Float: return QVariant(c.d);
+    case Cell::Text: return QVariant(QString::fromUtf8(bytes_.constData() + c.off, int(c.len)));
+    case Cell::Blob: return QVariant(QByteArray(bytes_.constData() + c.off, int(c.len)));
+    default: return QVariant();
+    }
+}
+
+double Query::cellAsFloat(int row, int column) const
+{
+    const Cell& c = at(row, column);
+    switch (c.type) {
+    case Cell::Integer: return double(c.i);
+    case Cell::Float: return c.d;
+    case Cell::Null: return 0.0;
+    default: return cell(row, column).toDouble();
+    }
 }
 
 void Query::first()

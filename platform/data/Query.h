@@ -66,12 +66,13 @@ public:
     const Field* findField(const QString& name) const;      // without regard to case
     QStringList fieldNames() const;
 
-    // Cell access for fields and pipelines.
-    const QVariant& cell(int row, int column) const
-    {
-        return cells_[size_t(row) * fields_.size() + size_t(column)];
-    }
-    const QVariant& currentCell(int column) const { return cell(row_, column); }
+    // Cell access for fields and pipelines. Values are kept compact and
+    // made into QVariants only when read.
+    QVariant cell(int row, int column) const;
+    QVariant currentCell(int column) const { return cell(row_, column); }
+    bool cellIsNull(int row, int column) const { return at(row, column).type == Cell::Null; }
+    // A number as a double; null reads as 0.
+    double cellAsFloat(int row, int column) const;
 
     Connection* connection() const { return connection_; }
 
@@ -81,6 +82,21 @@ signals:
     void afterScroll();
 
 private:
+    // One value of a row: numbers in place, texts and blobs as a slice of
+    // bytes_ (UTF-8 for texts).
+    struct Cell {
+        enum Type : quint8 { Null, Integer, Float, Text, Blob };
+        Type type = Null;
+        quint32 len = 0;
+        union {
+            qint64 i;
+            double d;
+            quint64 off;
+        };
+        Cell() : i(0) {}
+    };
+    const Cell& at(int row, int column) const { return cells_[size_t(row) * fields_.size() + size_t(column)]; }
+
     Connection& resolveConnection();
     void rebuildParams();
 
@@ -88,7 +104,8 @@ private:
     Statement statement_;
     std::vector<Param> params_;
     std::vector<Field> fields_;
-    std::vector<QVariant> cells_;
+    std::vector<Cell> cells_;
+    QByteArray bytes_;
     int rowCount_ = 0;
     int row_ = 0;
     bool eof_ = true;

@@ -177,6 +177,9 @@ private slots:
         QVERIFY(!q.isActive());
         QVERIFY(!conn->isConnected());
         conn.reset();
+        // The query outlives its connection without reaching it.
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q.open());
+        QCOMPARE(q.sql(), QStringList{"select 1"});
         // The host's connection still works.
         QCOMPARE(fx->scalar(QStringLiteral("select count(*) from kaldo_pec.alcada_compra_diaria")), QStringLiteral("4"));
     }

@@ -150,7 +150,9 @@ select a.id_alcada_compra_diaria
         , 'Pecuarista: '||e.id_entidade||' - '||coalesce(e.nome, '')
         , t.sequencial_titulo_pagar
 ) t
-group by t.id_alcada_compra_diaria
+group by t.data_parcela
+       , t.id_ordem_compra_gado
+       , t.id_alcada_compra_diaria
        , t.codigo_empresa
        , t.data_alcada
        , t.caixa_previsto
@@ -158,9 +160,19 @@ group by t.id_alcada_compra_diaria
        , t.valor_faturado
        , t.caixa_disponivel
        , t.total_pagar
-       , t.id_ordem_compra_gado
-       , t.data_parcela
        , t.pecuarista
        , data_abate
--- Rows of one day come in any order; the order number keeps runs repeatable.
-order by t.data_parcela, t.id_ordem_compra_gado
+-- Rows of one day come in any order; sorting by the grouping terms keeps runs
+-- repeatable and lets one sort serve both.
+order by t.data_parcela
+       , t.id_ordem_compra_gado
+       , t.id_alcada_compra_diaria
+       , t.codigo_empresa
+       , t.data_alcada
+       , t.caixa_previsto
+       , t.valor_comprado
+       , t.valor_faturado
+       , t.caixa_disponivel
+       , t.total_pagar
+       , t.pecuarista
+       , data_abate
