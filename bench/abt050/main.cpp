@@ -14,6 +14,7 @@
 // SQL on the connection first, to try pragmas and indexes on a copy; --cpu
 // times with this thread's CPU clock instead of the wall clock, which
 // steadies the ratios on a machine shared with other work.
+#include "bench/common/BarePdf.h"
 #include "db/KaldoDatabase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -114,41 +115,6 @@ int readAll(data::Query& q)
     return q.recordCount();
 }
 
-// The laid-out pages drawn straight onto a QPdfWriter, no engine between.
-void barePdf(const rpt::Document& doc, const QString& file)
-{
-    QPdfWriter writer(file);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.pageWidth, doc.pageHeight), QPageSize::Millimeter),
-                                     QPageLayout::Portrait, QMarginsF()));
-    QPainter p(&writer);
-    const double s = writer.logicalDpiX() / 25.4;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        int font = -1;
-        for (const rpt::PageItem& it : doc.pages[size_t(i)].items) {
-            switch (it.type) {
-            case rpt::PageItem::Type::Text:
-                if (it.font != font) {
-                    font = it.font;
-                    p.setFont(doc.fonts[it.font]);
-                }
-                p.drawText(QPointF(it.x * s, it.y * s), it.text);
-                break;
-            case rpt::PageItem::Type::Line:
-                p.drawLine(QPointF(it.x * s, it.y * s), QPointF((it.x + it.w) * s, (it.y + it.h) * s));
-                break;
-            case rpt::PageItem::Type::Rect:
-                p.fillRect(QRectF(it.x * s, it.y * s, it.w * s, it.h * s), QColor::fromRgba(it.fill));
-                break;
-            case rpt::PageItem::Type::Image:
-                if (it.image >= 0)
-                    p.drawImage(QRectF(it.x * s, it.y * s, it.w * s, it.h * s), doc.images[size_t(it.image)]);
-                break;
-            }
-        }
-    }
-}
 
 bool cpuClock = false;
 
@@ -289,7 +255,7 @@ int main(int argc, char** argv)
             pdf.base = std::min(pdf.base, timed([&] {
                 bare(db, totais, f);
                 bare(db, analitico, f);
-                barePdf(*doc, bareFile);
+                bench::barePdf(*doc, bareFile);
             }));
             pdf.ours = std::min(pdf.ours, timed([&] {
                 r.abrir(r.Q_TotalGeral, f);

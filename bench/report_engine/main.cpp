@@ -1,6 +1,7 @@
 // bench-report-engine [--rows N]: a grouped report of N detail rows (about
 // 55 a day) generated to PDF and to the page cache, against a bare
 // QPdfWriter run that draws the same text items at the same places.
+#include "bench/common/BarePdf.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Pipeline.h"
 #include "platform/report_engine/Report.h"
@@ -130,40 +131,6 @@ struct Bench {
     }
 };
 
-// The bare run: a QPdfWriter drawing the laid-out texts, rules and shades
-// straight from a flat list, with no engine in between.
-void bare(const rpt::Document& doc, const QString& file)
-{
-    QPdfWriter writer(file);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.pageWidth, doc.pageHeight), QPageSize::Millimeter),
-                                     QPageLayout::Portrait, QMarginsF()));
-    QPainter p(&writer);
-    const double s = writer.logicalDpiX() / 25.4;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        int font = -1;
-        for (const rpt::PageItem& it : doc.pages[size_t(i)].items) {
-            switch (it.type) {
-            case rpt::PageItem::Type::Text:
-                if (it.font != font) {
-                    font = it.font;
-                    p.setFont(doc.fonts[it.font]);
-                }
-                p.drawText(QPointF(it.x * s, it.y * s), it.text);
-                break;
-            case rpt::PageItem::Type::Line:
-                p.drawLine(QPointF(it.x * s, it.y * s), QPointF((it.x + it.w) * s, (it.y + it.h) * s));
-                break;
-            case rpt::PageItem::Type::Rect:
-                p.fillRect(QRectF(it.x * s, it.y * s, it.w * s, it.h * s), QColor::fromRgba(it.fill));
-                break;
-            case rpt::PageItem::Type::Image:
-                break;
-            }
-        }
-    }
-}
 
 double timed(const std::function<void()>& run)
 {
@@ -202,7 +169,7 @@ int main(int argc, char** argv)
     // Interleaved, so that a noisy neighbour hurts both sides alike.
     double oursPdf = std::numeric_limits<double>::max(), barePdf = oursPdf, oursCache = oursPdf;
     for (int i = 0; i < Runs; ++i) {
-        barePdf = std::min(barePdf, timed([&] { bare(*doc, base); }));
+        barePdf = std::min(barePdf, timed([&] { bench::barePdf(*doc, base); }));
         oursPdf = std::min(oursPdf, timed([&] { bench.report.print(); }));
         oursCache = std::min(oursCache, timed([&] { bench.report.printToDevices(); }));
     }
