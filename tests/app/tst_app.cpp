@@ -1,4 +1,6 @@
 // The dispatcher that every event handler runs through, and the scope guards.
+#include "ModalWatcher.h"
+
 #include "platform/app/Dispatcher.h"
 #include "platform/app/Messages.h"
 #include "platform/app/ModuleApplication.h"
@@ -78,14 +80,12 @@ private slots:
     void realBoxAnswersToKeys()
     {
         app::Messages::setResponder({});
-        QTimer::singleShot(50, [] {
-            QWidget* box = QApplication::activeModalWidget();
-            QVERIFY(box);
-            QCOMPARE(box->objectName(), QLatin1String(app::Messages::BoxObjectName));
-            QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);   // "&Sim"
-        });
+        ModalWatcher watcher;
+        watcher.actions << [](QWidget* box) { QTest::keyClick(box, Qt::Key_S, Qt::AltModifier); };   // "&Sim"
         QCOMPARE(app::Messages::show(QStringLiteral("Confirma?"), app::MsgType::Confirmation, app::MsgButtons::YesNo),
                  app::MsgResult::Yes);
+        QCOMPARE(watcher.shown.size(), 1);
+        QCOMPARE(watcher.shown[0].objectName, QLatin1String(app::Messages::BoxObjectName));
     }
 
     void waitCursorRestoredOnEveryWayOut()

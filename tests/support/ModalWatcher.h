@@ -47,6 +47,9 @@ private:
             s.icon = box->icon();
         }
         shown << s;
+        // Keys reach short cuts and mnemonics only in the active window; a
+        // busy machine may show the window before it activates it.
+        QTest::qWaitForWindowActive(w);
         if (!actions.isEmpty()) {
             actions.takeFirst()(w);
             return;
