@@ -16,8 +16,7 @@
 namespace module {
 
 namespace {
-enum class State { Loaded, Started, Released };
-State g_state = State::Loaded;
+bool g_started = false;
 
 // Releases one module-wide object: the variable is cleared first, so that
 // nothing reaches a half-destroyed object through it.
@@ -47,16 +46,14 @@ TDataModule_Library& dataModule()
 }
 } // namespace
 
-bool isStarted() { return g_state == State::Started; }
-bool isReleased() { return g_state == State::Released; }
 
 void ensureStarted()
 {
     // A call after LibExit, with the library still loaded, starts it afresh
     // rather than reaching objects that are gone.
-    if (g_state == State::Started)
+    if (g_started)
         return;
-    g_state = State::Started;
+    g_started = true;
     // The units' own initialisations come first: the web-service bindings
     // and the field maps (a second run registers nothing twice).
     webservices::registerAll();
@@ -113,8 +110,7 @@ void LibExit()
     // The module-wide dialogs are released here, before the data module, as
     // they join the start-up list.
     release(DataModule_Library);
-    if (g_state == State::Started)
-        g_state = State::Released;
+    g_started = false;
     // The toolkit's finalisation: windows released through the queue go now,
     // while their code is still loaded.
     if (QCoreApplication::instance())

@@ -11,8 +11,6 @@ namespace module {
 // Runs the load-time steps once per load, on the first entry-point call:
 // Qt needs its application object before any window can be made.
 void ensureStarted();
-bool isStarted();
-bool isReleased();
 
 void DBSync(sqlite3* handle);
 // Reads and deletes the host's "*BDE*" rows; one "name=value" line each.

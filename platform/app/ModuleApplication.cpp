@@ -22,10 +22,8 @@ char* g_argv[] = {g_arg0, nullptr};
 ModuleApplication& ModuleApplication::instance()
 {
     if (!g_instance) {
-        bool own = false;
         if (!QCoreApplication::instance()) {
             g_ownQApp = new QApplication(g_argc, g_argv);
-            own = true;
         } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
             throw Error(QStringLiteral("The host's application object cannot show windows"));
         }
@@ -33,7 +31,6 @@ ModuleApplication& ModuleApplication::instance()
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
         g_instance = new ModuleApplication();
-        g_instance->ownsQApp_ = own;
     }
     return *g_instance;
 }

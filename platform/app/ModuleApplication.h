@@ -23,11 +23,8 @@ public:
     // the module created it. Called when the library is unloaded.
     static void shutdown();
 
-    bool ownsQApplication() const { return ownsQApp_; }
-
     // The hidden application window, created on first use.
     QWidget* handle();
-    bool hasHandle() const { return !handle_.isNull(); }
 
     // Owner of module-wide components created "by the application".
     QObject* owner() { return this; }
@@ -49,7 +46,6 @@ private:
     ModuleApplication();
     ~ModuleApplication() override;
 
-    bool ownsQApp_ = false;
     QPointer<QWidget> handle_;
     QList<QPointer<QWidget>> windows_;
     ExceptionHandler onException_;

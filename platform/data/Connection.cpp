@@ -44,7 +44,7 @@ sqlite3* sqliteLogin(const Connection& c)
 }
 } // namespace
 
-Connection::Connection(QObject* parent) : QObject(parent), login_(sqliteLogin) {}
+Connection::Connection(QObject* parent) : QObject(parent) {}
 
 Connection::~Connection()
 {
@@ -131,7 +131,7 @@ void Connection::open()
 {
     if (isConnected())
         return;
-    db_ = login_(*this);
+    db_ = sqliteLogin(*this);
     owned_ = true;
     if (afterConnect)
         afterConnect(*this);

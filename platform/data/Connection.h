@@ -60,10 +60,6 @@ public:
     void close();
     void closeDatasets();
 
-    // Signature of the login itself; the default opens the SQLite schema
-    // files of the folder named by SERVER NAME.
-    using LoginFunction = std::function<sqlite3*(const Connection&)>;
-    void setLogin(LoginFunction login) { login_ = std::move(login); }
     // Runs after a login of the connection's own (not after attachHandle).
     // An error it raises reaches the caller of open(); the login stays.
     std::function<void(Connection&)> afterConnect;
@@ -71,7 +67,6 @@ public:
     // Open queries register themselves so that close() can close them.
     void registerDataset(Query* q);
     void unregisterDataset(Query* q);
-    int openDatasetCount() const { return int(datasets_.size()); }
 
 private:
     QString alias_;
@@ -79,7 +74,6 @@ private:
     QStringList params_;
     sqlite3* db_ = nullptr;
     bool owned_ = false;
-    LoginFunction login_;
     std::vector<Query*> datasets_;
 };
 

@@ -263,7 +263,7 @@ private slots:
         ModalWatcher watcher;
         for (int run = 0; run < 2; ++run) {
             watcher.actions << [&](QWidget* preview) {
-                QTest::qWaitFor([&] { return w->Relatorio->document() != nullptr; });
+                (void)QTest::qWaitFor([&] { return w->Relatorio->document() != nullptr; });
                 QTest::keyClick(preview, Qt::Key_Escape);
             };
             QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);

@@ -49,7 +49,7 @@ private:
         shown << s;
         // Keys reach short cuts and mnemonics only in the active window; a
         // busy machine may show the window before it activates it.
-        QTest::qWaitForWindowActive(w);
+        (void)QTest::qWaitForWindowActive(w);
         if (!actions.isEmpty()) {
             actions.takeFirst()(w);
             return;
