@@ -5,7 +5,7 @@
 
 namespace webservices {
 
-const soap::Binding& BindingUnit::binding()
+const soap::Binding& BindingUnit::binding() const
 {
     if (!binding_)
         binding_ = std::make_unique<soap::Binding>(definition_());

@@ -5,6 +5,7 @@
 // process (nothing unregisters them).
 #include "platform/soap/Binding.h"
 
+#include <QString>
 #include <memory>
 
 namespace webservices {
@@ -12,15 +13,17 @@ namespace webservices {
 class BindingUnit {
 public:
     using Definition = soap::BindingDef (*)();
-    explicit BindingUnit(Definition definition) : definition_(definition) {}
+    BindingUnit(QString name, Definition definition) : name_(std::move(name)), definition_(definition) {}
 
-    const soap::Binding& binding();
+    const QString& name() const { return name_; }
+    const soap::Binding& binding() const;
     void initialization();
     bool registered() const { return registered_; }
 
 private:
+    QString name_;
     Definition definition_;
-    std::unique_ptr<soap::Binding> binding_;
+    mutable std::unique_ptr<soap::Binding> binding_;
     bool registered_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "webservices/InvoiceCareServices1.h"
 
-#include "webservices/BindingUnit.h"
-
 namespace webservices::InvoiceCareServices1 {
 
 namespace {
@@ -10,6 +8,8 @@ using namespace soap::def;
 
 // The .NET default namespace.
 const QString kNs = QStringLiteral("http://tempuri.org/");
+
+} // namespace
 
 soap::BindingDef definition()
 {
@@ -27,16 +27,5 @@ soap::BindingDef definition()
                               "ObterListagemNFeResult")})};
     return d;
 }
-
-BindingUnit& unit()
-{
-    static BindingUnit u(&definition);
-    return u;
-}
-
-} // namespace
-
-void initialization() { unit().initialization(); }
-const soap::Binding& binding() { return unit().binding(); }
 
 } // namespace webservices::InvoiceCareServices1

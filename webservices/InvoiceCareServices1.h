@@ -1,10 +1,10 @@
 #pragma once
 // NF-e retrieval interface InvoiceCareServicesSoap.
-#include "platform/soap/Binding.h"
+#include "platform/soap/BindingDef.h"
 
 namespace webservices::InvoiceCareServices1 {
 
-void initialization(); // registers once; a second call does nothing
-const soap::Binding& binding();
+// The unit's table; the registration list turns it into registrations.
+soap::BindingDef definition();
 
 } // namespace webservices::InvoiceCareServices1

@@ -9,8 +9,7 @@ MapaCampos::~MapaCampos()
 
 void MapaCampos::append(const QString& key, std::unique_ptr<TDeDadosParaJSON> mapping)
 {
-    entries_.push_back({key, mapping.get()});
-    mapping.release();
+    entries_.push_back({key, std::move(mapping)});
 }
 
 qsizetype MapaCampos::indexOf(QStringView key) const
@@ -25,19 +24,17 @@ qsizetype MapaCampos::indexOf(QStringView key) const
 const TDeDadosParaJSON* MapaCampos::find(QStringView key) const
 {
     const qsizetype i = indexOf(key);
-    return i < 0 ? nullptr : entries_[size_t(i)].mapping;
+    return i < 0 ? nullptr : entries_[size_t(i)].mapping.get();
 }
 
 void MapaCampos::release(const FreeOne& freeOne)
 {
     for (Entry& e : entries_) {
-        TDeDadosParaJSON* mapping = e.mapping;
-        e.mapping = nullptr;
         try {
             if (freeOne)
-                freeOne(mapping);
+                freeOne(e.mapping.release());
             else
-                delete mapping;
+                e.mapping.reset();
         } catch (...) {
             // One entry that cannot be freed must not keep the rest alive.
         }

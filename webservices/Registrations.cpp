@@ -1,5 +1,6 @@
 #include "webservices/Registrations.h"
 
+#include "platform/soap/Errors.h"
 #include "webservices/InvoiceCareServices1.h"
 #include "webservices/UDeDadosParaJSON.h"
 #include "webservices/U_AverbacaoSeguroATM.h"
@@ -14,30 +15,33 @@ namespace webservices {
 
 namespace {
 
-struct Unit {
-    UnitEntry entry;
-    void (*initialization)();
+struct UnitDecl {
+    const char* name;
+    BindingUnit::Definition definition;
 };
 
 // The load order of the units. The freight-platform units (WSCargas, WSNFe,
 // WSCTe, WSMDFe) belong between WSIntegracaoSafeTrace and
 // InvoiceCareServices1.
-const std::vector<Unit>& units()
+constexpr UnitDecl kUnits[] = {
+    {"WS_CEP", &WS_CEP::definition},
+    {"WSIntegracaoRavex", &WSIntegracaoRavex::definition},
+    {"WSIntegracaoSafeTrace", &WSIntegracaoSafeTrace::definition},
+    {"InvoiceCareServices1", &InvoiceCareServices1::definition},
+    {"WS_MDE", &WS_MDE::definition},
+    {"U_RoterizacaoVisilogWS", &U_RoterizacaoVisilogWS::definition},
+    {"WS_PamCard", &WS_PamCard::definition},
+    {"U_AverbacaoSeguroATM", &U_AverbacaoSeguroATM::definition},
+};
+
+std::vector<std::unique_ptr<BindingUnit>>& units()
 {
-    static const std::vector<Unit> list{
-        {{QStringLiteral("WS_CEP"), &WS_CEP::binding}, &WS_CEP::initialization},
-        {{QStringLiteral("WSIntegracaoRavex"), &WSIntegracaoRavex::binding}, &WSIntegracaoRavex::initialization},
-        {{QStringLiteral("WSIntegracaoSafeTrace"), &WSIntegracaoSafeTrace::binding},
-         &WSIntegracaoSafeTrace::initialization},
-        {{QStringLiteral("InvoiceCareServices1"), &InvoiceCareServices1::binding},
-         &InvoiceCareServices1::initialization},
-        {{QStringLiteral("WS_MDE"), &WS_MDE::binding}, &WS_MDE::initialization},
-        {{QStringLiteral("U_RoterizacaoVisilogWS"), &U_RoterizacaoVisilogWS::binding},
-         &U_RoterizacaoVisilogWS::initialization},
-        {{QStringLiteral("WS_PamCard"), &WS_PamCard::binding}, &WS_PamCard::initialization},
-        {{QStringLiteral("U_AverbacaoSeguroATM"), &U_AverbacaoSeguroATM::binding},
-         &U_AverbacaoSeguroATM::initialization},
-    };
+    static std::vector<std::unique_ptr<BindingUnit>> list = [] {
+        std::vector<std::unique_ptr<BindingUnit>> v;
+        for (const UnitDecl& d : kUnits)
+            v.push_back(std::make_unique<BindingUnit>(QString::fromLatin1(d.name), d.definition));
+        return v;
+    }();
     return list;
 }
 
@@ -45,8 +49,8 @@ const std::vector<Unit>& units()
 
 void registerAll()
 {
-    for (const Unit& u : units())
-        u.initialization();
+    for (const auto& u : units())
+        u->initialization();
     UDeDadosParaJSON::initialization();
 }
 
@@ -55,15 +59,17 @@ void releaseAll()
     UDeDadosParaJSON::finalization();
 }
 
-const std::vector<UnitEntry>& bindingUnits()
+const std::vector<std::unique_ptr<BindingUnit>>& bindingUnits()
 {
-    static const std::vector<UnitEntry> list = [] {
-        std::vector<UnitEntry> v;
-        for (const Unit& u : units())
-            v.push_back(u.entry);
-        return v;
-    }();
-    return list;
+    return units();
+}
+
+const soap::Binding& binding(QStringView unit)
+{
+    for (const auto& u : units())
+        if (u->name() == unit)
+            return u->binding();
+    throw soap::Error(QStringLiteral("Unidade de serviço desconhecida: %1").arg(unit));
 }
 
 } // namespace webservices

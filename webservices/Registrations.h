@@ -1,8 +1,8 @@
 #pragma once
 // Start-up and unload of the module's web-service bindings and field maps.
-#include "platform/soap/Binding.h"
+#include "webservices/BindingUnit.h"
 
-#include <QString>
+#include <QStringView>
 #include <vector>
 
 namespace webservices {
@@ -17,11 +17,11 @@ void registerAll();
 // builds the maps again.
 void releaseAll();
 
-// The binding units in load order, for listings and tests.
-struct UnitEntry {
-    QString name;
-    const soap::Binding& (*binding)();
-};
-const std::vector<UnitEntry>& bindingUnits();
+// The binding units in load order; the list owns them for the life of the
+// process.
+const std::vector<std::unique_ptr<BindingUnit>>& bindingUnits();
+
+// The binding of the unit of that name; throws soap::Error for an unknown one.
+const soap::Binding& binding(QStringView unit);
 
 } // namespace webservices

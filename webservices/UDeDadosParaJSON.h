@@ -46,19 +46,19 @@ public:
     void append(const QString& key, std::unique_ptr<TDeDadosParaJSON> mapping);
     qsizetype size() const { return qsizetype(entries_.size()); }
     const QString& key(qsizetype i) const { return entries_[size_t(i)].key; }
-    const TDeDadosParaJSON* mapping(qsizetype i) const { return entries_[size_t(i)].mapping; }
+    const TDeDadosParaJSON* mapping(qsizetype i) const { return entries_[size_t(i)].mapping.get(); }
     qsizetype indexOf(QStringView key) const; // first entry with the key, or -1
     const TDeDadosParaJSON* find(QStringView key) const;
 
-    // Frees every mapping first to last through `freeOne` (plain delete by
-    // default) and empties the list. A failure freeing one entry is ignored:
+    // Frees every mapping first to last through `freeOne`, which takes
+    // ownership of it (plain delete by default), and empties the list. A failure freeing one entry is ignored:
     // the others are freed all the same.
     void release(const FreeOne& freeOne = {});
 
 private:
     struct Entry {
         QString key;
-        TDeDadosParaJSON* mapping;
+        std::unique_ptr<TDeDadosParaJSON> mapping;
     };
     std::vector<Entry> entries_;
 };

@@ -1,7 +1,5 @@
 #include "webservices/U_AverbacaoSeguroATM.h"
 
-#include "webservices/BindingUnit.h"
-
 namespace webservices::U_AverbacaoSeguroATM {
 
 namespace {
@@ -31,6 +29,8 @@ const QStringList kDocumentFields{
     "ValorAvarias", "CodigoDaMercadoria", "HoraEmbarque", "CEPOrigem", "CEPDestino", "CNPJDDR", "MercadoriaNova",
     "TipoDeViagem"};
 
+} // namespace
+
 soap::BindingDef definition()
 {
     soap::BindingDef d;
@@ -50,16 +50,5 @@ soap::BindingDef definition()
             "string")})};
     return d;
 }
-
-BindingUnit& unit()
-{
-    static BindingUnit u(&definition);
-    return u;
-}
-
-} // namespace
-
-void initialization() { unit().initialization(); }
-const soap::Binding& binding() { return unit().binding(); }
 
 } // namespace webservices::U_AverbacaoSeguroATM

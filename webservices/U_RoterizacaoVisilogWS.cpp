@@ -1,7 +1,5 @@
 #include "webservices/U_RoterizacaoVisilogWS.h"
 
-#include "webservices/BindingUnit.h"
-
 namespace webservices::U_RoterizacaoVisilogWS {
 
 namespace {
@@ -10,6 +8,8 @@ using namespace soap::def;
 
 // The .NET default namespace.
 const QString kNs = QStringLiteral("http://tempuri.org/");
+
+} // namespace
 
 soap::BindingDef definition()
 {
@@ -30,16 +30,5 @@ soap::BindingDef definition()
             "string")})};
     return d;
 }
-
-BindingUnit& unit()
-{
-    static BindingUnit u(&definition);
-    return u;
-}
-
-} // namespace
-
-void initialization() { unit().initialization(); }
-const soap::Binding& binding() { return unit().binding(); }
 
 } // namespace webservices::U_RoterizacaoVisilogWS

@@ -1,10 +1,10 @@
 #pragma once
 // Route planning interface VisiLog_Rotas_PRO_WSSoap.
-#include "platform/soap/Binding.h"
+#include "platform/soap/BindingDef.h"
 
 namespace webservices::U_RoterizacaoVisilogWS {
 
-void initialization(); // registers once; a second call does nothing
-const soap::Binding& binding();
+// The unit's table; the registration list turns it into registrations.
+soap::BindingDef definition();
 
 } // namespace webservices::U_RoterizacaoVisilogWS

@@ -1,6 +1,5 @@
 #include "webservices/WSIntegracaoRavex.h"
 
-#include "webservices/BindingUnit.h"
 #include "webservices/WSIntegracaoRavex_p.h"
 
 namespace webservices::WSIntegracaoRavex {
@@ -105,6 +104,8 @@ std::vector<soap::OperationDef> httpOperations()
     return ops;
 }
 
+} // namespace
+
 soap::BindingDef definition()
 {
     soap::BindingDef d;
@@ -120,16 +121,5 @@ soap::BindingDef definition()
     };
     return d;
 }
-
-BindingUnit& unit()
-{
-    static BindingUnit u(&definition);
-    return u;
-}
-
-} // namespace
-
-void initialization() { unit().initialization(); }
-const soap::Binding& binding() { return unit().binding(); }
 
 } // namespace webservices::WSIntegracaoRavex

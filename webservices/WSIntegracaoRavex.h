@@ -1,10 +1,10 @@
 #pragma once
 // Fleet monitoring and delivery programming: SiviraFullWebServiceSoap, -HttpGet and -HttpPost.
-#include "platform/soap/Binding.h"
+#include "platform/soap/BindingDef.h"
 
 namespace webservices::WSIntegracaoRavex {
 
-void initialization(); // registers once; a second call does nothing
-const soap::Binding& binding();
+// The unit's table; the registration list turns it into registrations.
+soap::BindingDef definition();
 
 } // namespace webservices::WSIntegracaoRavex

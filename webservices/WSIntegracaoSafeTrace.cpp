@@ -1,7 +1,5 @@
 #include "webservices/WSIntegracaoSafeTrace.h"
 
-#include "webservices/BindingUnit.h"
-
 namespace webservices::WSIntegracaoSafeTrace {
 
 namespace {
@@ -10,6 +8,8 @@ using namespace soap::def;
 
 // The vendor's schema namespace, as its published WSDL declares it.
 const QString kNs = QStringLiteral("http://www.safetrace.com.br/");
+
+} // namespace
 
 soap::BindingDef definition()
 {
@@ -21,16 +21,5 @@ soap::BindingDef definition()
                               "string")})};
     return d;
 }
-
-BindingUnit& unit()
-{
-    static BindingUnit u(&definition);
-    return u;
-}
-
-} // namespace
-
-void initialization() { unit().initialization(); }
-const soap::Binding& binding() { return unit().binding(); }
 
 } // namespace webservices::WSIntegracaoSafeTrace

@@ -1,7 +1,6 @@
 #include "webservices/WS_CEP.h"
 
 #include "webservices/AppServerOperations.h"
-#include "webservices/BindingUnit.h"
 
 namespace webservices::WS_CEP {
 
@@ -11,6 +10,8 @@ using namespace soap::def;
 
 const QString kNs = QStringLiteral("urn:U_SDM-ISDMCep");
 const QString kTypesNs = QStringLiteral("urn:ActionWebService");
+
+} // namespace
 
 soap::BindingDef definition()
 {
@@ -33,16 +34,5 @@ soap::BindingDef definition()
                           "urn:U_SDM-ISDMCep#%operationName%", soap::Style::Rpc, std::move(ops))};
     return d;
 }
-
-BindingUnit& unit()
-{
-    static BindingUnit u(&definition);
-    return u;
-}
-
-} // namespace
-
-void initialization() { unit().initialization(); }
-const soap::Binding& binding() { return unit().binding(); }
 
 } // namespace webservices::WS_CEP

@@ -1,10 +1,10 @@
 #pragma once
 // Received NF-e documents interface ISDM of the application server.
-#include "platform/soap/Binding.h"
+#include "platform/soap/BindingDef.h"
 
 namespace webservices::WS_MDE {
 
-void initialization(); // registers once; a second call does nothing
-const soap::Binding& binding();
+// The unit's table; the registration list turns it into registrations.
+soap::BindingDef definition();
 
 } // namespace webservices::WS_MDE

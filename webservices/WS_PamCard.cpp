@@ -2,7 +2,6 @@
 
 #include "platform/soap/Attributes.h"
 #include "platform/soap/InvokableRegistry.h"
-#include "webservices/BindingUnit.h"
 
 namespace webservices::WS_PamCard {
 
@@ -13,6 +12,8 @@ using namespace soap::def;
 // The vendor's schema namespace (a web address with no path), as its
 // published WSDL declares it.
 const QString kNs = QStringLiteral("http://webservice.pamcard.com.br");
+
+} // namespace
 
 soap::BindingDef definition()
 {
@@ -35,16 +36,5 @@ soap::BindingDef definition()
                           soap::Style::Document, {execute})};
     return d;
 }
-
-BindingUnit& unit()
-{
-    static BindingUnit u(&definition);
-    return u;
-}
-
-} // namespace
-
-void initialization() { unit().initialization(); }
-const soap::Binding& binding() { return unit().binding(); }
 
 } // namespace webservices::WS_PamCard

@@ -47,13 +47,13 @@ private slots:
         responder.body = kPamcardResponse;
         HttpTransport http(responder.url());
         http.setTimeout(20000);
-        const InterfaceInfo& intf = *webservices::WS_PamCard::binding().interfaceInfo(u"WSTransacional");
+        const InterfaceInfo& intf = *webservices::binding(u"WS_PamCard").interfaceInfo(u"WSTransacional");
         Invoker ws(intf, http);
         auto request = ws.newRequest(u"execute");
-        auto arg0 = Remotable::create(*webservices::WS_PamCard::binding().type(u"requestTO"));
+        auto arg0 = Remotable::create(*webservices::binding(u"WS_PamCard").type(u"requestTO"));
         arg0->set<QString>(u"context", "InsertFreightContract");
         std::vector<ObjectPtr> fields;
-        fields.push_back(Remotable::create(*webservices::WS_PamCard::binding().type(u"fieldTO")));
+        fields.push_back(Remotable::create(*webservices::binding(u"WS_PamCard").type(u"fieldTO")));
         fields.back()->set<QString>(u"key", "viagem.contratante.documento.numero");
         fields.back()->set<QString>(u"value", "12345678000199");
         (void)arg0->setObjects(u"fields", std::move(fields));
@@ -86,7 +86,7 @@ private slots:
         responder.body = kCepResponse;
         HttpTransport http(responder.url());
         http.setTimeout(20000);
-        Invoker ws(*webservices::WS_CEP::binding().interfaceInfo(u"ISDMCep"), http);
+        Invoker ws(*webservices::binding(u"WS_CEP").interfaceInfo(u"ISDMCep"), http);
         auto request = ws.newRequest(u"ConsultaCep");
         request->set<QString>(u"pHashAut", "h");
         request->set<QString>(u"cep", "01001000");
@@ -117,7 +117,7 @@ private slots:
                          "</soap:Fault></soap:Body></soap:Envelope>";
         HttpTransport http(responder.url());
         http.setTimeout(20000);
-        Invoker ws(*webservices::WS_CEP::binding().interfaceInfo(u"ISDMCep"), http);
+        Invoker ws(*webservices::binding(u"WS_CEP").interfaceInfo(u"ISDMCep"), http);
         auto request = ws.newRequest(u"ConsultaCep");
         try {
             ws.call(u"ConsultaCep", *request);
@@ -154,7 +154,7 @@ private slots:
         HttpTransport http(responder.url());
         http.setTimeout(20000);
         http.setMaxResponseBytes(maxBytes);
-        Invoker ws(*webservices::WS_CEP::binding().interfaceInfo(u"ISDMCep"), http);
+        Invoker ws(*webservices::binding(u"WS_CEP").interfaceInfo(u"ISDMCep"), http);
         auto request = ws.newRequest(u"AS_GetProviderNames");
         try {
             ws.call(u"AS_GetProviderNames", *request);
@@ -166,7 +166,7 @@ private slots:
 
     void unreachableOrSilentServiceGivesATransportError()
     {
-        const InterfaceInfo& intf = *webservices::WS_CEP::binding().interfaceInfo(u"ISDMCep");
+        const InterfaceInfo& intf = *webservices::binding(u"WS_CEP").interfaceInfo(u"ISDMCep");
         quint16 closedPort = 0;
         {
             QTcpServer probe;

@@ -21,7 +21,7 @@ namespace {
 const InterfaceInfo* findInterface(const QString& name)
 {
     for (const auto& u : webservices::bindingUnits()) {
-        if (const InterfaceInfo* i = u.binding().interfaceInfo(name))
+        if (const InterfaceInfo* i = u->binding().interfaceInfo(name))
             return i;
     }
     return nullptr;
@@ -228,7 +228,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, isClass);
-        const Binding& b = webservices::WSIntegracaoRavex::binding();
+        const Binding& b = webservices::binding(u"WSIntegracaoRavex");
         const TypeInfo* typeForm = b.type(name + "2");
         const TypeInfo* elementForm = b.type(name);
         QVERIFY(typeForm && elementForm);
@@ -247,7 +247,7 @@ private slots:
     // class holds its own.
     void returnDatasetBoundThroughTwoClasses()
     {
-        const Binding& b = webservices::WSIntegracaoRavex::binding();
+        const Binding& b = webservices::binding(u"WSIntegracaoRavex");
         const TypeInfo* first = b.type(u"ReturnDataset");
         const TypeInfo* second = b.type(u"ReturnDataset2");
         QVERIFY(first && second && first != second);
@@ -327,7 +327,7 @@ private slots:
 
     void emptyTextOnOptionalMemberWritesAnEmptyElement()
     {
-        auto pessoa = Remotable::create(*webservices::WSIntegracaoRavex::binding().type(u"Pessoa"));
+        auto pessoa = Remotable::create(*webservices::binding(u"WSIntegracaoRavex").type(u"Pessoa"));
         pessoa->set<QString>(u"Nome", QString());
         pugi::xml_document doc;
         Serializer(remTypeRegistry(), Style::Document).writeDocument(doc, *pessoa);

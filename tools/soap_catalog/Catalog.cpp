@@ -38,10 +38,10 @@ QStringList summary()
 {
     webservices::registerAll();
     QStringList lines;
-    for (const webservices::UnitEntry& u : webservices::bindingUnits()) {
-        const UnitCounts c = countUnit(u.name, soap::invRegistry(), soap::remTypeRegistry());
+    for (const auto& u : webservices::bindingUnits()) {
+        const UnitCounts c = countUnit(u->name(), soap::invRegistry(), soap::remTypeRegistry());
         lines << QStringLiteral("%1 interfaces=%2 operations=%3 parameters=%4 classes=%5 types=%6 itemnames=%7")
-                     .arg(u.name)
+                     .arg(u->name())
                      .arg(c.interfaces)
                      .arg(c.operations)
                      .arg(c.parameters)
@@ -61,10 +61,10 @@ QStringList summary()
 QString emptyObjectXml(const QString& unit, const QString& type)
 {
     webservices::registerAll();
-    for (const webservices::UnitEntry& u : webservices::bindingUnits()) {
-        if (u.name != unit)
+    for (const auto& u : webservices::bindingUnits()) {
+        if (u->name() != unit)
             continue;
-        const soap::Binding& binding = u.binding();
+        const soap::Binding& binding = u->binding();
         const soap::TypeInfo* t = binding.type(type);
         if (!t || !t->isClass())
             throw soap::Error(QStringLiteral("A unidade %1 não declara a classe %2").arg(unit, type));
