@@ -51,6 +51,19 @@ void TDBLookupComboBox::reloadList()
     setKeyValue(key);
 }
 
+QString TDBLookupComboBox::listText(const data::Query& query, const QString& keyField, const QString& listField,
+                                   const QVariant& key)
+{
+    if (!query.isActive() || key.isNull())
+        return {};
+    const int k = query.fieldByName(keyField).index();
+    const int l = query.fieldByName(listField).index();
+    for (int r = 0; r < query.recordCount(); ++r)
+        if (sameKey(query.cell(r, k), key))
+            return query.cell(r, l).toString();
+    return {};
+}
+
 QVariant TDBLookupComboBox::keyValue() const { return key_; }
 
 void TDBLookupComboBox::setKeyValue(const QVariant& key)

@@ -24,6 +24,11 @@ public:
     // The text shown for the selected key (empty when none is selected).
     QString text() const { return currentIndex() < 0 ? QString() : currentText(); }
 
+    // The list text of the first row of an open query whose key field holds
+    // key, as the list shows it; a null string when no row has the key.
+    static QString listText(const data::Query& query, const QString& keyField, const QString& listField,
+                            const QVariant& key);
+
 private:
     QPointer<data::Query> query_;
     QString keyField_;

@@ -1,12 +1,14 @@
 #include "db/KaldoDatabase.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
 
 namespace kaldo {
+
+using data::sqlite::exec;
 
 namespace {
 
@@ -14,14 +16,14 @@ QString readResource(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DatabaseFileError("missing resource " + path.toStdString());
+        throw DatabaseFileError(QStringLiteral("recurso ausente: ") + path);
     return QString::fromUtf8(f.readAll());
 }
 
-[[noreturn]] void fail(sqlite3* db, const QString& what)
+void step(sqlite3* db, sqlite3_stmt* st, const QString& context)
 {
-    const QString msg = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
-    throw DatabaseFileError(msg.toStdString());
+    if (sqlite3_step(st) != SQLITE_DONE)
+        data::sqlite::fail(db, context);
 }
 
 } // namespace
@@ -39,95 +41,60 @@ QString schemaFile(const QString& dir, const QString& schema)
     return QDir(dir).filePath(schema + QStringLiteral(".sqlite"));
 }
 
-void exec(sqlite3* db, const QString& sql)
+data::sqlite::DatabasePtr openDatabase(const QString& dir, bool create)
 {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
-        sqlite3_free(err);
-        throw DatabaseFileError(msg.toStdString());
-    }
-}
+    if (!QFileInfo(dir).isDir())
+        throw DatabaseFileError(QStringLiteral("pasta do banco de dados não encontrada: ") + dir);
 
-sqlite3* openDatabase(const QString& dir, bool create)
-{
-    const QFileInfo dirInfo(dir);
-    if (!dirInfo.isDir())
-        throw DatabaseFileError(("database folder not found: " + dir).toStdString());
-
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw DatabaseFileError("cannot open an SQLite connection");
+    data::sqlite::DatabasePtr db = data::sqlite::open(
+        QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI);
+    for (const QString& schema : schemaNames()) {
+        const QString path = QFileInfo(schemaFile(dir, schema)).absoluteFilePath();
+        if (!create && !QFileInfo::exists(path))
+            throw DatabaseFileError(QStringLiteral("arquivo do banco de dados não encontrado: ") + path);
+        // The file name goes in as a bound URI, never spliced into the SQL.
+        QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+        uri += create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw");
+        const auto st = data::sqlite::prepare(db.get(), QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema));
+        const QByteArray u = uri.toUtf8();
+        sqlite3_bind_text(st.get(), 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        step(db.get(), st.get(), path);
     }
-    try {
-        for (const QString& schema : schemaNames()) {
-            const QString path = QFileInfo(schemaFile(dir, schema)).absoluteFilePath();
-            if (!create && !QFileInfo::exists(path))
-                throw DatabaseFileError(("database file not found: " + path).toStdString());
-            // The file name goes in as a bound URI, never spliced into the SQL.
-            QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-            uri += create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw");
-            sqlite3_stmt* st = nullptr;
-            const QByteArray sql = QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema).toUtf8();
-            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-                fail(db, QStringLiteral("attach ") + path);
-            const QByteArray u = uri.toUtf8();
-            sqlite3_bind_text(st, 1, u.constData(), u.size(), SQLITE_TRANSIENT);
-            const int rc = sqlite3_step(st);
-            sqlite3_finalize(st);
-            if (rc != SQLITE_DONE)
-                fail(db, QStringLiteral("attach ") + path);
-        }
-        // A file that is not an SQLite database only fails on first read.
+    // A file that is not an SQLite database only fails on first read.
+    for (const QString& schema : schemaNames())
+        exec(db.get(), QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
+    if (create) {
+        // A database being made from nothing can be made again: no syncs.
         for (const QString& schema : schemaNames())
-            exec(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
-        if (create) {
-            // A database being made from nothing can be made again: no syncs.
-            for (const QString& schema : schemaNames())
-                exec(db, QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
-            createSchema(db);
-        }
-        tuneConnection(db);
-    } catch (...) {
-        sqlite3_close(db);
-        throw;
+            exec(db.get(), QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+        createSchema(db.get());
     }
+    tuneConnection(db.get());
     return db;
 }
 
 void createSchema(sqlite3* db)
 {
     // One transaction: one sync of the files instead of one per table.
-    exec(db, QStringLiteral("BEGIN"));
-    try {
-        for (const QString& schema : schemaNames())
-            exec(db, readResource(QStringLiteral(":/kaldo/schema/%1.sql").arg(schema)));
-        exec(db, QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    data::sqlite::Transaction t(db);
+    for (const QString& schema : schemaNames())
+        exec(db, readResource(QStringLiteral(":/kaldo/schema/%1.sql").arg(schema)));
+    t.commit();
 }
 
 void startSession(sqlite3* db, const QString& user, qint64 company)
 {
     exec(db, readResource(QStringLiteral(":/kaldo/schema/session.sql")));
     exec(db, QStringLiteral("DELETE FROM temp.kaldo_contexto"));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO temp.kaldo_contexto (usuario, codigo_empresa) VALUES (?1, ?2)",
-                           -1, &st, nullptr) != SQLITE_OK)
-        fail(db, QStringLiteral("session"));
+    const auto st = data::sqlite::prepare(
+        db, QStringLiteral("INSERT INTO temp.kaldo_contexto (usuario, codigo_empresa) VALUES (?1, ?2)"));
     const QByteArray u = user.toUtf8();
-    sqlite3_bind_text(st, 1, u.constData(), u.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.get(), 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     if (company > 0)
-        sqlite3_bind_int64(st, 2, company);
+        sqlite3_bind_int64(st.get(), 2, company);
     else
-        sqlite3_bind_null(st, 2);
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        fail(db, QStringLiteral("session"));
+        sqlite3_bind_null(st.get(), 2);
+    step(db, st.get(), QStringLiteral("sessão"));
 }
 
 void tuneConnection(sqlite3* db)
@@ -139,6 +106,20 @@ void tuneConnection(sqlite3* db)
     // statement then runs from memory after its first pass.
     for (const QString& schema : schemaNames())
         exec(db, QStringLiteral("PRAGMA %1.cache_size = -131072").arg(schema));
+}
+
+data::Connection::Login login(const data::Connection& connection)
+{
+    const QString dir = connection.paramValue(QStringLiteral("SERVER NAME"));
+    if (dir.isEmpty())
+        throw data::DatabaseError(QStringLiteral("Não foi possível conectar: o parâmetro SERVER NAME não foi informado"));
+    try {
+        data::Connection::Login l{openDatabase(dir), data::Dialect::Sqlite};
+        startSession(l.handle.get(), connection.paramValue(QStringLiteral("USER NAME")));
+        return l;
+    } catch (const DatabaseFileError& e) {
+        throw data::DatabaseError(QStringLiteral("Não foi possível conectar: ") + e.message());
+    }
 }
 
 } // namespace kaldo

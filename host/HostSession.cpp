@@ -1,5 +1,7 @@
 #include "host/HostSession.h"
 
+#include "platform/data/Sqlite.h"
+
 #include <dlfcn.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -20,10 +22,9 @@ std::vector<std::pair<QString, QString>> handOverParams(const QString& dbDir, co
 
 void writeHandOverRows(sqlite3* db, const std::vector<std::pair<QString, QString>>& params)
 {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO kaldo.kaldo_session (name, c_value, n_value) VALUES (?1, ?2, ?3)", -1,
-                           &st, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
+    const auto owned = data::sqlite::prepare(
+        db, QStringLiteral("INSERT INTO kaldo.kaldo_session (name, c_value, n_value) VALUES (?1, ?2, ?3)"));
+    sqlite3_stmt* st = owned.get();
     int order = 0;
     for (const auto& [name, value] : params) {
         const QByteArray n = (QStringLiteral("*BDE*") + name).toUtf8();
@@ -31,13 +32,10 @@ void writeHandOverRows(sqlite3* db, const std::vector<std::pair<QString, QString
         sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, v.constData(), int(v.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(st, 3, ++order);
-        if (sqlite3_step(st) != SQLITE_DONE) {
-            sqlite3_finalize(st);
-            throw std::runtime_error(sqlite3_errmsg(db));
-        }
+        if (sqlite3_step(st) != SQLITE_DONE)
+            data::sqlite::fail(db);
         sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
 }
 
 ModuleLibrary::ModuleLibrary(const QString& path)

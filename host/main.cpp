@@ -44,18 +44,19 @@ int main(int argc, char** argv)
     const bool modal = !p.isSet(QStringLiteral("nao-modal"));
     const int closeAfter = p.value(QStringLiteral("fechar-apos")).toInt();
 
-    sqlite3* db = nullptr;
+    // The host's own session: the module attaches to it and never closes it.
+    data::sqlite::DatabasePtr handle;
     try {
-        db = kaldo::openDatabase(dir);
-        kaldo::startSession(db, p.value(QStringLiteral("usuario")), p.value(QStringLiteral("empresa")).toLongLong());
-        host::writeHandOverRows(db, host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
+        handle = kaldo::openDatabase(dir);
+        kaldo::startSession(handle.get(), p.value(QStringLiteral("usuario")), p.value(QStringLiteral("empresa")).toLongLong());
+        host::writeHandOverRows(handle.get(), host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
                                                          p.value(QStringLiteral("idioma")).toInt(),
                                                          p.value(QStringLiteral("empresa")).toInt()));
     } catch (const std::exception& e) {
         err << "abt050-host: " << e.what() << "\n";
-        sqlite3_close(db);
         return 1;
     }
+    sqlite3* db = handle.get();
 
     int rc = 0;
     try {
@@ -88,6 +89,5 @@ int main(int argc, char** argv)
         err << "abt050-host: " << e.what() << "\n";
         rc = 1;
     }
-    sqlite3_close(db);
     return rc;
 }

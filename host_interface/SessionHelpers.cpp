@@ -3,33 +3,29 @@
 #include "platform/data/Query.h"
 
 namespace {
-// A temporary query on the alias, statement loaded by name.
-struct TempQuery {
-    explicit TempQuery(const QString& statement) : q(nullptr, QStringLiteral("Data_Base"))
-    {
-        q.setStatement(data::Statement::load(QStringLiteral("host_interface/") + statement));
-    }
-    data::Query q;
-};
+data::Statement statement(const char* name)
+{
+    return data::Statement::load(QStringLiteral("host_interface/") + QLatin1String(name));
+}
 } // namespace
 
 QString NomeEmpresa(double empresa)
 {
     if (empresa <= 0)
         return QStringLiteral("<Todas>");
-    TempQuery t(QStringLiteral("NomeEmpresa"));
-    t.q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
-    t.q.open();
-    return t.q.fieldByName(QStringLiteral("NOME")).asString().toUpper();
+    data::Query q(statement("NomeEmpresa"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
+    q.open();
+    return q.fieldByName(QStringLiteral("NOME")).asString().toUpper();
 }
 
 QImage LogotipoEmpresa()
 {
     try {
-        TempQuery t(QStringLiteral("LogotipoEmpresa"));
-        t.q.open();
-        const data::Field& f = t.q.fieldByName(QStringLiteral("LOGOTIPO"));
-        if (t.q.isEmpty() || f.isNull())
+        data::Query q(statement("LogotipoEmpresa"));
+        q.open();
+        const data::Field& f = q.fieldByName(QStringLiteral("LOGOTIPO"));
+        if (q.isEmpty() || f.isNull())
             return {};
         QImage image;
         image.loadFromData(f.asBlob());
@@ -42,21 +38,21 @@ QImage LogotipoEmpresa()
 
 QString UsuarioBanco()
 {
-    TempQuery t(QStringLiteral("UsuarioBanco"));
-    t.q.open();
-    return t.q.fieldByName(QStringLiteral("USER")).asString();
+    data::Query q(statement("UsuarioBanco"));
+    q.open();
+    return q.fieldByName(QStringLiteral("USER")).asString();
 }
 
 qint32 EmpresaAtual()
 {
-    TempQuery t(QStringLiteral("EmpresaAtual"));
-    t.q.open();
-    return qint32(t.q.fieldByName(QStringLiteral("EMPRESA")).asInteger());
+    data::Query q(statement("EmpresaAtual"));
+    q.open();
+    return qint32(q.fieldByName(QStringLiteral("EMPRESA")).asInteger());
 }
 
 QDateTime DataHoraServidor()
 {
-    TempQuery t(QStringLiteral("DataHoraServidor"));
-    t.q.open();
-    return t.q.fieldByName(QStringLiteral("Data")).asDateTime();
+    data::Query q(statement("DataHoraServidor"));
+    q.open();
+    return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }

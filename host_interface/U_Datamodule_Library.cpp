@@ -1,7 +1,7 @@
 #include "host_interface/U_Datamodule_Library.h"
 
+#include "db/KaldoDatabase.h"
 #include "host_interface/DeploymentSettings.h"
-#include "platform/app/Dispatcher.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
@@ -53,17 +53,9 @@ QString roleStatement(const QString& prefix)
     const QString password = DeploymentSettings::load().rolePassword;
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
     if (!plain.match(password).hasMatch())
-        throw data::DatabaseError(QStringLiteral("The role password setting is missing or not a plain word"));
+        throw data::DatabaseError(
+            QStringLiteral("A senha do papel do banco de dados não foi configurada ou não é uma palavra simples"));
     return prefix.trimmed() + QLatin1Char(' ') + password;
-}
-
-void execStatement(const QString& name, const std::function<void(data::Query&)>& bind = {})
-{
-    data::Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setStatement(data::Statement::load(name));
-    if (bind)
-        bind(q);
-    q.execSql();
 }
 
 } // namespace
@@ -73,9 +65,11 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1 = new data::Connection(this);
     Database1->setObjectName(QStringLiteral("Database1"));
-    Database1->setDatabaseName(QStringLiteral("Data_Base"));
+    Database1->setDatabaseName(data::DefaultAlias);
     Database1->setDriverName(QStringLiteral("ORACLE"));
     Database1->setParams(storedParams());
+    // A login of the module's own reaches the database rendition here.
+    Database1->login = &kaldo::login;
     Database1->afterConnect = [this](data::Connection& c) { Database1AfterConnect(c); };
     siLangDispatcher_Main = new i18n::LangDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
@@ -113,12 +107,8 @@ void TDataModule_Library::Database1AfterConnect(data::Connection& sender)
     data::Statement role = data::Statement::load(QStringLiteral("host_interface/SetRole"));
     if (sender.dialect() == data::Dialect::Oracle)
         role.oracle = roleStatement(role.oracle);
-    {
-        data::Query q(nullptr, QStringLiteral("Data_Base"));
-        q.setStatement(role);
-        q.execSql();
-    }
-    execStatement(QStringLiteral("host_interface/SetNlsParameters"));
+    data::execStatement(role);
+    data::execStatement(data::Statement::load(QStringLiteral("host_interface/SetNlsParameters")));
 
     bool ok = false;
     double empresa = QLocale().toDouble(sender.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed(), &ok);
@@ -129,6 +119,6 @@ void TDataModule_Library::Database1AfterConnect(data::Connection& sender)
 
 void TDataModule_Library::SetEmpresa(double empresa)
 {
-    execStatement(QStringLiteral("host_interface/SetEmpresa"),
-                  [&](data::Query& q) { q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa); });
+    data::execStatement(data::Statement::load(QStringLiteral("host_interface/SetEmpresa")),
+                        [&](data::Query& q) { q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa); });
 }

@@ -3,6 +3,7 @@
 #include "platform/app/Dispatcher.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/app/WaitCursor.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/i18n/LangComponent.h"
 #include "platform/i18n/LangDispatcher.h"
 #include "report_framework/U_Preview.h"
@@ -106,9 +107,9 @@ void TF_Print_Form5::runGuarded(const NotifyEvent& handler, QObject* sender)
     // A click dispatched by a loop inside the running command (the preview,
     // a message box) must not start the command again.
     if (BotaoClicado)
-        app::Abort();
+        core::Abort();
     BotaoClicado = true;
-    app::ScopeExit reset([this] { BotaoClicado = false; });
+    core::ScopeExit reset([this] { BotaoClicado = false; });
     if (handler)
         handler(sender);
 }
@@ -130,7 +131,7 @@ void TF_Print_Form5::Preview(QObject*, rpt::Report* report)
 {
     auto* preview = new TF_Preview(nullptr);
     F_Preview = preview;
-    app::ScopeExit release([preview] { preview->deleteLater(); });
+    core::ScopeExit release([preview] { preview->deleteLater(); });
     preview->Execute(report);
 }
 

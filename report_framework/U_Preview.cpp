@@ -1,10 +1,12 @@
 #include "report_framework/U_Preview.h"
+#include "report_framework/PrintCommand.h"
 
 #include "ui_U_Preview.h"
 
 #include "controls/NumEdit.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/app/Dispatcher.h"
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report_engine/Report.h"
 #include "platform/report_engine/Viewer.h"
 
@@ -132,13 +134,11 @@ void TF_Preview::NumEdit1Exit()
 {
     // The page is read the way it is shown: a number with a fraction (only
     // pasting can put one there) is no page and is reported as such.
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString text = locale.toString(ui->NumEdit1->value(), 'g', 15);
+    const QString text = core::generalNumber(ui->NumEdit1->value(), QLocale());
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)
-        throw app::Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw core::Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
     ui->ppViewer1->gotoPage(page);
 }
 
@@ -207,7 +207,11 @@ void TF_Preview::ppViewer1StatusChange()
     ui->L_Status->setText(ui->ppViewer1->status());
 }
 
-void TF_Preview::SpeedButton1Click() { ui->ppViewer1->print(); }
+void TF_Preview::SpeedButton1Click()
+{
+    if (rpt::Report* report = ui->ppViewer1->report())
+        imprimir(*report, this, [this] { ui->ppViewer1->print(); });
+}
 void TF_Preview::SpeedButton2Click() { close(); }
 void TF_Preview::SpeedButton3Click() { ui->ppViewer1->firstPage(); }
 void TF_Preview::SpeedButton4Click() { ui->ppViewer1->priorPage(); }
@@ -246,7 +250,7 @@ void TF_Preview::AdrockComboBox1Change()
     ui->NumEdit1->setFocus();
 }
 
-void TF_Preview::B_ImprimeClick() { ui->ppViewer1->print(); }
+void TF_Preview::B_ImprimeClick() { SpeedButton1Click(); }
 void TF_Preview::B_SairClick() { close(); }
 void TF_Preview::Imprime1Click() { ui->B_Imprime->click(); }
 void TF_Preview::Irparapgina1Click() { ui->NumEdit1->setFocus(); }

@@ -18,6 +18,7 @@
 #include "db/KaldoDatabase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sqlite.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Report.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
@@ -50,10 +51,6 @@ volatile double sink = 0;
     std::exit(1);
 }
 
-struct StmtDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-
 // The statement through the bare C API: bound as our layer binds (numbers
 // as doubles, dates as ISO text), every column of every row read.
 int bare(sqlite3* db, const QByteArray& sql, const Filtro& f)
@@ -61,7 +58,7 @@ int bare(sqlite3* db, const QByteArray& sql, const Filtro& f)
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errmsg(db)));
-    std::unique_ptr<sqlite3_stmt, StmtDeleter> st(raw);
+    data::sqlite::StatementPtr st(raw);
     const QByteArray de = f.dataInicial.toString(Qt::ISODate).toUtf8();
     const QByteArray ate = f.dataFinal.toString(Qt::ISODate).toUtf8();
     for (int i = 1; i <= sqlite3_bind_parameter_count(raw); ++i) {
@@ -145,15 +142,13 @@ struct Best {
 void explain(sqlite3* db, const char* name, const QByteArray& sql, const Filtro& f)
 {
     const QByteArray text = "EXPLAIN QUERY PLAN " + sql;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    const auto owned = data::sqlite::prepare(db, QString::fromUtf8(text));
+    sqlite3_stmt* st = owned.get();
     sqlite3_bind_double(st, sqlite3_bind_parameter_index(st, ":codigo_empresa"), f.codigoEmpresa);
     std::fprintf(stderr, "-- plan of %s\n", name);
     while (sqlite3_step(st) == SQLITE_ROW)
         std::fprintf(stderr, "%3d %3d %s\n", sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
                      reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-    sqlite3_finalize(st);
 }
 
 } // namespace
@@ -193,27 +188,24 @@ int main(int argc, char** argv)
     if (dir.isEmpty())
         fail(QStringLiteral("--db DIR is required (abt050-demo-db --out DIR --years 10 --orders 100000)"));
 
-    sqlite3* db = nullptr;
+    data::sqlite::DatabasePtr handle;
     try {
-        db = kaldo::openDatabase(dir);
+        handle = kaldo::openDatabase(dir);
         // Before the session: a change of temp_store drops the temp tables.
         if (!extraSql.isEmpty())
-            kaldo::exec(db, extraSql);
-        kaldo::startSession(db, QStringLiteral("KALDO_DEMO"), empresa);
+            data::sqlite::exec(handle.get(), extraSql);
+        kaldo::startSession(handle.get(), QStringLiteral("KALDO_DEMO"), empresa);
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeDb(db, sqlite3_close);
+    sqlite3* db = handle.get();
     {
         data::Connection conn;
-        conn.setDatabaseName(QStringLiteral("Data_Base"));
+        conn.setDatabaseName(data::DefaultAlias);
         conn.attachHandle(db);
 
         RelatoriosSaldoDisponivel r;
-        r.textoEmpresa = [] { return QStringLiteral("( 01) EMPRESA"); };
-        r.textoDataInicial = [ano] { return QDate(ano, 1, 1).toString(QStringLiteral("dd/MM/yyyy")); };
-        r.textoDataFinal = [ano] { return QDate(ano, 12, 31).toString(QStringLiteral("dd/MM/yyyy")); };
-        const Filtro f{double(empresa), QDate(ano, 1, 1), QDate(ano, 12, 31)};
+        const Filtro f{double(empresa), QDate(ano, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA")};
 
         const QByteArray analitico = data::Statement::load(QStringLiteral("abt050/Q_Analitico")).sqlite.toUtf8();
         const QByteArray sintetico = data::Statement::load(QStringLiteral("abt050/Q_Sintetico")).sqlite.toUtf8();

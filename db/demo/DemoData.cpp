@@ -13,16 +13,15 @@
 
 namespace kaldo {
 
+using data::sqlite::exec;
+
 namespace {
 
 class Stmt {
 public:
-    Stmt(sqlite3* db, const char* sql) : db_(db)
+    Stmt(sqlite3* db, const char* sql) : db_(db), owned_(data::sqlite::prepare(db, QString::fromUtf8(sql))), st_(owned_.get())
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
-            throw DatabaseFileError(sqlite3_errmsg(db));
     }
-    ~Stmt() { sqlite3_finalize(st_); }
     Stmt& i(int col, qint64 v) { sqlite3_bind_int64(st_, col, v); return *this; }
     Stmt& d(int col, double v) { sqlite3_bind_double(st_, col, v); return *this; }
     Stmt& null(int col) { sqlite3_bind_null(st_, col); return *this; }
@@ -41,7 +40,7 @@ public:
     qint64 run()
     {
         if (sqlite3_step(st_) != SQLITE_DONE)
-            throw DatabaseFileError(sqlite3_errmsg(db_));
+            data::sqlite::fail(db_);
         sqlite3_reset(st_);
         sqlite3_clear_bindings(st_);
         return sqlite3_last_insert_rowid(db_);
@@ -49,7 +48,8 @@ public:
 
 private:
     sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
+    data::sqlite::StatementPtr owned_;
+    sqlite3_stmt* st_;
 };
 
 QByteArray logo(const QString& text, const QColor& colour, const char* format)
@@ -98,7 +98,7 @@ DemoSummary fillDemoData(sqlite3* db, int years, int orders, int lastYear)
     const QDate start(lastYear - years + 1, 1, 1);
     const QDate end(lastYear, 12, 31);
 
-    exec(db, QStringLiteral("BEGIN"));
+    data::sqlite::Transaction transaction(db);
 
     const Company companies[] = {
         {1, "Frigorífico Kaldo Ltda - Matriz", "Kaldo Matriz", QColor(0x8b, 0x1a, 0x1a), "PNG", 45},
@@ -237,14 +237,12 @@ SELECT e.codigo_empresa, dia.x,
         exec(db, QStringLiteral(
             "UPDATE kaldo_pec.alcada_compra_diaria SET caixa_disponivel = "
             "round(coalesce(caixa_previsto, 0) - coalesce(valor_comprado, 0) - coalesce(valor_faturado, 0), 2)"));
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM kaldo_pec.alcada_compra_diaria", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            s.days = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+        const auto st = data::sqlite::prepare(db, QStringLiteral("SELECT count(*) FROM kaldo_pec.alcada_compra_diaria"));
+        if (sqlite3_step(st.get()) == SQLITE_ROW)
+            s.days = sqlite3_column_int(st.get(), 0);
     }
 
-    exec(db, QStringLiteral("COMMIT"));
+    transaction.commit();
     for (const QString& schema : schemaNames())
         exec(db, QStringLiteral("ANALYZE %1").arg(schema));
     return s;

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
-#include <sqlite3.h>
 
 int main(int argc, char** argv)
 {
@@ -48,10 +47,9 @@ int main(int argc, char** argv)
         QFile::remove(kaldo::schemaFile(out, schema));
 
     try {
-        sqlite3* db = kaldo::openDatabase(out, true);
-        std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(db, sqlite3_close);
+        const data::sqlite::DatabasePtr db = kaldo::openDatabase(out, true);
         if (!p.isSet(QStringLiteral("empty"))) {
-            const kaldo::DemoSummary s = kaldo::fillDemoData(db, years, orders, QDate::currentDate().year());
+            const kaldo::DemoSummary s = kaldo::fillDemoData(db.get(), years, orders, QDate::currentDate().year());
             err << "abt050-demo-db: " << s.companies << " companies, " << s.days << " daily rows, " << s.orders
                 << " orders, " << s.installments << " installments, " << s.titles << " titles in "
                 << QDir(out).absolutePath() << "\n";

@@ -2,7 +2,7 @@
 // Every event handler of every window runs through dispatch(): nothing thrown
 // by a handler may cross Qt's event loop. The silent abort is swallowed;
 // any other error goes to the module's handler of unhandled errors.
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QObject>
 #include <exception>
@@ -19,7 +19,7 @@ void dispatch(QObject* sender, F&& handler) noexcept
 {
     try {
         std::forward<F>(handler)();
-    } catch (const SilentAbort&) {
+    } catch (const core::SilentAbort&) {
     } catch (const std::exception& e) {
         handleException(sender, e);
     } catch (...) {

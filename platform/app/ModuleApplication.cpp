@@ -1,7 +1,7 @@
 #include "platform/app/ModuleApplication.h"
 
 #include "platform/app/Dispatcher.h"
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ ModuleApplication& ModuleApplication::instance()
         if (!QCoreApplication::instance()) {
             g_ownQApp = new QApplication(g_argc, g_argv);
         } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            throw Error(QStringLiteral("The host's application object cannot show windows"));
+            throw core::Error(QStringLiteral("The host's application object cannot show windows"));
         }
         // The windows' designs name the fonts of the enterprise system.
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -80,7 +80,7 @@ QWidget* ModuleApplication::handle()
 
 void ModuleApplication::handleException(QObject* sender, const std::exception& e)
 {
-    if (dynamic_cast<const SilentAbort*>(&e))
+    if (dynamic_cast<const core::SilentAbort*>(&e))
         return;
     if (onException_)
         onException_(sender, e);
@@ -90,7 +90,7 @@ void ModuleApplication::handleException(QObject* sender, const std::exception& e
 
 void ModuleApplication::showException(const std::exception& e)
 {
-    Messages::show(errorText(e), MsgType::Error, MsgButtons::Ok, QStringLiteral("Erro"));
+    Messages::show(core::errorText(e), MsgType::Error, MsgButtons::Ok, QStringLiteral("Erro"));
 }
 
 void ModuleApplication::processMessages()
@@ -112,7 +112,7 @@ void handleException(QObject* sender, const std::exception& e) noexcept
 
 void handleUnknownException(QObject* sender) noexcept
 {
-    handleException(sender, Error(QStringLiteral("Erro desconhecido")));
+    handleException(sender, core::Error(QStringLiteral("Erro desconhecido")));
 }
 
 } // namespace app

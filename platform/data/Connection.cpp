@@ -1,6 +1,5 @@
 #include "platform/data/Connection.h"
 
-#include "db/KaldoDatabase.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 
@@ -22,36 +21,14 @@ QString nameOfLine(const QString& line)
     return eq < 0 ? line : line.left(eq);
 }
 
-// The login of a connection of its own on the SQLite rendition: the schema
-// files of the folder named SERVER NAME, with USER NAME as the session's user.
-sqlite3* sqliteLogin(const Connection& c)
-{
-    const QString dir = c.paramValue(QStringLiteral("SERVER NAME"));
-    if (dir.isEmpty())
-        throw DatabaseError(QStringLiteral("Unable to connect: SERVER NAME is not set"));
-    try {
-        sqlite3* db = kaldo::openDatabase(dir);
-        try {
-            kaldo::startSession(db, c.paramValue(QStringLiteral("USER NAME")));
-        } catch (...) {
-            sqlite3_close(db);
-            throw;
-        }
-        return db;
-    } catch (const kaldo::DatabaseFileError& e) {
-        throw DatabaseError(QStringLiteral("Unable to connect: ") + QString::fromUtf8(e.what()));
-    }
-}
 } // namespace
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
 
 Connection::~Connection()
 {
-    for (Query* q : std::vector<Query*>(datasets_))
-        q->close();
-    if (owned_ && db_)
-        sqlite3_close(db_);
+    closeDatasets();
+    owned_.reset();
     auto& list = aliases();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
@@ -59,7 +36,7 @@ Connection::~Connection()
 void Connection::setDatabaseName(const QString& alias)
 {
     if (Connection* other = findByAlias(alias); other && other != this)
-        throw DatabaseError(QStringLiteral("Duplicate database name '%1'").arg(alias));
+        throw DatabaseError(QStringLiteral("Já existe um banco de dados com o nome '%1'").arg(alias));
     alias_ = alias;
     auto& list = aliases();
     if (std::find(list.begin(), list.end(), this) == list.end())
@@ -77,7 +54,7 @@ Connection* Connection::findByAlias(const QString& alias)
 void Connection::setParams(const QStringList& lines)
 {
     if (isConnected())
-        throw DatabaseError(QStringLiteral("Cannot perform this operation on an open database"));
+        throw DatabaseError(QStringLiteral("Operação não permitida com o banco de dados aberto"));
     params_ = lines;
 }
 
@@ -112,11 +89,11 @@ bool Connection::hasParam(const QString& name) const
 void Connection::attachHandle(sqlite3* db)
 {
     if (!db)
-        throw DatabaseError(QStringLiteral("Invalid database handle"));
+        throw DatabaseError(QStringLiteral("Identificador de banco de dados inválido"));
     if (isConnected())
-        throw DatabaseError(QStringLiteral("Cannot perform this operation on an open database"));
+        throw DatabaseError(QStringLiteral("Operação não permitida com o banco de dados aberto"));
     db_ = db;
-    owned_ = false;
+    dialect_ = Dialect::Sqlite;
 }
 
 void Connection::detachHandle()
@@ -124,6 +101,7 @@ void Connection::detachHandle()
     if (owned_)
         return;
     closeDatasets();
+    dialect_ = Dialect::Sqlite;
     db_ = nullptr;
 }
 
@@ -131,8 +109,15 @@ void Connection::open()
 {
     if (isConnected())
         return;
-    db_ = sqliteLogin(*this);
-    owned_ = true;
+    if (!login)
+        throw DatabaseError(QStringLiteral("Não foi possível conectar: a conexão %1 não tem como entrar no banco de dados")
+                                .arg(alias_));
+    Login l = login(*this);
+    if (!l.handle)
+        throw DatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados"));
+    owned_ = std::move(l.handle);
+    db_ = owned_.get();
+    dialect_ = l.dialect;
     if (afterConnect)
         afterConnect(*this);
 }
@@ -146,10 +131,9 @@ void Connection::closeDatasets()
 void Connection::close()
 {
     closeDatasets();
-    if (owned_ && db_)
-        sqlite3_close(db_);
+    owned_.reset();
     db_ = nullptr;
-    owned_ = false;
+    dialect_ = Dialect::Sqlite;
 }
 
 void Connection::registerDataset(Query* q)

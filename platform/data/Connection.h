@@ -2,7 +2,9 @@
 // The database connection component. Queries find it by its alias
 // (DatabaseName, matched without regard to case). It either uses a handle
 // that the host attached (never closing it: that database is the host's),
-// or logs in by itself from its parameter list.
+// or logs in by itself through its login hook, which reads the parameter
+// list.
+#include "platform/data/Sqlite.h"
 #include "platform/data/Statement.h"
 
 #include <QObject>
@@ -30,8 +32,10 @@ public:
 
     void setDriverName(const QString& name) { driver_ = name; }
     const QString& driverName() const { return driver_; }
-    // The engine behind a connection decides which text of a statement runs.
-    Dialect dialect() const { return Dialect::Sqlite; }
+    // The engine behind the open connection decides which text of a
+    // statement runs: an attached SQLite handle speaks SQLite, a login says
+    // what it reached.
+    Dialect dialect() const { return dialect_; }
 
     // Parameter list: ordered "name=value" lines; names compare without
     // regard to case and a lookup finds the first line of a name. The list
@@ -44,7 +48,7 @@ public:
 
     bool isConnected() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
-    bool ownsHandle() const { return owned_; }
+    bool ownsHandle() const { return owned_ != nullptr; }
 
     // Uses the host's open database; the connection counts as open at once
     // and no login happens.
@@ -52,8 +56,18 @@ public:
     // Lets go of an attached handle without closing it.
     void detachHandle();
 
-    // Opens the connection by itself (no-op when already open): its own
-    // login from the parameter list, then the after-connect handler.
+    // What a login of the connection's own gives: an owned handle and the
+    // engine it reached.
+    struct Login {
+        sqlite::DatabasePtr handle;
+        Dialect dialect = Dialect::Sqlite;
+    };
+    // Logs in from the connection's parameter list; throws on failure.
+    // Set by whoever knows the database (the data module).
+    std::function<Login(const Connection&)> login;
+
+    // Opens the connection by itself (no-op when already open): the login
+    // hook, then the after-connect handler.
     void open();
     // Closes every open query, then ends an own login or lets go of an
     // attached handle.
@@ -73,7 +87,8 @@ private:
     QString driver_;
     QStringList params_;
     sqlite3* db_ = nullptr;
-    bool owned_ = false;
+    sqlite::DatabasePtr owned_;
+    Dialect dialect_ = Dialect::Sqlite;
     std::vector<Query*> datasets_;
 };
 

@@ -1,14 +1,14 @@
 #pragma once
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace data {
 
 // An error of the database engine or of the data layer. The message is the
 // raw text; the error dialog asks the database for the text users see.
-class DatabaseError : public app::Error {
+class DatabaseError : public core::Error {
 public:
     explicit DatabaseError(const QString& message, int code = 0)
-        : app::Error(message), code_(code) {}
+        : core::Error(message), code_(code) {}
     int code() const noexcept { return code_; }
 
 private:

@@ -1,6 +1,6 @@
 #include "platform/data/Field.h"
 
-#include "platform/app/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
 
 #include <QLocale>
@@ -95,19 +95,16 @@ QString Field::displayText() const
         return {};
     switch (type_) {
     case FieldType::Float:
-    case FieldType::Integer: {
-        QLocale loc;
-        loc.setNumberOptions(QLocale::OmitGroupSeparator);
-        return loc.toString(v.toDouble(), 'g', 15);
-    }
+    case FieldType::Integer:
+        return core::generalNumber(v.toDouble(), QLocale());
     case FieldType::Date:
     case FieldType::DateTime: {
         const QDateTime dt = parseDateTime(v);
         if (!dt.isValid())
             return v.toString();
         if (dt.time() == QTime(0, 0))
-            return dt.toString(app::shortDateFormat());
-        return dt.toString(app::shortDateFormat() + QStringLiteral(" HH:mm:ss"));
+            return dt.toString(core::shortDateFormat());
+        return dt.toString(core::shortDateFormat() + QStringLiteral(" HH:mm:ss"));
     }
     case FieldType::Blob:
         return QStringLiteral("(BLOB)");

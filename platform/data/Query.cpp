@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SqlParams.h"
+#include "platform/data/Sqlite.h"
 
 #include <QRegularExpression>
 #include <memory>
@@ -12,14 +13,11 @@ namespace data {
 
 namespace {
 
-struct StmtDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+using StmtPtr = sqlite::StatementPtr;
 
 [[noreturn]] void raise(sqlite3* db)
 {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    sqlite::fail(db);
 }
 
 // Numbers are floating-point fields, as the enterprise database's NUMBER
@@ -67,7 +65,7 @@ void bindParams(sqlite3* db, sqlite3_stmt* st, std::vector<Param>& params)
             if (candidate.name().compare(name, Qt::CaseInsensitive) == 0)
                 p = &candidate;
         if (!p || p->dataType() == ParamType::Unknown)
-            throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(name));
+            throw DatabaseError(QStringLiteral("Sem valor para o parâmetro '%1'").arg(name));
         int rc = SQLITE_OK;
         const QVariant& v = p->value();
         if (v.isNull()) {
@@ -112,6 +110,19 @@ StmtPtr prepare(sqlite3* db, const char*& sql, const char* end)
 } // namespace
 
 Query::Query(QObject* parent, const QString& databaseName) : QObject(parent), alias_(databaseName) {}
+
+Query::Query(const Statement& statement, const QString& databaseName) : Query(nullptr, databaseName)
+{
+    setStatement(statement);
+}
+
+void execStatement(const Statement& statement, const std::function<void(Query&)>& bind, const QString& databaseName)
+{
+    Query q(statement, databaseName);
+    if (bind)
+        bind(q);
+    q.execSql();
+}
 
 Query::~Query()
 {
@@ -171,14 +182,14 @@ Param& Query::paramByName(const QString& name)
 {
     if (Param* p = findParam(name))
         return *p;
-    throw DatabaseError(QStringLiteral("%1: Parameter '%2' not found").arg(objectName(), name));
+    throw DatabaseError(QStringLiteral("%1: Parâmetro '%2' não encontrado").arg(objectName(), name));
 }
 
 Connection& Query::resolveConnection()
 {
     Connection* c = Connection::findByAlias(alias_);
     if (!c)
-        throw DatabaseError(QStringLiteral("Unknown database: %1").arg(alias_));
+        throw DatabaseError(QStringLiteral("Banco de dados desconhecido: %1").arg(alias_));
     c->open();
     return *c;
 }
@@ -194,7 +205,7 @@ void Query::open()
     const char* end = sql + text.size();
     StmtPtr st = prepare(db, sql, end);
     if (!st)
-        throw DatabaseError(QStringLiteral("%1: No SQL statement available").arg(objectName()));
+        throw DatabaseError(QStringLiteral("%1: Nenhuma instrução SQL informada").arg(objectName()));
     bindParams(db, st.get(), params_);
 
     const int cols = sqlite3_column_count(st.get());
@@ -406,7 +417,7 @@ const Field& Query::fieldByName(const QString& name) const
 {
     if (const Field* f = findField(name))
         return *f;
-    throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    throw DatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(objectName(), name));
 }
 
 QStringList Query::fieldNames() const

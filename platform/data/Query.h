@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,16 @@ namespace data {
 
 class Connection;
 
+// The alias that the module's queries name unless told otherwise: the one
+// connection of the module's data module.
+inline const QString DefaultAlias = QStringLiteral("Data_Base");
+
 class Query : public QObject {
     Q_OBJECT
 public:
-    explicit Query(QObject* parent = nullptr, const QString& databaseName = QStringLiteral("Data_Base"));
+    explicit Query(QObject* parent = nullptr, const QString& databaseName = DefaultAlias);
+    // A short-lived query of one statement (the session's small questions).
+    explicit Query(const Statement& statement, const QString& databaseName = DefaultAlias);
     ~Query() override;
 
     void setDatabaseName(const QString& alias) { alias_ = alias; }
@@ -113,5 +120,10 @@ private:
     bool active_ = false;
     Connection* connection_ = nullptr;
 };
+
+// Runs one statement that returns no rows, through a query freed on every
+// way out; `bind` sets its parameters.
+void execStatement(const Statement& statement, const std::function<void(Query&)>& bind = {},
+                   const QString& databaseName = DefaultAlias);
 
 } // namespace data

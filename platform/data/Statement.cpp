@@ -11,7 +11,7 @@ QString readText(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("Statement not found: %1").arg(path));
+        throw DatabaseError(QStringLiteral("Instrução SQL não encontrada: %1").arg(path));
     return QString::fromUtf8(f.readAll());
 }
 } // namespace

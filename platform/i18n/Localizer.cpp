@@ -1,6 +1,6 @@
 #include "platform/i18n/Localizer.h"
 
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -12,7 +12,7 @@ void Localizer::loadFromFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw app::Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(path, f.errorString()));
+        throw core::Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(path, f.errorString()));
     const QByteArray bytes = f.readAll();
     // Such files come in UTF-8 or in the Windows code page of the site.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -35,7 +35,7 @@ void Localizer::loadFromFile(const QString& path)
         }
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0 || sections.empty())
-            throw app::Error(QStringLiteral("Arquivo \"%1\" inválido na linha %2").arg(path).arg(lineNo));
+            throw core::Error(QStringLiteral("Arquivo \"%1\" inválido na linha %2").arg(path).arg(lineNo));
         sections.back().insert(line.left(eq).trimmed(), line.mid(eq + 1));
     }
     names_ = names;

@@ -11,7 +11,7 @@ namespace i18n {
 
 class Localizer {
 public:
-    // Reads the file; throws app::Error when it cannot be read or parsed.
+    // Reads the file; throws core::Error when it cannot be read or parsed.
     void loadFromFile(const QString& path);
     int languageCount() const { return int(sections_.size()); }
     const QStringList& languageNames() const { return names_; }

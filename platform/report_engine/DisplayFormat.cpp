@@ -1,6 +1,6 @@
 #include "platform/report_engine/DisplayFormat.h"
 
-#include "platform/app/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 #include <cmath>
 
@@ -114,13 +114,6 @@ QString digits(double absValue, const NumberPattern& p, const QLocale& locale, b
     return intPart + locale.decimalPoint() + decPart;
 }
 
-QString general(double value, const QLocale& locale)
-{
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(value, 'g', 15);
-}
-
 // A format with digit placeholders outside quotes is a number format.
 bool isNumberFormat(const QString& format)
 {
@@ -143,7 +136,7 @@ bool isNumberFormat(const QString& format)
 QString formatFloat(double value, const QString& format, const QLocale& locale)
 {
     if (format.isEmpty() || !std::isfinite(value))
-        return general(value, locale);
+        return core::generalNumber(value, locale);
     const QStringList sec = sections(format);
     const bool negative = value < 0;
     // The negative section writes its own sign; the zero section replaces
@@ -171,12 +164,12 @@ QString formatDateTime(const QDateTime& value, const QString& format)
     if (!value.isValid())
         return {};
     if (format.isEmpty()) {
-        const QString date = value.date().toString(app::shortDateFormat());
+        const QString date = value.date().toString(core::shortDateFormat());
         if (value.time() == QTime(0, 0))
             return date;
         return date + u' ' + value.time().toString(QStringLiteral("hh:mm:ss"));
     }
-    return value.toString(app::qtDateTimeFormat(format));
+    return value.toString(core::qtDateTimeFormat(format));
 }
 
 QString formatValue(const QVariant& value, const QString& format, const QLocale& locale)

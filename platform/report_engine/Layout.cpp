@@ -1,6 +1,6 @@
 #include "platform/report_engine/Layout_p.h"
 
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report_engine/DisplayFormat.h"
 #include "platform/report_engine/Paginator.h"
 #include "platform/report_engine/Pipeline.h"
@@ -56,7 +56,7 @@ int TextMetrics::fontIndex(const QFont& design)
     if (auto it = index_.constFind(key); it != index_.constEnd())
         return *it;
     if (fonts_.size() >= 255)
-        throw app::Error(QStringLiteral("Relatório com fontes demais."));
+        throw core::Error(QStringLiteral("Relatório com fontes demais."));
     QFont f(family);
     f.setPointSizeF(size);
     f.setBold(design.bold());
@@ -475,7 +475,7 @@ std::shared_ptr<Document> Layout::run()
     const double bodyTop = ps.marginTop + header.height;
     const double footerTop = ps.pageHeight() - ps.marginBottom - footer.height;
     if (footerTop - bodyTop <= 0)
-        throw app::Error(QStringLiteral("As margens e as faixas do relatório não deixam espaço para os dados."));
+        throw core::Error(QStringLiteral("As margens e as faixas do relatório não deixam espaço para os dados."));
 
     Paginator pager(bodyTop, footerTop);
     int pagesWithHeader = 0;

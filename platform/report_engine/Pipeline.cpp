@@ -1,7 +1,5 @@
 #include "platform/report_engine/Pipeline.h"
 
-#include "platform/data/Query.h"
-
 namespace rpt {
 
 MemoryPipeline::MemoryPipeline(QStringList columns) : columns_(std::move(columns)) {}
@@ -36,31 +34,6 @@ QVariant MemoryPipeline::value(int row, int column) const
     if (row < 0 || row >= rowCount() || column < 0 || column >= columns_.size())
         return {};
     return rows_[size_t(row)][size_t(column)];
-}
-
-int QueryPipeline::rowCount() const
-{
-    return query_ && query_->isActive() ? query_->recordCount() : 0;
-}
-
-int QueryPipeline::columnIndex(const QString& name) const
-{
-    if (!query_ || !query_->isActive())
-        return -1;
-    const data::Field* f = query_->findField(name);
-    return f ? f->index() : -1;
-}
-
-QVariant QueryPipeline::value(int row, int column) const
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= query_->fieldCount())
-        return {};
-    return query_->cell(row, column);
-}
-
-int QueryPipeline::currentRow() const
-{
-    return query_ ? query_->recNo() : 0;
 }
 
 } // namespace rpt

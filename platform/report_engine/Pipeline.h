@@ -1,13 +1,13 @@
 #pragma once
 // Data pipelines: the name-based link from report components to the columns
 // of a data source. Column names match without regard to case. A pipeline
-// never opens or moves its source; the window that owns the query opens it.
+// never opens or moves its source; the window that owns it opens it. The
+// pipeline over the module's queries lives with the report framework.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <vector>
 
-namespace data { class Query; }
 
 namespace rpt {
 
@@ -40,24 +40,6 @@ public:
 private:
     QStringList columns_;
     std::vector<std::vector<QVariant>> rows_;
-};
-
-// The rows of a data::Query. The query is not owned and must outlive the
-// report's generation; a closed query reads as having no rows.
-class QueryPipeline : public Pipeline {
-public:
-    explicit QueryPipeline(data::Query* query = nullptr) : query_(query) {}
-
-    void setQuery(data::Query* query) { query_ = query; }
-    data::Query* query() const { return query_; }
-
-    int rowCount() const override;
-    int columnIndex(const QString& name) const override;
-    QVariant value(int row, int column) const override;
-    int currentRow() const override;
-
-private:
-    data::Query* query_;
 };
 
 } // namespace rpt

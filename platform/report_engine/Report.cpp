@@ -1,13 +1,13 @@
 #include "platform/report_engine/Report.h"
 
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Layout_p.h"
 
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
+#include <QSaveFile>
 #include <QPrinter>
 
 namespace rpt {
@@ -95,11 +95,11 @@ bool Report::printTo(const QString& deviceType)
         return printOnPrinter();
     if (deviceType.compare(PDFFile, Qt::CaseInsensitive) == 0) {
         if (textFileName_.isEmpty())
-            throw app::Error(tr("Informe o nome do arquivo do relatório."));
+            throw core::Error(tr("Informe o nome do arquivo do relatório."));
         printOnPdf(*generate());
         return true;
     }
-    throw app::Error(tr("Dispositivo de impressão desconhecido: %1").arg(deviceType));
+    throw core::Error(tr("Dispositivo de impressão desconhecido: %1").arg(deviceType));
 }
 
 namespace {
@@ -122,6 +122,13 @@ void paintRange(const Document& doc, QPainter& painter, QPagedPaintDevice& devic
 
 } // namespace
 
+void Report::preparePrinter(QPrinter& printer) const
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(pageSetup_));
+    printer.setDocName(documentName_);
+}
+
 bool Report::printOnPrinter()
 {
     std::unique_ptr<QPrinter> own;
@@ -130,21 +137,7 @@ bool Report::printOnPrinter()
         own = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer = own.get();
     }
-    printer->setFullPage(true);
-    printer->setPageLayout(pageLayout(pageSetup_));
-    printer->setDocName(documentName_);
-    if (showPrintDialog_) {
-        // The print dialog belongs to the Printer device itself.
-        QPrintDialog dialog(printer);
-        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
-            | QAbstractPrintDialog::PrintShowPageSize;
-        if (allowPrintToFile_)
-            options |= QAbstractPrintDialog::PrintToFile;
-        dialog.setOptions(options);
-        dialog.setMinMax(1, 9999);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
+    preparePrinter(*printer);
     const std::shared_ptr<const Document> doc = generate();
     int from = 0, to = doc->pageCount() - 1;
     if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
@@ -153,7 +146,7 @@ bool Report::printOnPrinter()
     }
     QPainter painter;
     if (!painter.begin(printer))
-        throw app::Error(tr("Não foi possível iniciar a impressão em \"%1\".").arg(printer->printerName()));
+        throw core::Error(tr("Não foi possível iniciar a impressão em \"%1\".").arg(printer->printerName()));
     paintRange(*doc, painter, *printer, from, to);
     painter.end();
     return true;
@@ -161,16 +154,28 @@ bool Report::printOnPrinter()
 
 void Report::printOnPdf(const Document& doc)
 {
-    QPdfWriter writer(textFileName_);
-    writer.setPageLayout(pageLayout(pageSetup_));
-    writer.setTitle(documentName_);
-    writer.setCreator(QStringLiteral("ABT050"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw app::Error(tr("Não foi possível gravar o arquivo \"%1\".").arg(textFileName_));
-    paintRange(doc, painter, writer, 0, doc.pageCount() - 1);
-    if (!painter.end())
-        throw app::Error(tr("Não foi possível gravar o arquivo \"%1\".").arg(textFileName_));
+    // The file is written aside and replaces the target only when whole: a
+    // failure leaves the earlier file as it was.
+    QSaveFile file(textFileName_);
+    const auto failed = [&] {
+        return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed();
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(pageLayout(pageSetup_));
+        writer.setTitle(documentName_);
+        writer.setCreator(QStringLiteral("ABT050"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw failed();
+        paintRange(doc, painter, writer, 0, doc.pageCount() - 1);
+        if (!painter.end())
+            throw failed();
+    }
+    if (!file.commit())
+        throw failed();
 }
 
 } // namespace rpt

@@ -57,11 +57,12 @@ public:
     // Target of the file devices ("PDFFile").
     void setTextFileName(const QString& f) { textFileName_ = f; }
     const QString& textFileName() const { return textFileName_; }
-    // The Printer device asks for printer and pages first.
+    // Settings for the window that runs a print command: whether it asks
+    // for printer and pages first, and whether its print dialog offers
+    // printing to a file. The engine itself never asks: the Printer device
+    // prints on the printer it is given, the PDFFile device writes its file.
     void setShowPrintDialog(bool s) { showPrintDialog_ = s; }
     bool showPrintDialog() const { return showPrintDialog_; }
-    // The print dialog offers printing to a file. The PDFFile device writes
-    // its file without asking, whatever the flags.
     void setAllowPrintToFile(bool a) { allowPrintToFile_ = a; }
     bool allowPrintToFile() const { return allowPrintToFile_; }
     // Pages of the screen device stay laid out while the report lives.
@@ -69,10 +70,14 @@ public:
     // definitions that set it.
     void setCachePages(bool c) { cachePages_ = c; }
     bool cachePages() const { return cachePages_; }
-    // The printer of the Printer device; not owned. Null: the system's
-    // default printer, created per print.
+    // The printer of the Printer device, set up by the caller; not owned.
+    // Null: the system's default printer, created per print. Its page range,
+    // when one is chosen, limits the pages printed.
     void setPrinter(QPrinter* p) { printer_ = p; }
     QPrinter* printer() const { return printer_; }
+    // Gives a printer the report's paper, orientation and document name
+    // (before a print dialog shows them).
+    void preparePrinter(QPrinter& printer) const;
 
     // Runs at the start of every generation, on screen and on paper; an
     // exception thrown by it ends the generation.
@@ -105,7 +110,7 @@ public:
     // pages that viewers show.
     void printToDevices();
     // Generates the report into the device named by deviceType(). Returns
-    // false when the user cancelled the print dialog.
+    // true once printed; errors are thrown.
     bool print();
     // The same on the named device, leaving deviceType() alone.
     bool printTo(const QString& deviceType);

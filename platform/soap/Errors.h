@@ -3,13 +3,13 @@
 // (a bad registration, a value of the wrong kind, a hostile or broken
 // response, a transport failure, a fault sent by the service) arrives as one
 // of these, so the module's error handling shows it like any other error.
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace soap {
 
-class Error : public app::Error {
+class Error : public core::Error {
 public:
-    using app::Error::Error;
+    using core::Error::Error;
 };
 
 // The response could not be accepted: not XML, too large, too deep, a

@@ -1,6 +1,7 @@
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
 #include "host_interface/SessionHelpers.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
 
@@ -101,7 +102,10 @@ void setUp(rpt::Report& r)
     r.setTextFileName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Report.pdf"));
 }
 
-void pageHeader(rpt::Report& r, const HeaderNames& n, const QString& title, const Columns& c)
+// Returns the logo and the company and period labels that the before-print
+// handler fills.
+RelatoriosSaldoDisponivel::Textos pageHeader(rpt::Report& r, const HeaderNames& n, const QString& title,
+                                             const Columns& c)
 {
     rpt::Band& h = r.pageHeader();
     h.setHeight(34.131);
@@ -120,9 +124,9 @@ void pageHeader(rpt::Report& r, const HeaderNames& n, const QString& title, cons
 
     rule(h, QString::fromLatin1(n.rule), 16.2);
     label(h, QString::fromLatin1(n.titEmpresa), QStringLiteral("Empresa:"), 0, 17.6, 12, 3.2, arial(7, false, true));
-    label(h, QString::fromLatin1(n.empresa), QString(), 12.5, 17.6, 150, 3.2, arial(7, false, true));
+    auto& empresa = label(h, QString::fromLatin1(n.empresa), QString(), 12.5, 17.6, 150, 3.2, arial(7, false, true));
     label(h, QString::fromLatin1(n.titPeriodo), QStringLiteral("Período:"), 0, 21.2, 12, 3.2, arial(7, false, true));
-    label(h, QString::fromLatin1(n.periodo), QString(), 12.5, 21.2, 150, 3.2, arial(7, false, true));
+    auto& periodo = label(h, QString::fromLatin1(n.periodo), QString(), 12.5, 21.2, 150, 3.2, arial(7, false, true));
 
     // Heading boxes: Data with Caixa Previsto; the three amounts to pay under
     // "Valor a Pagar"; Caixa Disponível alone.
@@ -145,6 +149,7 @@ void pageHeader(rpt::Report& r, const HeaderNames& n, const QString& title, cons
           c.total.width, 3.2, bold, rpt::Alignment::Right);
     label(h, prefix + QStringLiteral("CaixaDisponivel"), QStringLiteral("Caixa Disponível"), c.disponivel.left, lower,
           c.disponivel.width - 0.5, 3.2, bold, rpt::Alignment::Right);
+    return {nullptr, &logo, &empresa, &periodo};
 }
 
 // The day's figures in one line: used by the synthetic detail and the
@@ -175,7 +180,8 @@ void summary(rpt::Report& r, rpt::Pipeline* totals, const Columns& c, const QStr
     rule(s, names[7], 4.2);
 }
 
-void pageFooter(rpt::Report& r, const QStringList& names)
+// Returns the user's label, which the before-print handler fills.
+rpt::Label& pageFooter(rpt::Report& r, const QStringList& names)
 {
     rpt::Band& f = r.pageFooter();
     f.setHeight(4.498);
@@ -183,7 +189,7 @@ void pageFooter(rpt::Report& r, const QStringList& names)
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8);
     label(f, names[1], QStringLiteral("Kaldo Sistemas de Gestão"), 0, 0.7, 45, 3.6, verdana);
-    label(f, names[2], QStringLiteral("NomeUsuario"), 47, 0.7, 62, 3.6, arial(8));
+    auto& usuario = label(f, names[2], QStringLiteral("NomeUsuario"), 47, 0.7, 62, 3.6, arial(8));
     label(f, names[3], QStringLiteral("Emissão:"), 112, 0.7, 13, 3.6, arial(8));
     auto& when = f.add<rpt::SystemVariable>(names[4]);
     when.setVarType(rpt::SystemVariable::VarType::PrintDateTime);
@@ -195,12 +201,7 @@ void pageFooter(rpt::Report& r, const QStringList& names)
     pages.setVarType(rpt::SystemVariable::VarType::PageCount);
     pages.setGeometry(179.5, 0.7, 17.8, 3.6);
     pages.setFont(arial(8));
-}
-
-template <class T>
-T& component(rpt::Report* r, const char* name)
-{
-    return *static_cast<T*>(r->findComponent(QString::fromLatin1(name)));
+    return usuario;
 }
 
 } // namespace
@@ -208,7 +209,7 @@ T& component(rpt::Report* r, const char* name)
 RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent) : QObject(parent)
 {
     auto query = [this](const char* name) {
-        auto* q = new data::Query(this, QStringLiteral("Data_Base"));
+        auto* q = new data::Query(this);
         q->setObjectName(QString::fromLatin1(name));
         q->setStatement(data::Statement::load(QStringLiteral("abt050/") + QString::fromLatin1(name)));
         return q;
@@ -225,7 +226,7 @@ RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent) : QObject(
     Relatorio->setObjectName(QStringLiteral("Relatorio"));
     setUp(*Relatorio);
     Relatorio->setDataPipeline(&ppDBPipeline1);
-    pageHeader(*Relatorio,
+    textosSintetico_ = pageHeader(*Relatorio,
                {"ppImage1", "ppLabel1", "ppLine3", "ppLblTitEmpresa", "ppLblEmpresa", "ppLabel17", "pplblPeriodo",
                 "ppLabel145", "ppShape2"},
                QStringLiteral("Relatório de Caixa Disponível (Síntetico)"), Sintetico);
@@ -234,8 +235,8 @@ RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent) : QObject(
             {"ppDBText1", "ppDBText2", "ppDBText3", "ppDBText4", "ppDBText5", "ppDBText6"}, 0.5);
     summary(*Relatorio, &ppDBPipelineTotalGeral, Sintetico,
             {"ppLine4", "ppLabel12", "ppDBText19", "ppDBText20", "ppDBText21", "ppDBText22", "ppDBText23", "ppLine5"});
-    pageFooter(*Relatorio, {"ppLine2", "ppLabel2", "ppNomeUsuario", "ppLabel3", "ppSystemVariable2", "ppLabel4",
-                            "ppSystemVariable3"});
+    textosSintetico_.usuario = &pageFooter(*Relatorio, {"ppLine2", "ppLabel2", "ppNomeUsuario", "ppLabel3",
+                                                        "ppSystemVariable2", "ppLabel4", "ppSystemVariable3"});
     Relatorio->setBeforePrint([this] { RelatorioBeforePrint(); });
 
     // Analytic report: a shaded line a day, what falls due below it.
@@ -243,7 +244,7 @@ RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent) : QObject(
     RelatorioAnalitico->setObjectName(QStringLiteral("RelatorioAnalitico"));
     setUp(*RelatorioAnalitico);
     RelatorioAnalitico->setDataPipeline(&ppDBPipeline2);
-    pageHeader(*RelatorioAnalitico,
+    textosAnalitico_ = pageHeader(*RelatorioAnalitico,
                {"ppImage2", "ppLabel13", "ppLine1", "ppLabel14", "ppLabel15", "ppLabel18", "ppLabel19", "ppLabel16",
                 "ppShape9"},
                QStringLiteral("Relatório de Caixa Disponível (Analitico)"), Analitico);
@@ -272,8 +273,8 @@ RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent) : QObject(
            0.5, 3.0, f, true);
     summary(*RelatorioAnalitico, &ppDBPipelineTotalGeral, Analitico,
             {"ppLine6", "ppLabel20", "ppDBText24", "ppDBText25", "ppDBText26", "ppDBText27", "ppDBText28", "ppLine7"});
-    pageFooter(*RelatorioAnalitico, {"ppLine8", "ppLabel27", "ppLabel30", "ppLabel28", "ppSystemVariable1",
-                                     "ppLabel29", "ppSystemVariable4"});
+    textosAnalitico_.usuario = &pageFooter(*RelatorioAnalitico, {"ppLine8", "ppLabel27", "ppLabel30", "ppLabel28",
+                                                                 "ppSystemVariable1", "ppLabel29", "ppSystemVariable4"});
     RelatorioAnalitico->setBeforePrint([this] { RelatorioAnaliticoBeforePrint(); });
 }
 
@@ -281,6 +282,7 @@ RelatoriosSaldoDisponivel::~RelatoriosSaldoDisponivel() = default;
 
 void RelatoriosSaldoDisponivel::abrir(data::Query* query, const Filtro& filtro)
 {
+    filtro_ = filtro;
     query->close();
     query->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(filtro.codigoEmpresa);
     query->paramByName(QStringLiteral("data_inicial")).setAsDate(filtro.dataInicial);
@@ -288,32 +290,28 @@ void RelatoriosSaldoDisponivel::abrir(data::Query* query, const Filtro& filtro)
     query->open();
 }
 
-void RelatoriosSaldoDisponivel::preencher(rpt::Report* report, const char* usuario, const char* imagem,
-                                          const char* empresa, const char* periodo)
+void RelatoriosSaldoDisponivel::preencher(const Textos& textos)
 {
-    component<rpt::Label>(report, usuario).setCaption(QStringLiteral("Usuário: ") + UsuarioBanco());
+    textos.usuario->setCaption(QStringLiteral("Usuário: ") + UsuarioBanco());
     // The logo is asked for once per report in the object's life, whether
     // or not that attempt gives one.
-    auto& image = component<rpt::Image>(report, imagem);
+    rpt::Image& image = *textos.logotipo;
     if (image.visible() && image.tag() == 0) {
         image.setTag(1);
-        try {
-            image.setPicture(LogotipoEmpresa());
-        } catch (...) {
-        }
+        image.setPicture(LogotipoEmpresa());
     }
-    component<rpt::Label>(report, empresa).setCaption(textoEmpresa ? textoEmpresa() : QString());
-    const QString inicio = textoDataInicial ? textoDataInicial() : QString();
-    const QString fim = textoDataFinal ? textoDataFinal() : QString();
-    component<rpt::Label>(report, periodo).setCaption(inicio + QStringLiteral(" à ") + fim);
+    textos.empresa->setCaption(filtro_.textoEmpresa);
+    const QString formato = core::shortDateFormat();
+    textos.periodo->setCaption(filtro_.dataInicial.toString(formato) + QStringLiteral(" à ")
+                               + filtro_.dataFinal.toString(formato));
 }
 
 void RelatoriosSaldoDisponivel::RelatorioBeforePrint()
 {
-    preencher(Relatorio, "ppNomeUsuario", "ppImage1", "ppLblEmpresa", "pplblPeriodo");
+    preencher(textosSintetico_);
 }
 
 void RelatoriosSaldoDisponivel::RelatorioAnaliticoBeforePrint()
 {
-    preencher(RelatorioAnalitico, "ppLabel30", "ppImage2", "ppLabel15", "ppLabel19");
+    preencher(textosAnalitico_);
 }

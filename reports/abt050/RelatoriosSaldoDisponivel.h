@@ -1,15 +1,18 @@
 #pragma once
 // The two ABT050 report definitions, the queries that feed them and their
 // before-print texts. The window and the command-line output share this one
-// object, so both print the same figures in the same layout.
-#include "platform/report_engine/Pipeline.h"
+// object, so both print the same figures in the same layout. The caller
+// hands the filter in (with the company text only it knows) when it opens
+// the queries; before printing, the definitions fill their own labels and
+// ask the session for the user and the logo. Nothing calls back.
+#include "report_framework/QueryPipeline.h"
 
 #include <QDate>
 #include <QObject>
-#include <functional>
+#include <QString>
 
 namespace data { class Query; }
-namespace rpt { class Report; }
+namespace rpt { class Report; class Label; class Image; }
 
 class RelatoriosSaldoDisponivel : public QObject {
     Q_OBJECT
@@ -18,6 +21,8 @@ public:
         double codigoEmpresa = 0;
         QDate dataInicial;
         QDate dataFinal;
+        // The company as the company list shows it.
+        QString textoEmpresa;
     };
 
     explicit RelatoriosSaldoDisponivel(QObject* parent = nullptr);
@@ -26,26 +31,32 @@ public:
     data::Query* Q_TotalGeral = nullptr;
     data::Query* Q_Sintetico = nullptr;
     data::Query* Q_Analitico = nullptr;
-    rpt::QueryPipeline ppDBPipeline1;
-    rpt::QueryPipeline ppDBPipeline2;
-    rpt::QueryPipeline ppDBPipelineTotalGeral;
+    report_framework::QueryPipeline ppDBPipeline1;
+    report_framework::QueryPipeline ppDBPipeline2;
+    report_framework::QueryPipeline ppDBPipelineTotalGeral;
     rpt::Report* Relatorio = nullptr;           // synthetic: one line a day
     rpt::Report* RelatorioAnalitico = nullptr;  // analytic: each day with what falls due
 
-    // Texts of the page header, asked at every generation: the company as
-    // the company list shows it, and the period's two dates.
-    std::function<QString()> textoEmpresa;
-    std::function<QString()> textoDataInicial;
-    std::function<QString()> textoDataFinal;
-
-    // Closes, binds and opens a query with the three period parameters.
+    // Closes, binds and opens a query with the company and period
+    // parameters; the header texts of the next generation follow `filtro`.
     void abrir(data::Query* query, const Filtro& filtro);
 
     // Fill the header and footer texts; they run before every generation.
     void RelatorioBeforePrint();
     void RelatorioAnaliticoBeforePrint();
 
+    // The texts the definitions fill before printing, per report.
+    struct Textos {
+        rpt::Label* usuario = nullptr;
+        rpt::Image* logotipo = nullptr;
+        rpt::Label* empresa = nullptr;
+        rpt::Label* periodo = nullptr;
+    };
+
 private:
-    void preencher(rpt::Report* report, const char* usuario, const char* imagem, const char* empresa,
-                   const char* periodo);
+    void preencher(const Textos& textos);
+
+    Filtro filtro_;
+    Textos textosSintetico_;
+    Textos textosAnalitico_;
 };

@@ -2,12 +2,14 @@
 
 #include "controls/DBLookupComboBox.h"
 #include "host_interface/SessionHelpers.h"
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/app/WaitCursor.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
+#include "report_framework/PrintCommand.h"
 #include "report_framework/U_Preview.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 #include "ui_U_RSaldoDisponivelVencimento.h"
@@ -38,22 +40,12 @@ TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* owner)
     rbAnalitico = ui->rbAnalitico;
     rbSintetico = ui->rbSintetico;
 
-    Q_empresa = new data::Query(this, QStringLiteral("Data_Base"));
+    Q_empresa = new data::Query(this);
     Q_empresa->setObjectName(QStringLiteral("Q_empresa"));
     Q_empresa->setStatement(data::Statement::load(QStringLiteral("abt050/Q_empresa")));
     DBLookupComboBox1->setListSource(Q_empresa, QStringLiteral("Código"), QStringLiteral("Descrição"));
 
     relatorios_ = new RelatoriosSaldoDisponivel(this);
-    Q_TotalGeral = relatorios_->Q_TotalGeral;
-    Q_Sintetico = relatorios_->Q_Sintetico;
-    Q_Analitico = relatorios_->Q_Analitico;
-    Relatorio = relatorios_->Relatorio;
-    RelatorioAnalitico = relatorios_->RelatorioAnalitico;
-    relatorios_->textoEmpresa = [this] { return DBLookupComboBox1->text(); };
-    relatorios_->textoDataInicial = [this] { return AdrockDateTimeEdit1->text(); };
-    relatorios_->textoDataFinal = [this] { return AdrockDateTimeEdit2->text(); };
-    Relatorio->setBeforePrint([this] { RelatorioBeforePrint(); });
-    RelatorioAnalitico->setBeforePrint([this] { RelatorioAnaliticoBeforePrint(); });
 
     // The design binds both buttons to one handler, which tells them apart
     // by the sender.
@@ -100,38 +92,35 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
     if (AdrockDateTimeEdit1->date() > AdrockDateTimeEdit2->date()) {
         app::Messages::show(QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"),
                             app::MsgType::Warning);
-        app::Abort();
+        core::Abort();
     }
     const RelatoriosSaldoDisponivel::Filtro filtro{DBLookupComboBox1->keyValue().toDouble(), AdrockDateTimeEdit1->date(),
-                                                   AdrockDateTimeEdit2->date()};
+                                                   AdrockDateTimeEdit2->date(), DBLookupComboBox1->text()};
+    RelatoriosSaldoDisponivel& r = *relatorios_;
     const bool sintetico = rbSintetico->isChecked();
-    data::Query* query = sintetico ? Q_Sintetico : Q_Analitico;
-    rpt::Report* report = sintetico ? Relatorio : RelatorioAnalitico;
+    data::Query* query = sintetico ? r.Q_Sintetico : r.Q_Analitico;
+    rpt::Report* report = sintetico ? r.Relatorio : r.RelatorioAnalitico;
     {
         app::WaitCursor wait;
-        relatorios_->abrir(Q_TotalGeral, filtro);
-        relatorios_->abrir(query, filtro);
+        r.abrir(r.Q_TotalGeral, filtro);
+        r.abrir(query, filtro);
     }
     if (query->isEmpty()) {
         app::Messages::show(QStringLiteral("Não há dados para a Impressão do Relatório! "), app::MsgType::Information);
-        app::Abort();
+        core::Abort();
     }
     if (sender == static_cast<QObject*>(B_Imprime)) {
         report->setAllowPrintToFile(true);
         report->setDeviceType(rpt::Report::Printer);
-        report->print();
+        report_framework::imprimir(*report, this);
         return;
     }
     report->setDeviceType(rpt::Report::Screen);
     auto* preview = new report_framework::TF_Preview(this);
     report_framework::F_Preview = preview;
-    app::ScopeExit release([preview] { preview->deleteLater(); });
+    core::ScopeExit release([preview] { preview->deleteLater(); });
     preview->Execute(report);
 }
-
-void TF_RSaldoDisponivelVencimento::RelatorioBeforePrint() { relatorios_->RelatorioBeforePrint(); }
-
-void TF_RSaldoDisponivelVencimento::RelatorioAnaliticoBeforePrint() { relatorios_->RelatorioAnaliticoBeforePrint(); }
 
 void Ex_F_RSaldoDisponivelVencimento_Execute(bool modal)
 {

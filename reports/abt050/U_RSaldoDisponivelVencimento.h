@@ -27,9 +27,7 @@ public:
     static bool RelogiosConferem(const QDateTime& servidor, const QDateTime& local);
 
     void FormShow(QObject* sender) override;
-    void RelatorioBeforePrint();
     void B_VisualizaClick(QObject* sender) override;
-    void RelatorioAnaliticoBeforePrint();
 
     // Components of the design.
     controls::TDBLookupComboBox* DBLookupComboBox1 = nullptr;
@@ -38,11 +36,9 @@ public:
     QRadioButton* rbAnalitico = nullptr;
     QRadioButton* rbSintetico = nullptr;
     data::Query* Q_empresa = nullptr;
-    data::Query* Q_TotalGeral = nullptr;
-    data::Query* Q_Sintetico = nullptr;
-    data::Query* Q_Analitico = nullptr;
-    rpt::Report* Relatorio = nullptr;
-    rpt::Report* RelatorioAnalitico = nullptr;
+    // The report definitions with their queries; they fill their own texts
+    // before printing.
+    RelatoriosSaldoDisponivel& Relatorios() const { return *relatorios_; }
 
 private:
     std::unique_ptr<Ui::F_RSaldoDisponivelVencimento> ui;

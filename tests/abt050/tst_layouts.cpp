@@ -2,7 +2,7 @@
 // print and from the pages the preview shows.
 #include "KaldoFixture.h"
 
-#include "host_interface/Library.h"
+#include "module/Library.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Report.h"
@@ -14,6 +14,9 @@
 #include <memory>
 
 namespace {
+// The company as the window's list shows it.
+const QString Empresa = QStringLiteral("( 01) Frigorífico Kaldo");
+
 QString pdfText(const QString& file, int page = 0)
 {
     QStringList args{QStringLiteral("-layout")};
@@ -45,7 +48,7 @@ class TestLayouts : public QObject {
     // Runs the report as the window does and writes it to a PDF.
     QString run(bool sintetico, int from, int to)
     {
-        const RelatoriosSaldoDisponivel::Filtro f{1, QDate(2026, 3, from), QDate(2026, 3, to)};
+        const RelatoriosSaldoDisponivel::Filtro f{1, QDate(2026, 3, from), QDate(2026, 3, to), Empresa};
         r->abrir(r->Q_TotalGeral, f);
         r->abrir(sintetico ? r->Q_Sintetico : r->Q_Analitico, f);
         rpt::Report* report = sintetico ? r->Relatorio : r->RelatorioAnalitico;
@@ -64,9 +67,6 @@ private slots:
         module::ensureStarted();
         module::DBSync(fx->db);
         r = std::make_unique<RelatoriosSaldoDisponivel>();
-        r->textoEmpresa = [] { return QStringLiteral("( 01) Frigorífico Kaldo"); };
-        r->textoDataInicial = [] { return QStringLiteral("01/03/2026"); };
-        r->textoDataFinal = [] { return QStringLiteral("31/03/2026"); };
     }
 
     void cleanup()
@@ -143,7 +143,7 @@ private slots:
             "WITH RECURSIVE dia(x) AS (SELECT '2026-03-01' UNION ALL SELECT date(x, '+1 day') FROM dia WHERE x < '2026-09-30') "
             "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, valor_faturado, caixa_disponivel) "
             "SELECT 1, x, 1000, 0, 0, 1000 FROM dia"));
-        const RelatoriosSaldoDisponivel::Filtro f{1, QDate(2026, 3, 1), QDate(2026, 9, 30)};
+        const RelatoriosSaldoDisponivel::Filtro f{1, QDate(2026, 3, 1), QDate(2026, 9, 30), Empresa};
         r->abrir(r->Q_TotalGeral, f);
         r->abrir(r->Q_Analitico, f);
         const QString file = out.filePath(QStringLiteral("pages.pdf"));

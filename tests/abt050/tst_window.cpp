@@ -5,13 +5,14 @@
 #include "ModalWatcher.h"
 
 #include "controls/DBLookupComboBox.h"
-#include "host_interface/Library.h"
-#include "platform/app/Errors.h"
+#include "module/Library.h"
+#include "platform/core/Errors.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Report.h"
 #include "report_framework/U_Preview.h"
+#include "reports/abt050/RelatoriosSaldoDisponivel.h"
 #include "reports/abt050/U_RSaldoDisponivelVencimento.h"
 
 #include <QBuffer>
@@ -88,7 +89,7 @@ private slots:
         module::DBSync(fx->db);
         errors.clear();
         app::ModuleApplication::instance().setOnException(
-            [this](QObject*, const std::exception& e) { errors << app::errorText(e); });
+            [this](QObject*, const std::exception& e) { errors << core::errorText(e); });
         statements.clear();
         sqlite3_trace_v2(fx->db, SQLITE_TRACE_STMT, traceStatement, &statements);
     }
@@ -164,9 +165,9 @@ private slots:
         QCOMPARE(watcher.shown.size(), 1);
         QCOMPARE(watcher.shown[0].text, message);
         QVERIFY(errors.isEmpty());
-        QCOMPARE(w->Q_TotalGeral->isActive(), totalsRan);
+        QCOMPARE(w->Relatorios().Q_TotalGeral->isActive(), totalsRan);
         if (totalsRan)
-            QCOMPARE(w->Q_TotalGeral->fieldByName(QStringLiteral("total_pagar")).asFloat(), 0.0);
+            QCOMPARE(w->Relatorios().Q_TotalGeral->fieldByName(QStringLiteral("total_pagar")).asFloat(), 0.0);
         QVERIFY(!w->commandRunning());
     }
 
@@ -183,8 +184,8 @@ private slots:
         addDay(today(), 1000, 0);
         open();
         (sintetico ? w->rbSintetico : w->rbAnalitico)->setChecked(true);
-        rpt::Report* chosen = sintetico ? w->Relatorio : w->RelatorioAnalitico;
-        rpt::Report* other = sintetico ? w->RelatorioAnalitico : w->Relatorio;
+        rpt::Report* chosen = sintetico ? w->Relatorios().Relatorio : w->Relatorios().RelatorioAnalitico;
+        rpt::Report* other = sintetico ? w->Relatorios().RelatorioAnalitico : w->Relatorios().Relatorio;
 
         ModalWatcher watcher;
         int previews = 0;
@@ -222,15 +223,15 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("papel.pdf")));
-        w->Relatorio->setPrinter(&printer);
+        w->Relatorios().Relatorio->setPrinter(&printer);
 
         ModalWatcher watcher;
         watcher.actions << [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); };
         QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
 
         QCOMPARE(watcher.shown.size(), 1);   // the print dialog, no preview
-        QCOMPARE(w->Relatorio->deviceType(), rpt::Report::Printer);
-        QVERIFY(w->Relatorio->allowPrintToFile());
+        QCOMPARE(w->Relatorios().Relatorio->deviceType(), rpt::Report::Printer);
+        QVERIFY(w->Relatorios().Relatorio->allowPrintToFile());
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("papel.pdf")), QStringLiteral("-")});
         QVERIFY(p.waitForFinished());
@@ -263,7 +264,7 @@ private slots:
         ModalWatcher watcher;
         for (int run = 0; run < 2; ++run) {
             watcher.actions << [&](QWidget* preview) {
-                (void)QTest::qWaitFor([&] { return w->Relatorio->document() != nullptr; });
+                (void)QTest::qWaitFor([&] { return w->Relatorios().Relatorio->document() != nullptr; });
                 QTest::keyClick(preview, Qt::Key_Escape);
             };
             QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
@@ -273,7 +274,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("LOGOTIPO")), 1);
         QCOMPARE(count(QStringLiteral("\"USER\"")), 2);
         // The logo printed is the session company's.
-        QVERIFY(!w->Relatorio->document()->images.empty());
+        QVERIFY(!w->Relatorios().Relatorio->document()->images.empty());
     }
 };
 

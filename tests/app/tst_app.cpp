@@ -5,6 +5,7 @@
 #include "platform/app/Messages.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/app/WaitCursor.h"
+#include "platform/core/ScopeExit.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -35,13 +36,13 @@ private slots:
         QObject* seenSender = nullptr;
         app::ModuleApplication::instance().setOnException([&](QObject* s, const std::exception& e) {
             seenSender = s;
-            seen = app::errorText(e);
+            seen = core::errorText(e);
         });
         QPushButton button;
         int runs = 0;
         app::on(&button, &QPushButton::clicked, &button, [&](bool) {
             ++runs;
-            throw app::Error(QStringLiteral("falhou"));
+            throw core::Error(QStringLiteral("falhou"));
         });
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(runs, 1);
@@ -54,7 +55,7 @@ private slots:
     {
         bool handled = false;
         app::ModuleApplication::instance().setOnException([&](QObject*, const std::exception&) { handled = true; });
-        app::dispatch(nullptr, [] { app::Abort(); });
+        app::dispatch(nullptr, [] { core::Abort(); });
         QVERIFY(!handled);
         QVERIFY(boxes.isEmpty());
     }
@@ -93,13 +94,13 @@ private slots:
         try {
             app::WaitCursor wait;
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-            throw app::Error(QStringLiteral("x"));
-        } catch (const app::Error&) {
+            throw core::Error(QStringLiteral("x"));
+        } catch (const core::Error&) {
         }
         QVERIFY(!QApplication::overrideCursor());
         bool flag = true;
         {
-            app::ScopeExit reset([&] { flag = false; });
+            core::ScopeExit reset([&] { flag = false; });
         }
         QVERIFY(!flag);
     }

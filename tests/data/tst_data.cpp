@@ -2,11 +2,14 @@
 // the connection's handling of the host's handle.
 #include "KaldoFixture.h"
 
-#include "platform/app/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlParams.h"
+#include "platform/data/Sqlite.h"
+
+#include <sqlite3.h>
 
 #include <QtTest>
 #include <memory>
@@ -195,6 +198,101 @@ private slots:
         QCOMPARE(fx->scalar(QStringLiteral("select c_value from kaldo.kaldo_session")), QStringLiteral("7.0"));
     }
 
+    // A connection of its own logs in through its hook, which reads the
+    // parameter list; the engine the login reached picks the statement's
+    // text, and the after-connect handler runs on the new session.
+    void loginHook_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sqlite") << int(data::Dialect::Sqlite) << "texto sqlite";
+        QTest::newRow("oracle") << int(data::Dialect::Oracle) << "texto oracle";
+    }
+
+    void loginHook()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, text);
+        data::Connection own;
+        own.setDatabaseName(QStringLiteral("Propria"));
+        own.setParams({QStringLiteral("SERVER NAME=:memory:")});
+        QStringList steps;
+        own.login = [&](const data::Connection& c) {
+            steps << QStringLiteral("login");
+            return data::Connection::Login{
+                data::sqlite::open(c.paramValue(QStringLiteral("SERVER NAME")), SQLITE_OPEN_READWRITE),
+                data::Dialect(dialect)};
+        };
+        own.afterConnect = [&](data::Connection& c) {
+            steps << QStringLiteral("after connect");
+            QCOMPARE(int(c.dialect()), dialect);
+        };
+        data::Query q(data::Statement{QStringLiteral("t"), QStringLiteral("select 'texto oracle' x"),
+                                      QStringLiteral("select 'texto sqlite' x")},
+                      QStringLiteral("propria"));
+        q.open();
+        QCOMPARE(steps, (QStringList{"login", "after connect"}));
+        QVERIFY(own.ownsHandle());
+        QCOMPARE(q.fieldByName(QStringLiteral("x")).asString(), text);
+        QCOMPARE(q.sql(), QStringList{"select '" + text + "' x"});
+        own.close();
+        QVERIFY(!own.isConnected());
+        QCOMPARE(int(own.dialect()), int(data::Dialect::Sqlite));
+    }
+
+    void loginFailures()
+    {
+        data::Connection own;
+        own.setDatabaseName(QStringLiteral("Propria"));
+        data::Query q(nullptr, QStringLiteral("Propria"));
+        q.setSql(QStringLiteral("select 1"));
+        // Nobody told the connection how to log in.
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q.open());
+        // A failing login leaves it closed, and the after-connect handler unrun.
+        bool after = false;
+        own.login = [](const data::Connection&) -> data::Connection::Login {
+            throw data::DatabaseError(QStringLiteral("senha inválida"));
+        };
+        own.afterConnect = [&](data::Connection&) { after = true; };
+        try {
+            q.open();
+            QFAIL("the login failed silently");
+        } catch (const data::DatabaseError& e) {
+            QCOMPARE(e.message(), QStringLiteral("senha inválida"));
+        }
+        QVERIFY(!own.isConnected());
+        QVERIFY(!after);
+    }
+
+    // The transaction guard rolls back on every way out but commit, and
+    // SQLite's errors keep their result code.
+    void transactionGuard()
+    {
+        const QString count = QStringLiteral("select count(*) from kaldo.kaldo_session");
+        try {
+            data::sqlite::Transaction t(fx->db);
+            data::sqlite::exec(fx->db, QStringLiteral("insert into kaldo.kaldo_session (name) values ('a')"));
+            data::sqlite::exec(fx->db, QStringLiteral("insert into kaldo.tabela_que_nao_existe values (1)"));
+            t.commit();
+            QFAIL("the failing statement did not throw");
+        } catch (const data::DatabaseError& e) {
+            QCOMPARE(e.code(), SQLITE_ERROR);
+            QVERIFY2(e.message().contains(QStringLiteral("tabela_que_nao_existe")), qPrintable(e.message()));
+        }
+        QCOMPARE(fx->scalar(count), QStringLiteral("0"));
+        {
+            data::sqlite::Transaction t(fx->db);
+            data::sqlite::exec(fx->db, QStringLiteral("insert into kaldo.kaldo_session (name) values ('b')"));
+        }
+        QCOMPARE(fx->scalar(count), QStringLiteral("0"));
+        {
+            data::sqlite::Transaction t(fx->db);
+            data::sqlite::exec(fx->db, QStringLiteral("insert into kaldo.kaldo_session (name) values ('c')"));
+            t.commit();
+        }
+        QCOMPARE(fx->scalar(count), QStringLiteral("1"));
+    }
+
     void dateFormats_data()
     {
         QTest::addColumn<QString>("format");
@@ -209,7 +307,7 @@ private slots:
     {
         QFETCH(QString, format);
         QFETCH(QString, qt);
-        QCOMPARE(app::qtDateTimeFormat(format), qt);
+        QCOMPARE(core::qtDateTimeFormat(format), qt);
     }
 };
 

@@ -2,7 +2,7 @@
 // session helpers, on real SQLite files.
 #include "KaldoFixture.h"
 
-#include "host_interface/Library.h"
+#include "module/Library.h"
 #include "host_interface/SessionHelpers.h"
 #include "host_interface/U_Datamodule_Library.h"
 #include "platform/app/Messages.h"

@@ -131,7 +131,7 @@ private slots:
         lib->Ex_F_RSaldoDisponivelVencimento(0, 1);
         QCOMPARE(watcher.shown.size(), 1);
         QCOMPARE(watcher.shown[0].icon, QMessageBox::Critical);
-        QVERIFY(watcher.shown[0].text.contains(QStringLiteral("Unable to connect")));
+        QVERIFY(watcher.shown[0].text.contains(QStringLiteral("Não foi possível conectar")));
         QVERIFY(!visibleWindow(Abt050Title));
     }
 };

@@ -4,7 +4,7 @@
 #include "report_framework/U_Preview.h"
 
 #include "controls/NumEdit.h"
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
 #include "platform/report_engine/Pipeline.h"
 #include "platform/report_engine/Report.h"
@@ -53,7 +53,7 @@ struct FivePageReport {
             ++generations;
             if (failuresLeft > 0) {
                 --failuresLeft;
-                throw app::Error(QStringLiteral("ORA-01403: no data found"));
+                throw core::Error(QStringLiteral("ORA-01403: no data found"));
             }
         });
     }

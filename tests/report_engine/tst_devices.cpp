@@ -1,7 +1,7 @@
 // The devices: the PDF file and the printer draw the pages the screen shows.
 #include "support.h"
 
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
 
 #include <QFile>
@@ -122,7 +122,7 @@ void TestDevices::deviceErrors()
     r.report->setDeviceType(device);
     r.report->setTextFileName(file);
     r.report->setShowPrintDialog(false);
-    QVERIFY_THROWS_EXCEPTION(app::Error, r.report->print());
+    QVERIFY_THROWS_EXCEPTION(core::Error, r.report->print());
 }
 
 int runDeviceTests(int argc, char** argv)

@@ -2,15 +2,12 @@
 // growing bands and formatted amounts.
 #include "support.h"
 
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
 
-#include "platform/data/Connection.h"
-#include "platform/data/Query.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace rpttest;
 
@@ -52,7 +49,6 @@ private slots:
     void images_data();
     void images();
     void beforePrintRunsEachGeneration();
-    void queryPipeline();
 };
 
 void TestLayout::pageCountOnEveryPage()
@@ -313,49 +309,9 @@ void TestLayout::beforePrintRunsEachGeneration()
 
     // An error in the handler ends the generation and keeps the pages shown.
     auto before = r.report->document();
-    r.report->setBeforePrint([] { throw app::Error("falhou"); });
-    QVERIFY_THROWS_EXCEPTION(app::Error, r.report->printToDevices());
+    r.report->setBeforePrint([] { throw core::Error("falhou"); });
+    QVERIFY_THROWS_EXCEPTION(core::Error, r.report->printToDevices());
     QCOMPARE(r.report->document(), before);
-}
-
-void TestLayout::queryPipeline()
-{
-    // A real query on a SQLite file; the report names its columns in
-    // another case than the statement does.
-    QTemporaryDir dir;
-    const QByteArray path = dir.filePath("dados.db").toUtf8();
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(db, &sqlite3_close);
-    QCOMPARE(sqlite3_exec(db,
-                          "CREATE TABLE t (Data_Alcada TEXT, Pecuarista TEXT, Valor REAL);"
-                          "INSERT INTO t VALUES ('01/02/2024', 'Fazenda Boa Vista', 1234.5);"
-                          "INSERT INTO t VALUES ('02/02/2024', 'Fazenda Santa Rita', NULL);",
-                          nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    data::Connection conn;
-    conn.setDatabaseName("Teste_Relatorio");
-    conn.attachHandle(db);
-    data::Query q(nullptr, "TESTE_RELATORIO");
-    q.setSql("SELECT Data_Alcada, Pecuarista, Valor FROM t ORDER BY Data_Alcada");
-
-    ListReport r = makeListReport(0);
-    rpt::QueryPipeline pipeline(&q);
-    r.report->setDataPipeline(&pipeline);
-    // A closed query reads as no rows.
-    r.report->printToDevices();
-    QVERIFY(!r.report->document()->pageTexts(0).contains("Fazenda Boa Vista"));
-
-    q.open();
-    r.report->printToDevices();
-    const QStringList texts = r.report->document()->pageTexts(0);
-    QVERIFY(texts.contains("01/02/2024"));
-    QVERIFY(texts.contains("Fazenda Boa Vista"));
-    QVERIFY(texts.contains("1.234,50"));
-    QVERIFY(texts.contains("Fazenda Santa Rita"));
-    QVERIFY(texts.contains("0,00"));   // the null amount
-    q.close();
-    conn.detachHandle();
 }
 
 int runLayoutTests(int argc, char** argv)

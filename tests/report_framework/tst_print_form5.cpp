@@ -5,7 +5,7 @@
 #include "report_framework/U_Preview.h"
 
 #include "controls/NumEdit.h"
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/i18n/LangDispatcher.h"
@@ -265,7 +265,7 @@ void TstPrintForm5::initTestCase()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     i18n::LangDispatcher::setMain(&dispatcher_);
     app::ModuleApplication::instance().setOnException([this](QObject*, const std::exception& e) {
-        errors_ << app::errorText(e);
+        errors_ << core::errorText(e);
     });
     app::Messages::setResponder([this](const app::MessageRequest& r) {
         messages_ << r.text;
@@ -557,8 +557,8 @@ void TstPrintForm5::commandEndsAndGuardResets()
     bool after = false;
     auto failing = [&](QObject*) {
         if (silent)
-            app::Abort();
-        throw app::Error(QStringLiteral("ORA-20001: Empresa não informada"));
+            core::Abort();
+        throw core::Error(QStringLiteral("ORA-20001: Empresa não informada"));
         after = true;
     };
     w->onVisualiza = failing;
@@ -848,7 +848,7 @@ public:
     {
         if (e->type() == QEvent::Show && qobject_cast<report_framework::TF_Preview*>(o)) {
             qApp->removeEventFilter(this);
-            throw app::Error(QStringLiteral("Falha ao abrir a visualização"));
+            throw core::Error(QStringLiteral("Falha ao abrir a visualização"));
         }
         return false;
     }
@@ -870,13 +870,13 @@ void TstPrintForm5::previewReleasedWhenInterrupted()
     QFETCH(QString, error);
 
     SmallReport fx;
-    fx.report.setBeforePrint([] { throw app::Error(QStringLiteral("ORA-01403: no data found")); });
+    fx.report.setBeforePrint([] { throw core::Error(QStringLiteral("ORA-01403: no data found")); });
     auto w = create<TF_Relatorio>();
     QString caught;
     w->onVisualiza = [&](QObject* sender) {
         try {
             w->Preview(sender, &fx.report);
-        } catch (const app::Error& e) {
+        } catch (const core::Error& e) {
             caught = e.message();
             throw;
         }

@@ -15,23 +15,22 @@ class KaldoFixture {
 public:
     explicit KaldoFixture(const QString& user = QStringLiteral("TESTE"), qint64 company = 1)
     {
-        db = kaldo::openDatabase(dir.path(), true);
+        handle = kaldo::openDatabase(dir.path(), true);
+        db = handle.get();
         kaldo::startSession(db, user, company);
     }
-    ~KaldoFixture() { sqlite3_close(db); }
     KaldoFixture(const KaldoFixture&) = delete;
     KaldoFixture& operator=(const KaldoFixture&) = delete;
 
     QString path() const { return dir.path(); }
 
-    void exec(const QString& sql) { kaldo::exec(db, sql); }
+    void exec(const QString& sql) { data::sqlite::exec(db, sql); }
 
     // Runs one statement with positional values (?1, ?2, ...).
     void run(const QString& sql, const QVariantList& values = {})
     {
-        sqlite3_stmt* st = prepare(sql, values);
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
+        const auto st = prepare(sql, values);
+        const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)
             QFAIL(sqlite3_errmsg(db));
     }
@@ -40,7 +39,8 @@ public:
     QList<QStringList> rows(const QString& sql, const QVariantList& values = {})
     {
         QList<QStringList> out;
-        sqlite3_stmt* st = prepare(sql, values);
+        const auto owned = prepare(sql, values);
+        sqlite3_stmt* st = owned.get();
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList row;
             for (int c = 0; c < sqlite3_column_count(st); ++c)
@@ -49,7 +49,6 @@ public:
                             : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
             out << row;
         }
-        sqlite3_finalize(st);
         return out;
     }
 
@@ -82,14 +81,17 @@ public:
     }
 
     QTemporaryDir dir;
+    data::sqlite::DatabasePtr handle;
     sqlite3* db = nullptr;
 
 private:
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& values)
+    data::sqlite::StatementPtr prepare(const QString& sql, const QVariantList& values)
     {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
             qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(db));
+        data::sqlite::StatementPtr owned(raw);
+        sqlite3_stmt* st = raw;
         for (int i = 0; i < values.size(); ++i) {
             const QVariant& v = values[i];
             if (v.isNull())
@@ -103,6 +105,6 @@ private:
             else
                 sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
         }
-        return st;
+        return owned;
     }
 };

@@ -1,23 +1,17 @@
 #include "tools/abt050_report/RelatorioPdf.h"
 
+#include "controls/DBLookupComboBox.h"
 #include "db/KaldoDatabase.h"
 #include "host_interface/SessionHelpers.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace abt050_report {
 
@@ -68,33 +62,19 @@ void opcoesDe(QCommandLineParser& p)
     p.addHelpOption();
 }
 
-// The company as the window's list shows it for the session user; a company
-// the user may not see is not in that list, so its text is built the same
-// way from the company's name (empty for a code no company has).
+// The company as the window's list shows it for the session user (the same
+// statement and lookup as the list); a company the user may not see is not
+// in that list, so its text is built the same way from the company's name
+// (empty for a code no company has).
 QString textoDaEmpresa(qint64 empresa)
 {
-    data::Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setStatement(data::Statement::load(QStringLiteral("abt050/Q_empresa")));
+    data::Query q(data::Statement::load(QStringLiteral("abt050/Q_empresa")));
     q.open();
-    const data::Field& codigo = q.fieldByName(QStringLiteral("Código"));
-    const data::Field& descricao = q.fieldByName(QStringLiteral("Descrição"));
-    for (q.first(); !q.eof(); q.next())
-        if (qint64(codigo.asFloat()) == empresa)
-            return descricao.asString();
+    const QString texto = controls::TDBLookupComboBox::listText(q, QStringLiteral("Código"),
+                                                                QStringLiteral("Descrição"), double(empresa));
+    if (!texto.isNull())
+        return texto;
     return QStringLiteral("(") + codigoFormatado(empresa) + QStringLiteral(") ") + NomeEmpresa(double(empresa));
-}
-
-struct FechaBanco {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-
-// New files get the permissions the user's umask gives, not the 0600 of a
-// temporary file.
-void permissoesNormais(const QString& arquivo)
-{
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    ::chmod(QFile::encodeName(arquivo).constData(), 0666 & ~mascara);
 }
 
 } // namespace
@@ -162,34 +142,30 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
 
     QElapsedTimer relogio;
     relogio.start();
-    std::unique_ptr<sqlite3, FechaBanco> db;
+    data::sqlite::DatabasePtr db;
     try {
-        db.reset(kaldo::openDatabase(opcoes.pasta));
+        db = kaldo::openDatabase(opcoes.pasta);
         kaldo::startSession(db.get(), opcoes.usuario, opcoes.empresa);
-    } catch (const kaldo::DatabaseFileError& e) {
-        throw Falha(QStringLiteral("cannot open the database in '%1': %2").arg(opcoes.pasta, QString::fromUtf8(e.what())),
-                    Erro);
+    } catch (const data::DatabaseError& e) {
+        throw Falha(QStringLiteral("cannot open the database in '%1': %2").arg(opcoes.pasta, e.message()), Erro);
     }
 
     // Declared after the handle and before the queries: the queries go
     // first, then the connection lets go of the handle, then it is closed.
     data::Connection conexao;
-    conexao.setDatabaseName(QStringLiteral("Data_Base"));
+    conexao.setDatabaseName(data::DefaultAlias);
     conexao.attachHandle(db.get());
 
     RelatoriosSaldoDisponivel relatorios;
-    const QString empresa = textoDaEmpresa(opcoes.empresa);
     const QString inicio = opcoes.dataInicial.toString(FormatoData);
     const QString fim = opcoes.dataFinal.toString(FormatoData);
-    relatorios.textoEmpresa = [empresa] { return empresa; };
-    relatorios.textoDataInicial = [inicio] { return inicio; };
-    relatorios.textoDataFinal = [fim] { return fim; };
 
     informar(QStringLiteral("reading the %1 report of company %2 from %3 to %4")
                  .arg(opcoes.sintetico ? QStringLiteral("synthetic") : QStringLiteral("analytic"))
                  .arg(opcoes.empresa)
                  .arg(inicio, fim));
-    const RelatoriosSaldoDisponivel::Filtro filtro{double(opcoes.empresa), opcoes.dataInicial, opcoes.dataFinal};
+    const RelatoriosSaldoDisponivel::Filtro filtro{double(opcoes.empresa), opcoes.dataInicial, opcoes.dataFinal,
+                                                   textoDaEmpresa(opcoes.empresa)};
     data::Query* query = opcoes.sintetico ? relatorios.Q_Sintetico : relatorios.Q_Analitico;
     rpt::Report* report = opcoes.sintetico ? relatorios.Relatorio : relatorios.RelatorioAnalitico;
     relatorios.abrir(relatorios.Q_TotalGeral, filtro);
@@ -198,25 +174,16 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
         throw Falha(SemDadosTexto, SemDados);
     informar(QStringLiteral("%1 rows read in %2 ms; writing the report").arg(query->recordCount()).arg(relogio.elapsed()));
 
-    // The file appears complete or not at all: the report goes to a
-    // temporary file beside it that replaces it at the end.
+    // The PDF device writes the file aside and puts it in place only when
+    // whole: on any failure the earlier file stays as it was.
     const QFileInfo destino(opcoes.pdf);
-    QTemporaryFile temporario(destino.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(destino.fileName())));
-    if (!temporario.open())
-        throw Falha(QStringLiteral("cannot write '%1': %2").arg(opcoes.pdf, temporario.errorString()), Erro);
-    temporario.close();
-
     report->setDeviceType(rpt::Report::PDFFile);
-    report->setTextFileName(temporario.fileName());
-    report->print();
-
-    permissoesNormais(temporario.fileName());
-    if (std::rename(QFile::encodeName(temporario.fileName()).constData(),
-                    QFile::encodeName(destino.absoluteFilePath()).constData())
-        != 0)
-        throw Falha(QStringLiteral("cannot write '%1': %2").arg(opcoes.pdf, QString::fromLocal8Bit(std::strerror(errno))),
-                    Erro);
-    temporario.setAutoRemove(false);
+    report->setTextFileName(destino.absoluteFilePath());
+    try {
+        report->print();
+    } catch (const core::Error& e) {
+        throw Falha(QStringLiteral("cannot write '%1': %2").arg(opcoes.pdf, e.message()), Erro);
+    }
     informar(QStringLiteral("wrote %1 (%2 bytes) in %3 ms")
                  .arg(destino.absoluteFilePath())
                  .arg(QFileInfo(destino.absoluteFilePath()).size())

@@ -2,7 +2,7 @@
 // file, without a window (see RelatorioPdf.h).
 #include "tools/abt050_report/RelatorioPdf.h"
 
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         progresso(f.mensagem());
         return f.saida();
     } catch (const std::exception& e) {
-        progresso(app::errorText(e));
+        progresso(core::errorText(e));
         return Erro;
     }
 }

@@ -1,6 +1,6 @@
-#include "platform/app/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
-namespace app {
+namespace core {
 
 namespace {
 QString g_shortDate = QStringLiteral("dd/MM/yyyy");
@@ -49,4 +49,15 @@ QString qtDateTimeFormat(const QString& format)
 void setShortDateFormat(const QString& format) { g_shortDate = qtDateTimeFormat(format); }
 QString shortDateFormat() { return g_shortDate; }
 
-} // namespace app
+} // namespace core
+
+namespace core {
+
+QString generalNumber(double value, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 15);
+}
+
+} // namespace core

@@ -2,9 +2,10 @@
 // The module's own format settings. Dates shown or parsed with the default
 // settings use the short date format set at load ("dd/mm/yyyy"); numbers
 // follow the user's locale.
+#include <QLocale>
 #include <QString>
 
-namespace app {
+namespace core {
 
 // Converts a format in the enterprise system's notation ("dd/mm/yyyy
 // hh:nn:ss": "mm" is the month unless it follows an hour, "nn" the minutes)
@@ -14,4 +15,9 @@ QString qtDateTimeFormat(const QString& format);
 void setShortDateFormat(const QString& format);   // in the system's notation
 QString shortDateFormat();                          // in Qt's notation
 
-} // namespace app
+// A number in the "general" form of the user's locale: up to 15 significant
+// digits, no group separators (how fields, formats and the page field show
+// a plain number).
+QString generalNumber(double value, const QLocale& locale);
+
+} // namespace core

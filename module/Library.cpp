@@ -1,10 +1,10 @@
-#include "host_interface/Library.h"
+#include "module/Library.h"
 
 #include "host_interface/U_Datamodule_Library.h"
-#include "platform/app/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/data/Connection.h"
-#include "platform/data/DatabaseError.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Query.h"
 #include "platform/i18n/LangDispatcher.h"
 #include "webservices/Registrations.h"
@@ -41,7 +41,7 @@ int languageOf(const QString& value)
 TDataModule_Library& dataModule()
 {
     if (!DataModule_Library)
-        throw data::DatabaseError(QStringLiteral("The module has not been started"));
+        throw core::Error(QStringLiteral("O módulo não foi iniciado"));
     return *DataModule_Library;
 }
 } // namespace
@@ -63,13 +63,14 @@ void ensureStarted()
     // 3. The data module; its creation handler runs at once.
     DataModule_Library = new TDataModule_Library(application.owner());
     // 4.
-    app::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    core::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
 QString LerParametrosSessao()
 {
-    data::Query q(nullptr, QStringLiteral("data_base"));
-    q.setStatement(data::Statement::load(QStringLiteral("host_interface/LerParametrosSessao_select")));
+    // The alias in another case finds the same connection.
+    data::Query q(data::Statement::load(QStringLiteral("host_interface/LerParametrosSessao_select")),
+                  QStringLiteral("data_base"));
     q.open();
     QString text;
     const data::Field& name = q.fieldByName(QStringLiteral("name"));
@@ -78,8 +79,7 @@ QString LerParametrosSessao()
         text += name.asString().remove(QStringLiteral("*BDE*"), Qt::CaseSensitive) + QLatin1Char('=')
                 + value.asString() + QLatin1Char('\n');
     q.close();
-    q.setStatement(data::Statement::load(QStringLiteral("host_interface/LerParametrosSessao_delete")));
-    q.execSql();
+    data::execStatement(data::Statement::load(QStringLiteral("host_interface/LerParametrosSessao_delete")));
     return text;
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace app {
+namespace core {
 
 class Error : public std::runtime_error {
 public:
@@ -29,4 +29,4 @@ public:
 // Text of any exception, as the error handler shows it.
 QString errorText(const std::exception& e);
 
-} // namespace app
+} // namespace core

@@ -1,7 +1,7 @@
 // The three entry points the host calls. Nothing thrown inside the module
 // may cross into the host: an error that ends an entry point goes to the
 // module's handler of unhandled errors, as an error in a window would.
-#include "host_interface/Library.h"
+#include "module/Library.h"
 #include "platform/app/Dispatcher.h"
 #include "reports/abt050/U_RSaldoDisponivelVencimento.h"
 

@@ -1,6 +1,6 @@
-#include "platform/app/Errors.h"
+#include "platform/core/Errors.h"
 
-namespace app {
+namespace core {
 
 QString errorText(const std::exception& e)
 {
@@ -9,4 +9,4 @@ QString errorText(const std::exception& e)
     return QString::fromLocal8Bit(e.what());
 }
 
-} // namespace app
+} // namespace core

@@ -1,0 +1,73 @@
+#include "platform/data/Sqlite.h"
+
+#include <sqlite3.h>
+
+namespace data::sqlite {
+
+void CloseDatabase::operator()(sqlite3* db) const noexcept
+{
+    sqlite3_close_v2(db);
+}
+
+void FinalizeStatement::operator()(sqlite3_stmt* st) const noexcept
+{
+    sqlite3_finalize(st);
+}
+
+void fail(sqlite3* db, const QString& context)
+{
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    throw DatabaseError(context.isEmpty() ? text : context + QStringLiteral(": ") + text, code);
+}
+
+DatabasePtr open(const QString& name, int flags)
+{
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.toUtf8().constData(), &raw, flags, nullptr);
+    DatabasePtr db(raw);
+    if (rc != SQLITE_OK)
+        fail(db.get(), name);
+    sqlite3_extended_result_codes(db.get(), 1);
+    return db;
+}
+
+StatementPtr prepare(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, nullptr);
+    StatementPtr st(raw);
+    if (rc != SQLITE_OK)
+        fail(db);
+    return st;
+}
+
+void exec(sqlite3* db, const QString& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
+        sqlite3_free(err);
+        throw DatabaseError(text, sqlite3_extended_errcode(db));
+    }
+}
+
+Transaction::Transaction(sqlite3* db) : db_(db)
+{
+    exec(db_, QStringLiteral("BEGIN"));
+}
+
+Transaction::~Transaction()
+{
+    if (!done_)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    exec(db_, QStringLiteral("COMMIT"));
+    done_ = true;
+}
+
+} // namespace data::sqlite

@@ -1,0 +1,49 @@
+#pragma once
+// Guards of SQLite's native handles, so that every way out of a scope lets
+// go of them: the owning database pointer, the statement pointer and the
+// transaction that rolls back unless committed. Failures raise
+// DatabaseError with SQLite's extended result code.
+#include "platform/data/DatabaseError.h"
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace data::sqlite {
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const noexcept;
+};
+using DatabasePtr = std::unique_ptr<sqlite3, CloseDatabase>;
+
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* st) const noexcept;
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// The last error of db as a DatabaseError; `context` goes before SQLite's text.
+[[noreturn]] void fail(sqlite3* db, const QString& context = {});
+
+// Opens a database file or URI (sqlite3_open_v2 flags).
+DatabasePtr open(const QString& name, int flags);
+StatementPtr prepare(sqlite3* db, const QString& sql);
+// Runs SQL text of one or more statements.
+void exec(sqlite3* db, const QString& sql);
+
+// BEGIN on construction; ROLLBACK in the destructor unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+} // namespace data::sqlite

@@ -1,0 +1,28 @@
+#pragma once
+// The pipeline over a module query: where the report engine meets the data
+// layer.
+#include "platform/report_engine/Pipeline.h"
+
+namespace data { class Query; }
+
+namespace report_framework {
+
+// The rows of a data::Query. The query is not owned and must outlive the
+// report's generation; a closed query reads as having no rows.
+class QueryPipeline : public rpt::Pipeline {
+public:
+    explicit QueryPipeline(data::Query* query = nullptr) : query_(query) {}
+
+    void setQuery(data::Query* query) { query_ = query; }
+    data::Query* query() const { return query_; }
+
+    int rowCount() const override;
+    int columnIndex(const QString& name) const override;
+    QVariant value(int row, int column) const override;
+    int currentRow() const override;
+
+private:
+    data::Query* query_;
+};
+
+} // namespace report_framework
