@@ -47,7 +47,8 @@ int main(int argc, char** argv)
     // The host's own session: the module attaches to it and never closes it.
     data::sqlite::DatabasePtr handle;
     try {
-        handle = kaldo::openDatabase(dir);
+        // The host's own wait for other programs' locks; the module keeps it.
+        handle = kaldo::openDatabase(dir, false, 10000);
         kaldo::startSession(handle.get(), p.value(QStringLiteral("usuario")), p.value(QStringLiteral("empresa")).toLongLong());
         host::writeHandOverRows(handle.get(), host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
                                                          p.value(QStringLiteral("idioma")).toInt(),

@@ -13,6 +13,11 @@ DeploymentSettings DeploymentSettings::load()
         s.userName = ini.value(QStringLiteral("user_name")).toString();
         s.password = ini.value(QStringLiteral("password")).toString();
         s.rolePassword = ini.value(QStringLiteral("role_password")).toString();
+        ini.endGroup();
+        bool ok = false;
+        const int ms = ini.value(QStringLiteral("database/busy_timeout_ms")).toInt(&ok);
+        if (ok && ms >= 0)
+            s.busyTimeoutMs = ms;
     }
     auto take = [](const char* name, QString& into) {
         if (qEnvironmentVariableIsSet(name))
@@ -22,5 +27,9 @@ DeploymentSettings DeploymentSettings::load()
     take("ABT050_USER_NAME", s.userName);
     take("ABT050_PASSWORD", s.password);
     take("ABT050_ROLE_PASSWORD", s.rolePassword);
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ABT050_BUSY_TIMEOUT_MS", &ok);
+    if (ok && ms >= 0)
+        s.busyTimeoutMs = ms;
     return s;
 }

@@ -69,7 +69,9 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     Database1->setDriverName(QStringLiteral("ORACLE"));
     Database1->setParams(storedParams());
     // A login of the module's own reaches the database rendition here.
-    Database1->login = &kaldo::login;
+    Database1->login = [](const data::Connection& c) {
+        return kaldo::login(c, DeploymentSettings::load().busyTimeoutMs);
+    };
     Database1->afterConnect = [this](data::Connection& c) { Database1AfterConnect(c); };
     siLangDispatcher_Main = new i18n::LangDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));

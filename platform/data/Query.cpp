@@ -1,5 +1,6 @@
 #include "platform/data/Query.h"
 
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SqlParams.h"
@@ -208,6 +209,27 @@ void Query::open()
         throw DatabaseError(QStringLiteral("%1: Nenhuma instrução SQL informada").arg(objectName()));
     bindParams(db, st.get(), params_);
 
+    // While it runs, the statement asks now and then whether to go on.
+    struct Watch {
+        sqlite3* db;
+        const std::function<bool(int)>& onProgress;
+        int rows = 0;
+        bool cancelled = false;
+        static int check(void* self)
+        {
+            auto* w = static_cast<Watch*>(self);
+            w->cancelled = w->cancelled || !w->onProgress(w->rows);
+            return w->cancelled ? 1 : 0;
+        }
+        ~Watch()
+        {
+            if (onProgress)
+                sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        }
+    } watch{db, onProgress};
+    if (onProgress)
+        sqlite3_progress_handler(db, 100000, &Watch::check, &watch);
+
     const int cols = sqlite3_column_count(st.get());
     std::vector<FieldType> types(static_cast<size_t>(cols));
     QStringList names;
@@ -252,11 +274,13 @@ void Query::open()
             }
             cells_.push_back(cell);
         }
-        ++rows;
+        watch.rows = ++rows;
     }
     if (rc != SQLITE_DONE) {
         cells_.clear();
         bytes_.clear();
+        if (watch.cancelled)
+            throw core::Cancelled();
         raise(db);
     }
 

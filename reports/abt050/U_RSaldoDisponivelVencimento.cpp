@@ -39,6 +39,9 @@ TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* owner)
     AdrockDateTimeEdit2 = ui->AdrockDateTimeEdit2;
     rbAnalitico = ui->rbAnalitico;
     rbSintetico = ui->rbSintetico;
+    // The enterprise system's dates run from 1900 to 9999.
+    for (QDateEdit* e : {AdrockDateTimeEdit1, AdrockDateTimeEdit2})
+        e->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
 
     Q_empresa = new data::Query(this);
     Q_empresa->setObjectName(QStringLiteral("Q_empresa"));

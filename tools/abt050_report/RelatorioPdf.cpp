@@ -2,10 +2,12 @@
 
 #include "controls/DBLookupComboBox.h"
 #include "db/KaldoDatabase.h"
+#include "host_interface/DeploymentSettings.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/report_engine/DisplayFormat.h"
 #include "platform/report_engine/Report.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
@@ -42,7 +44,8 @@ QDate data(const QCommandLineParser& p, const QString& nome)
 {
     const QString texto = unico(p, nome, true);
     const QDate d = QDate::fromString(texto, FormatoData);
-    if (!d.isValid())
+    // The enterprise system's dates run from 1900 to 9999.
+    if (!d.isValid() || d.year() < 1900 || d.year() > 9999)
         argumentoInvalido(QStringLiteral("--%1: invalid date '%2' (DD/MM/YYYY)").arg(nome, texto));
     return d;
 }
@@ -130,8 +133,12 @@ QString codigoFormatado(qint64 empresa)
     return QStringLiteral("###");
 }
 
-void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso)
+namespace {
+
+void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso,
+                    const std::function<bool()>& interromper)
 {
+    const auto interrompido = [&] { return interromper && interromper(); };
     auto informar = [&](const QString& texto) {
         if (progresso)
             progresso(texto);
@@ -144,7 +151,7 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
     relogio.start();
     data::sqlite::DatabasePtr db;
     try {
-        db = kaldo::openDatabase(opcoes.pasta);
+        db = kaldo::openDatabase(opcoes.pasta, false, DeploymentSettings::load().busyTimeoutMs);
         kaldo::startSession(db.get(), opcoes.usuario, opcoes.empresa);
     } catch (const data::DatabaseError& e) {
         throw Falha(QStringLiteral("cannot open the database in '%1': %2").arg(opcoes.pasta, e.message()), Erro);
@@ -168,6 +175,27 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
                                                    textoDaEmpresa(opcoes.empresa)};
     data::Query* query = opcoes.sintetico ? relatorios.Q_Sintetico : relatorios.Q_Analitico;
     rpt::Report* report = opcoes.sintetico ? relatorios.Relatorio : relatorios.RelatorioAnalitico;
+    // Rows read, then rows laid out and pages written, by tenths.
+    int decimoAnterior = -1;
+    const auto porDecimos = [&](const QString& etapa, int feito, int total) {
+        const int decimo = total > 0 ? feito * 10 / total : 10;
+        if (decimo != decimoAnterior) {
+            decimoAnterior = decimo;
+            informar(QStringLiteral("%1: %2 de %3").arg(etapa).arg(feito).arg(total));
+        }
+    };
+    for (data::Query* q : {relatorios.Q_TotalGeral, query})
+        q->onProgress = [&](int) { return !interrompido(); };
+    report->setProgress([&](const rpt::Report::Progress& p) {
+        if (interrompido())
+            throw core::Cancelled();
+        if (p.stage == rpt::Report::Progress::Stage::Rows)
+            porDecimos(QStringLiteral("linhas dispostas"), p.done, p.total);
+        else
+            porDecimos(QStringLiteral("páginas gravadas"), p.done, p.total);
+        if (p.done == p.total)
+            decimoAnterior = -1;
+    });
     relatorios.abrir(relatorios.Q_TotalGeral, filtro);
     relatorios.abrir(query, filtro);
     if (query->isEmpty())
@@ -184,10 +212,26 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
     } catch (const core::Error& e) {
         throw Falha(QStringLiteral("cannot write '%1': %2").arg(opcoes.pdf, e.message()), Erro);
     }
+    if (const int invalidos = report->invalidValueCount())
+        informar(QStringLiteral("atenção: %1 valor(es) que não são números finitos foram impressos como %2")
+                     .arg(invalidos)
+                     .arg(rpt::InvalidNumberMark));
     informar(QStringLiteral("wrote %1 (%2 bytes) in %3 ms")
                  .arg(destino.absoluteFilePath())
                  .arg(QFileInfo(destino.absoluteFilePath()).size())
                  .arg(relogio.elapsed()));
+}
+
+} // namespace
+
+void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso,
+           const std::function<bool()>& interromper)
+{
+    try {
+        gerarRelatorio(opcoes, progresso, interromper);
+    } catch (const core::Cancelled&) {
+        throw Falha(QStringLiteral("interrompido; nada foi gravado"), Interrompido);
+    }
 }
 
 } // namespace abt050_report

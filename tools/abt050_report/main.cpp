@@ -6,6 +6,19 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <csignal>
+
+namespace {
+// Ctrl+C or a polite kill: the run stops at its next step and removes what
+// it was writing. A second signal ends the program at once.
+volatile std::sig_atomic_t g_interrompido = 0;
+
+void interromper(int sinal)
+{
+    g_interrompido = 1;
+    std::signal(sinal, SIG_DFL);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,8 +44,10 @@ int main(int argc, char** argv)
         QTextStream(stdout) << textoDeAjuda();
         return Ok;
     }
+    std::signal(SIGINT, interromper);
+    std::signal(SIGTERM, interromper);
     try {
-        gerar(*opcoes, progresso);
+        gerar(*opcoes, progresso, [] { return g_interrompido != 0; });
         return Ok;
     } catch (const Falha& f) {
         progresso(f.mensagem());
