@@ -4,7 +4,6 @@
 #include "platform/soap/RemotableTypeRegistry.h"
 #include "platform/soap/XmlNames.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -95,14 +94,14 @@ public:
             node_ = reader.resolve(from);
             reader.spend(qsizetype(2 * std::strlen(from.name()) + 5));
         } catch (...) {
-            reader.following_.resize(mark_);
+            reader.unwind(mark_);
             throw;
         }
         ++reader.depth_;
     }
     ~Scope()
     {
-        reader_.following_.resize(mark_);
+        reader_.unwind(mark_);
         --reader_.depth_;
     }
     Scope(const Scope&) = delete;
@@ -149,13 +148,26 @@ void Reader::indexIds(const pugi::xml_node& anyNode)
     anyNode.root().traverse(walker);
 }
 
+void Reader::unwind(size_t mark)
+{
+    while (following_.size() > mark) {
+        followingSet_.remove(following_.back());
+        following_.pop_back();
+    }
+}
+
 pugi::xml_node Reader::resolve(pugi::xml_node node)
 {
-    // A target may itself point on; every step is checked.
-    for (;;) {
+    // A target may itself point on; every step is checked, and a chain
+    // counts as nesting.
+    for (int steps = 0;; ++steps) {
         const pugi::xml_attribute href = node.attribute("href");
         if (!href)
             return node;
+        if (steps >= limits_.maxDepth)
+            reject(QStringLiteral("aninhamento acima de %1 níveis").arg(limits_.maxDepth));
+        if (steps > 0)
+            spend(qsizetype(2 * std::strlen(node.name()) + 5));
         const QString ref = qstr(href.value());
         if (!ref.startsWith(QLatin1Char('#')))
             reject(QStringLiteral("o elemento \"%1\" aponta para \"%2\", fora da resposta")
@@ -163,7 +175,7 @@ pugi::xml_node Reader::resolve(pugi::xml_node node)
         const QString id = ref.mid(1);
         if (!indexed_)
             indexIds(node);
-        if (std::find(following_.cbegin(), following_.cend(), id) != following_.cend())
+        if (followingSet_.contains(id))
             reject(QStringLiteral("a referência \"%1\" do elemento \"%2\" forma um ciclo")
                        .arg(ref.left(64), localName(node)));
         const auto it = ids_.constFind(id);
@@ -174,6 +186,7 @@ pugi::xml_node Reader::resolve(pugi::xml_node node)
             reject(QStringLiteral("o elemento \"%1\" aponta para \"%2\", identificador de mais de um elemento")
                        .arg(localName(node), ref.left(64)));
         following_.push_back(id);
+        followingSet_.insert(id);
         node = *it;
     }
 }

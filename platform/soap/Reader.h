@@ -62,6 +62,7 @@ private:
     Scalar readResolved(pugi::xml_node node, pugi::xml_node named, const TypeInfo& type);
     void readItems(pugi::xml_node node, const TypeInfo& itemType, std::vector<Scalar>& items);
     pugi::xml_node resolve(pugi::xml_node node);
+    void unwind(size_t mark);
     void indexIds(const pugi::xml_node& anyNode);
     void spend(qsizetype bytes);
 
@@ -73,6 +74,7 @@ private:
     QHash<QString, pugi::xml_node> ids_;
     QSet<QString> duplicateIds_;
     std::vector<QString> following_; // ids whose values are being read, outermost first
+    QSet<QString> followingSet_;     // the same, to look up
     int depth_ = 0;
     qsizetype expanded_ = 0;
 };

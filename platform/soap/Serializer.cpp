@@ -87,14 +87,21 @@ void requireXmlText(QStringView text, const QString& member)
 
 // Texts and attribute values of a copied fragment: character references in
 // it may stand for what XML cannot carry.
-void requireXmlFragment(const pugi::xml_node& node, const QString& member)
+void requireXmlFragment(pugi::xml_document& fragment, const QString& member)
 {
-    for (const pugi::xml_attribute& a : node.attributes())
-        requireXmlText(xml::qstr(a.value()), member);
-    if (node.type() != pugi::node_element && node.type() != pugi::node_document)
-        requireXmlText(xml::qstr(node.value()), member);
-    for (const pugi::xml_node& c : node.children())
-        requireXmlFragment(c, member);
+    struct Walker : pugi::xml_tree_walker {
+        const QString* member;
+        bool for_each(pugi::xml_node& node) override
+        {
+            for (const pugi::xml_attribute& a : node.attributes())
+                requireXmlText(xml::qstr(a.value()), *member);
+            if (node.type() != pugi::node_element)
+                requireXmlText(xml::qstr(node.value()), *member);
+            return true;
+        }
+    } walker;
+    walker.member = &member;
+    fragment.traverse(walker);
 }
 
 // Writes the saved document as it goes, with every CR as a character

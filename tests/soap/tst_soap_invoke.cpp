@@ -342,6 +342,10 @@ private slots:
         QTest::newRow("ambiguous reference")
             << envelope("<R><return href=\"#a\"/><c>x</c><d>1</d></R><v id=\"a\">1</v><v id=\"a\">2</v>")
             << "mais de um elemento";
+        QByteArray chain = "<R><return href=\"#v0\"/><c>x</c><d>1</d></R>";
+        for (int i = 0; i < 100; ++i)
+            chain += "<v id=\"v" + QByteArray::number(i) + "\" href=\"#v" + QByteArray::number(i + 1) + "\"/>";
+        QTest::newRow("long chain of references") << envelope(chain + "<v id=\"v100\">1</v>") << "aninhamento";
         QTest::newRow("missing out parameter") << envelope("<R><return>5</return><c>x</c></R>") << "obrigatório \"d\"";
         QTest::newRow("missing result") << envelope("<R><c>x</c><d>1</d></R>") << "obrigatório \"return\"";
     }
