@@ -8,7 +8,6 @@
 #include "platform/soap/Transport.h"
 #include "platform/soap/XmlNames.h"
 
-
 namespace soap {
 
 using xml::utf8;

@@ -81,7 +81,7 @@ void requireXmlText(QStringView text, const QString& member)
         throw Error(QStringLiteral("O texto do membro \"%1\" contém um caractere que o XML não admite "
                                    "(U+%2 na posição %3); nada foi enviado")
                         .arg(member)
-                        .arg(uint(code), 4, 16, QLatin1Char('0'))
+                        .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')))
                         .arg(at + 1));
 }
 
