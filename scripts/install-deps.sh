@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   libsqlite3-dev sqlite3 libpugixml-dev
   poppler-utils fonts-liberation2
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
