@@ -76,6 +76,7 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     siLangDispatcher_Main = new i18n::LangDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     i18n::LangDispatcher::setMain(siLangDispatcher_Main);
+    siLangDispatcher_Main->setLoadsQtCatalogue(true);
     DataModuleCreate();
 }
 

@@ -10,7 +10,6 @@
 #include "webservices/Registrations.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QRegularExpression>
 
 namespace module {
@@ -111,10 +110,10 @@ void LibExit()
     // they join the start-up list.
     release(DataModule_Library);
     g_started = false;
-    // The toolkit's finalisation: windows released through the queue go now,
-    // while their code is still loaded.
-    if (QCoreApplication::instance())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The toolkit's finalisation: the module's windows released through the
+    // queue go now, while their code is still loaded; the host's own pending
+    // deletions stay the host's.
+    app::ModuleApplication::flushReleased();
 }
 
 void unload()

@@ -131,7 +131,7 @@ void TF_Print_Form5::Preview(QObject*, rpt::Report* report)
 {
     auto* preview = new TF_Preview(nullptr);
     F_Preview = preview;
-    core::ScopeExit release([preview] { preview->deleteLater(); });
+    core::ScopeExit release([preview] { app::ModuleApplication::releaseLater(preview); });
     preview->Execute(report);
 }
 

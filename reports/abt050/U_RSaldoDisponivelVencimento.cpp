@@ -1,6 +1,7 @@
 #include "reports/abt050/U_RSaldoDisponivelVencimento.h"
 
 #include "controls/DBLookupComboBox.h"
+#include "controls/DateEdit.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
@@ -121,7 +122,7 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
     report->setDeviceType(rpt::Report::Screen);
     auto* preview = new report_framework::TF_Preview(this);
     report_framework::F_Preview = preview;
-    core::ScopeExit release([preview] { preview->deleteLater(); });
+    core::ScopeExit release([preview] { app::ModuleApplication::releaseLater(preview); });
     preview->Execute(report);
 }
 

@@ -120,22 +120,22 @@ private slots:
             return a;
         };
 
-        QTest::newRow("no --db") << sem("--db") << 2 << "--db is required";
-        QTest::newRow("no --empresa") << sem("--empresa") << 2 << "--empresa is required";
-        QTest::newRow("no --de") << sem("--de") << 2 << "--de is required";
-        QTest::newRow("no --pdf") << sem("--pdf") << 2 << "--pdf is required";
-        QTest::newRow("--db without a value") << QStringList{bom.mid(2)} + QStringList{"--db"} << 2 << "Missing value after '--db'";
-        QTest::newRow("company not a number") << com("--empresa", "um") << 2 << "'um' is not a company code";
-        QTest::newRow("negative company") << com("--empresa", "-1") << 2 << "is not a company code";
-        QTest::newRow("day that does not exist") << com("--de", "31/02/2026") << 2 << "--de: invalid date '31/02/2026'";
-        QTest::newRow("ISO date") << com("--ate", "2026-03-03") << 2 << "--ate: invalid date '2026-03-03'";
-        QTest::newRow("negative year") << com("--de", "01/01/-2026") << 2 << "--de: invalid date '01/01/-2026'";
-        QTest::newRow("year before 1900") << com("--de", "31/12/1899") << 2 << "--de: invalid date '31/12/1899'";
-        QTest::newRow("neither form") << sem("--sintetico", false) << 2 << "exactly one of --sintetico and --analitico";
-        QTest::newRow("both forms") << bom + QStringList{"--analitico"} << 2 << "exactly one of --sintetico and --analitico";
-        QTest::newRow("company twice") << bom + QStringList{"--empresa", "2"} << 2 << "--empresa given more than once";
-        QTest::newRow("unknown option") << bom + QStringList{"--xlsx"} << 2 << "Unknown option 'xlsx'";
-        QTest::newRow("stray argument") << bom + QStringList{"extra"} << 2 << "unexpected argument 'extra'";
+        QTest::newRow("no --db") << sem("--db") << 2 << "--db é obrigatório";
+        QTest::newRow("no --empresa") << sem("--empresa") << 2 << "--empresa é obrigatório";
+        QTest::newRow("no --de") << sem("--de") << 2 << "--de é obrigatório";
+        QTest::newRow("no --pdf") << sem("--pdf") << 2 << "--pdf é obrigatório";
+        QTest::newRow("--db without a value") << QStringList{bom.mid(2)} + QStringList{"--db"} << 2 << "Faltando valor após '--db'";
+        QTest::newRow("company not a number") << com("--empresa", "um") << 2 << "'um' não é um código de empresa";
+        QTest::newRow("negative company") << com("--empresa", "-1") << 2 << "não é um código de empresa";
+        QTest::newRow("day that does not exist") << com("--de", "31/02/2026") << 2 << "--de: data inválida '31/02/2026'";
+        QTest::newRow("ISO date") << com("--ate", "2026-03-03") << 2 << "--ate: data inválida '2026-03-03'";
+        QTest::newRow("negative year") << com("--de", "01/01/-2026") << 2 << "--de: data inválida '01/01/-2026'";
+        QTest::newRow("year before 1900") << com("--de", "31/12/1899") << 2 << "--de: data inválida '31/12/1899'";
+        QTest::newRow("neither form") << sem("--sintetico", false) << 2 << "exatamente uma das opções --sintetico e --analitico";
+        QTest::newRow("both forms") << bom + QStringList{"--analitico"} << 2 << "exatamente uma das opções --sintetico e --analitico";
+        QTest::newRow("company twice") << bom + QStringList{"--empresa", "2"} << 2 << "--empresa informado mais de uma vez";
+        QTest::newRow("unknown option") << bom + QStringList{"--xlsx"} << 2 << "Opção desconhecida 'xlsx'";
+        QTest::newRow("stray argument") << bom + QStringList{"extra"} << 2 << "argumento inesperado 'extra'";
         QTest::newRow("start after end") << com("--de", "04/03/2026") << 2
                                          << "Atenção! A Data Inicial não pode ser maior que a Data Final";
         QTest::newRow("company without rows") << com("--empresa", "2") << 3 << "Não há dados para a Impressão do Relatório! ";
@@ -146,9 +146,9 @@ private slots:
         QStringList abril = com("--de", "01/04/2026");
         abril[abril.indexOf("--ate") + 1] = "30/04/2026";
         QTest::newRow("period without rows") << abril << 3 << "Não há dados para a Impressão do Relatório! ";
-        QTest::newRow("missing database folder") << com("--db", "{db}/nada") << 1 << "cannot open the database in";
-        QTest::newRow("files that are not databases") << com("--db", "{ruim}") << 1 << "cannot open the database in";
-        QTest::newRow("output folder missing") << com("--pdf", "{pdf}.d/abt050.pdf") << 1 << "cannot write";
+        QTest::newRow("missing database folder") << com("--db", "{db}/nada") << 1 << "não foi possível abrir o banco de dados em";
+        QTest::newRow("files that are not databases") << com("--db", "{ruim}") << 1 << "não foi possível abrir o banco de dados em";
+        QTest::newRow("output folder missing") << com("--pdf", "{pdf}.d/abt050.pdf") << 1 << "não foi possível gravar";
     }
 
     void recusa()
@@ -180,7 +180,7 @@ private slots:
                                             QStringLiteral("--sintetico"))
                                  + QStringList{QStringLiteral("--usuario"), QStringLiteral("TESTE")});
         QVERIFY2(s.codigo == 0, qPrintable(s.erro));
-        QVERIFY2(s.erro.contains(QStringLiteral("3 rows read")) && s.erro.contains(QStringLiteral("wrote ")), qPrintable(s.erro));
+        QVERIFY2(s.erro.contains(QStringLiteral("3 linhas lidas")) && s.erro.contains(QStringLiteral("gravado ")), qPrintable(s.erro));
         QCOMPARE(arquivosDaSaida(), QStringList{QStringLiteral("abt050.pdf")});
 
         const QString t = texto(pdf());

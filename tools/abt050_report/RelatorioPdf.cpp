@@ -31,10 +31,10 @@ QString unico(const QCommandLineParser& p, const QString& nome, bool obrigatorio
 {
     const QStringList valores = p.values(nome);
     if (valores.size() > 1)
-        argumentoInvalido(QStringLiteral("--%1 given more than once").arg(nome));
+        argumentoInvalido(QStringLiteral("--%1 informado mais de uma vez").arg(nome));
     if (valores.isEmpty() || valores.first().trimmed().isEmpty()) {
         if (obrigatorio)
-            argumentoInvalido(QStringLiteral("--%1 is required").arg(nome));
+            argumentoInvalido(QStringLiteral("--%1 é obrigatório").arg(nome));
         return {};
     }
     return valores.first();
@@ -46,21 +46,21 @@ QDate data(const QCommandLineParser& p, const QString& nome)
     const QDate d = QDate::fromString(texto, FormatoData);
     // The enterprise system's dates run from 1900 to 9999.
     if (!d.isValid() || d.year() < 1900 || d.year() > 9999)
-        argumentoInvalido(QStringLiteral("--%1: invalid date '%2' (DD/MM/YYYY)").arg(nome, texto));
+        argumentoInvalido(QStringLiteral("--%1: data inválida '%2' (DD/MM/AAAA)").arg(nome, texto));
     return d;
 }
 
 void opcoesDe(QCommandLineParser& p)
 {
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    p.addOption({QStringLiteral("db"), QStringLiteral("Folder of the database files."), QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("empresa"), QStringLiteral("Company code."), QStringLiteral("CODE")});
-    p.addOption({QStringLiteral("de"), QStringLiteral("First day of the period."), QStringLiteral("DD/MM/YYYY")});
-    p.addOption({QStringLiteral("ate"), QStringLiteral("Last day of the period."), QStringLiteral("DD/MM/YYYY")});
-    p.addOption({QStringLiteral("sintetico"), QStringLiteral("Synthetic report: one line a day.")});
-    p.addOption({QStringLiteral("analitico"), QStringLiteral("Analytic report: each day with what falls due.")});
-    p.addOption({QStringLiteral("pdf"), QStringLiteral("PDF file to write."), QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("usuario"), QStringLiteral("Database user of the session (default KALDO_DEMO)."),
+    p.addOption({QStringLiteral("db"), QStringLiteral("Pasta dos arquivos do banco de dados."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("empresa"), QStringLiteral("Código da empresa."), QStringLiteral("CODE")});
+    p.addOption({QStringLiteral("de"), QStringLiteral("Primeiro dia do período."), QStringLiteral("DD/MM/YYYY")});
+    p.addOption({QStringLiteral("ate"), QStringLiteral("Último dia do período."), QStringLiteral("DD/MM/YYYY")});
+    p.addOption({QStringLiteral("sintetico"), QStringLiteral("Relatório sintético: uma linha por dia.")});
+    p.addOption({QStringLiteral("analitico"), QStringLiteral("Relatório analítico: cada dia com o que vence nele.")});
+    p.addOption({QStringLiteral("pdf"), QStringLiteral("Arquivo PDF a gravar."), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário do banco de dados da sessão (padrão KALDO_DEMO)."),
                  QStringLiteral("NAME")});
     p.addHelpOption();
 }
@@ -85,12 +85,13 @@ QString textoDaEmpresa(qint64 empresa)
 QString textoDeAjuda()
 {
     return QStringLiteral(
-        "Usage: abt050-report --db DIR --empresa CODE --de DD/MM/YYYY --ate DD/MM/YYYY\n"
-        "                     (--sintetico | --analitico) --pdf FILE [--usuario NAME]\n"
-        "Writes the ABT050 report (available cash by due date) of a company and a period\n"
-        "to a PDF file, from the SQLite database files of DIR.\n"
-        "Exit codes: 0 written; 1 database or file error; 2 bad arguments or period;\n"
-        "3 no data for the report. Nothing is written unless the exit code is 0.\n");
+        "Uso: abt050-report --db PASTA --empresa CÓDIGO --de DD/MM/AAAA --ate DD/MM/AAAA\n"
+        "                   (--sintetico | --analitico) --pdf ARQUIVO [--usuario NOME]\n"
+        "Grava em um arquivo PDF o relatório ABT050 (saldo disponível por vencimento) de uma\n"
+        "empresa e um período, a partir dos arquivos do banco de dados SQLite da PASTA.\n"
+        "Códigos de saída: 0 gravado; 1 erro de banco de dados ou de arquivo; 2 argumentos ou\n"
+        "período inválidos; 3 sem dados para o relatório; 130 interrompido. Nada é gravado\n"
+        "se o código de saída não for 0.\n");
 }
 
 std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
@@ -102,7 +103,7 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
     if (p.isSet(QStringLiteral("help")))
         return std::nullopt;
     if (!p.positionalArguments().isEmpty())
-        argumentoInvalido(QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first()));
+        argumentoInvalido(QStringLiteral("argumento inesperado '%1'").arg(p.positionalArguments().first()));
 
     Opcoes o;
     o.pasta = unico(p, QStringLiteral("db"), true);
@@ -110,13 +111,13 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
     bool ok = false;
     o.empresa = empresa.toLongLong(&ok);
     if (!ok || o.empresa < 0)
-        argumentoInvalido(QStringLiteral("--empresa: '%1' is not a company code").arg(empresa));
+        argumentoInvalido(QStringLiteral("--empresa: '%1' não é um código de empresa").arg(empresa));
     o.dataInicial = data(p, QStringLiteral("de"));
     o.dataFinal = data(p, QStringLiteral("ate"));
     const bool sintetico = p.isSet(QStringLiteral("sintetico"));
     const bool analitico = p.isSet(QStringLiteral("analitico"));
     if (sintetico == analitico)
-        argumentoInvalido(QStringLiteral("give exactly one of --sintetico and --analitico"));
+        argumentoInvalido(QStringLiteral("informe exatamente uma das opções --sintetico e --analitico"));
     o.sintetico = sintetico;
     o.pdf = unico(p, QStringLiteral("pdf"), true);
     if (p.isSet(QStringLiteral("usuario")))
@@ -154,7 +155,7 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         db = kaldo::openDatabase(opcoes.pasta, false, DeploymentSettings::load().busyTimeoutMs);
         kaldo::startSession(db.get(), opcoes.usuario, opcoes.empresa);
     } catch (const data::DatabaseError& e) {
-        throw Falha(QStringLiteral("cannot open the database in '%1': %2").arg(opcoes.pasta, e.message()), Erro);
+        throw Falha(QStringLiteral("não foi possível abrir o banco de dados em '%1': %2").arg(opcoes.pasta, e.message()), Erro);
     }
 
     // Declared after the handle and before the queries: the queries go
@@ -167,8 +168,8 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     const QString inicio = opcoes.dataInicial.toString(FormatoData);
     const QString fim = opcoes.dataFinal.toString(FormatoData);
 
-    informar(QStringLiteral("reading the %1 report of company %2 from %3 to %4")
-                 .arg(opcoes.sintetico ? QStringLiteral("synthetic") : QStringLiteral("analytic"))
+    informar(QStringLiteral("lendo o relatório %1 da empresa %2 de %3 a %4")
+                 .arg(opcoes.sintetico ? QStringLiteral("sintético") : QStringLiteral("analítico"))
                  .arg(opcoes.empresa)
                  .arg(inicio, fim));
     const RelatoriosSaldoDisponivel::Filtro filtro{double(opcoes.empresa), opcoes.dataInicial, opcoes.dataFinal,
@@ -200,7 +201,7 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     relatorios.abrir(query, filtro);
     if (query->isEmpty())
         throw Falha(SemDadosTexto, SemDados);
-    informar(QStringLiteral("%1 rows read in %2 ms; writing the report").arg(query->recordCount()).arg(relogio.elapsed()));
+    informar(QStringLiteral("%1 linhas lidas em %2 ms; gravando o relatório").arg(query->recordCount()).arg(relogio.elapsed()));
 
     // The PDF device writes the file aside and puts it in place only when
     // whole: on any failure the earlier file stays as it was.
@@ -210,13 +211,13 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     try {
         report->print();
     } catch (const core::Error& e) {
-        throw Falha(QStringLiteral("cannot write '%1': %2").arg(opcoes.pdf, e.message()), Erro);
+        throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.pdf, e.message()), Erro);
     }
     if (const int invalidos = report->invalidValueCount())
         informar(QStringLiteral("atenção: %1 valor(es) que não são números finitos foram impressos como %2")
                      .arg(invalidos)
                      .arg(rpt::InvalidNumberMark));
-    informar(QStringLiteral("wrote %1 (%2 bytes) in %3 ms")
+    informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms")
                  .arg(destino.absoluteFilePath())
                  .arg(QFileInfo(destino.absoluteFilePath()).size())
                  .arg(relogio.elapsed()));

@@ -5,6 +5,8 @@
 #include "platform/core/Errors.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QTextStream>
 #include <csignal>
 
@@ -28,6 +30,10 @@ int main(int argc, char** argv)
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt's own texts (the command line parser's) in the users' language.
+    QTranslator qt;
+    if (qt.load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt);
     QTextStream err(stderr);
     auto progresso = [&err](const QString& texto) { err << "abt050-report: " << texto << Qt::endl; };
 
@@ -37,7 +43,7 @@ int main(int argc, char** argv)
         opcoes = lerArgumentos(app.arguments().mid(1));
     } catch (const Falha& f) {
         progresso(f.mensagem());
-        err << "(abt050-report --help shows how to call it)" << Qt::endl;
+        err << "(abt050-report --help mostra como chamá-lo)" << Qt::endl;
         return f.saida();
     }
     if (!opcoes) {
