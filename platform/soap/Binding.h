@@ -41,7 +41,7 @@ public:
     void registerWith(InvokableRegistry& invokables, RemotableTypeRegistry& remotables) const;
 
 private:
-    const TypeInfo* resolve(const QString& name, const QString& context) const;
+    const TypeInfo* resolve(const QString& name, const QString& owner, const QString& member) const;
 
     BindingDef def_;
     std::vector<std::unique_ptr<TypeInfo>> types_;
