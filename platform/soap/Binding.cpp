@@ -37,7 +37,7 @@ Binding::Binding(BindingDef definition) : def_(std::move(definition))
         types_.push_back(std::move(t));
     }
     for (size_t i = 0; i < def_.types.size(); ++i) {
-        const TypeDef& d = def_.types[i];
+        TypeDef& d = def_.types[i];
         TypeInfo& t = *types_[i];
         switch (d.form) {
         case TypeDef::Form::Class:
@@ -58,6 +58,10 @@ Binding::Binding(BindingDef definition) : def_(std::move(definition))
                     throw Error(QStringLiteral("%1: \"%2.%3\" não é array").arg(def_.unit, d.name, m.name));
                 t.members.push_back({m.name, mt, m.optional});
             }
+            // The members live on in the type information; the table keeps
+            // only those whose item names are still to be registered.
+            std::erase_if(d.members, [](const MemberDef& m) { return m.itemName.isEmpty(); });
+            d.members.shrink_to_fit();
             break;
         case TypeDef::Form::Array:
             t.item = resolve(d.item, d.name, {});

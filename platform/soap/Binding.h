@@ -30,6 +30,9 @@ public:
     Binding& operator=(const Binding&) = delete;
 
     const QString& unit() const { return def_.unit; }
+    // The table the binding was built from. Its classes keep only the members
+    // with an item name: the type information holds them all, and a binding
+    // of hundreds of classes need not hold every member twice.
     const BindingDef& definition() const { return def_; }
 
     // Declared types and interfaces; nullptr for unknown names.

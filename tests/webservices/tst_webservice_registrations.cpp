@@ -332,6 +332,11 @@ private slots:
         QTest::newRow("sgrRetornaReservasCliente") << "WSIntegracaoRavex" << "sgrRetornaReservasCliente"
                                                    << QStringList{};
         QTest::newRow("requestTO") << "WS_PamCard" << "requestTO" << QStringList{};
+        // The freight platform's members are all optional, but for the bookings.
+        QTest::newRow("RetornoOfboolean") << "WSMDFe" << "RetornoOfboolean" << QStringList{};
+        QTest::newRow("Pedido_Unilever") << "WSCargas" << "Pedido_Unilever" << QStringList{};
+        QTest::newRow("BookingStatus") << "WSCargas" << "BookingStatus"
+                                       << QStringList{"ShipmentStatus", "StatusMaritme", "StatusAir"};
     }
     void newObjectWritesRequiredMembersOnly()
     {

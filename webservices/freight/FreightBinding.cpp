@@ -10,18 +10,18 @@ namespace webservices::freight {
 
 namespace {
 
-// The tables are string literals that live as long as the process: the
-// binding refers to them instead of copying them.
-QString text(QStringView s)
+// The texts are one string literal that lives as long as the process: the
+// binding refers to it instead of copying names.
+QString text(Text t)
 {
-    return s.isEmpty() ? QString() : QString::fromRawData(s.data(), s.size());
+    return t.size == 0 ? QString() : QString::fromRawData(reinterpret_cast<const QChar*>(kText + t.offset), t.size);
 }
 
 void addContract(std::vector<soap::TypeDef>& types, const ContractRow& c)
 {
     const QString ns = text(kNamespaces[c.ns]);
     const QString name = text(c.name);
-    const QString external = c.name == c.xmlName ? QString() : text(c.xmlName);
+    const QString external = view(c.name) == view(c.xmlName) ? QString() : text(c.xmlName);
     switch (c.form) {
     case Form::Class:
     case Form::Record: {
@@ -62,7 +62,7 @@ void addContract(std::vector<soap::TypeDef>& types, const ContractRow& c)
         e.ns = ns;
         e.externalName = external;
         e.values.reserve(c.count);
-        for (QStringView v : std::span(kValues + c.first, c.count))
+        for (Text v : std::span(kValues + c.first, c.count))
             e.values.append(text(v));
         types.push_back(std::move(e));
         break;
@@ -94,7 +94,7 @@ soap::OperationDef operation(const OperationRow& row)
 soap::BindingDef definition(QStringView unit)
 {
     for (const InterfaceRow& i : std::span(kInterfaces, kInterfaceCount)) {
-        if (i.unit != unit)
+        if (view(i.unit) != unit)
             continue;
         soap::BindingDef d;
         d.unit = text(i.unit);

@@ -1,12 +1,27 @@
 #pragma once
 // The freight platform's bindings as static tables, generated at build time
 // from contracts.def and interfaces.def (see generator/). Every text is a
-// string literal, so turning a table into a binding copies no characters;
-// names of types are the internal names of the binding (see FreightBinding.h).
+// slice of one string literal, kText: the tables hold no pointers, so the
+// library loads them without relocating anything, and turning a table into a
+// binding copies no characters. Names of types are the internal names of the
+// binding (see FreightBinding.h).
 #include <QStringView>
 #include <QtGlobal>
 
 namespace webservices::freight {
+
+// A slice of kText, in UTF-16 code units; empty when size is 0.
+struct Text {
+    quint32 offset;
+    quint16 size;
+};
+
+extern const char16_t kText[];
+
+inline QStringView view(Text t)
+{
+    return QStringView(kText + t.offset, t.size);
+}
 
 enum class Form : quint8 {
     Class,       // element/type pair, every member optional
@@ -18,43 +33,43 @@ enum class Form : quint8 {
 struct ContractRow {
     Form form;
     quint8 ns;             // index into kNamespaces
-    QStringView xmlName;   // the name on the wire
-    QStringView name;      // internal name: the element class, array or enumeration
-    QStringView typeClass; // pairs: internal name of the type class
+    Text xmlName;          // the name on the wire
+    Text name;             // internal name: the element class, array or enumeration
+    Text typeClass;        // pairs: internal name of the type class
     quint16 first;         // members (kMembers) or values (kValues)
     quint16 count;
-    QStringView item;      // arrays: internal name of the item type
+    Text item;             // arrays: internal name of the item type
 };
 
 struct MemberRow {
-    QStringView name;
-    QStringView type;     // a schema scalar or a type class, array or enumeration
-    QStringView itemName; // arrays: the item element, named after the item type
+    Text name;
+    Text type;     // a schema scalar or a type class, array or enumeration
+    Text itemName; // arrays: the item element, named after the item type
 };
 
 struct ParamRow {
-    QStringView name;
-    QStringView type;
-    bool registered;       // integers and plain values get no registration
+    Text name;
+    Text type;
+    bool registered; // integers and plain values get no registration
     quint8 flags;
-    QStringView attribute; // namespace and item-name attribute, may be empty
+    Text attribute;  // namespace and item-name attribute, may be empty
 };
 
 struct OperationRow {
-    QStringView name;
+    Text name;
     quint16 firstParam;
     quint16 paramCount;
-    QStringView result;          // type class of the result wrapper
-    QStringView returnAttribute; // [ReturnName="<operation>Result"]
-    QStringView resultName;      // <operation>Result
-    QStringView resultAttribute; // namespace of the wrapper
+    Text result;          // type class of the result wrapper
+    Text returnAttribute; // [ReturnName="<operation>Result"]
+    Text resultName;      // <operation>Result
+    Text resultAttribute; // namespace of the wrapper
 };
 
 struct InterfaceRow {
-    QStringView unit;
-    QStringView name;
-    QStringView guid;
-    QStringView defaultAction;
+    Text unit;
+    Text name;
+    Text guid;
+    Text defaultAction;
     quint16 firstOperation;
     quint16 operationCount;
     quint16 firstContract; // into kUnitContracts: the binding's contracts in registration order
@@ -62,14 +77,14 @@ struct InterfaceRow {
 };
 
 // Namespace, WSDL encoding and operation flags shared by the four interfaces.
-extern const QStringView kServiceNamespace;
-extern const QStringView kWsdlEncoding;
+extern const Text kServiceNamespace;
+extern const Text kWsdlEncoding;
 extern const quint8 kOperationFlags;
 
-extern const QStringView kNamespaces[];
+extern const Text kNamespaces[];
 extern const ContractRow kContracts[];
 extern const MemberRow kMembers[];
-extern const QStringView kValues[];
+extern const Text kValues[];
 extern const quint16 kUnitContracts[];
 extern const ParamRow kParams[];
 extern const OperationRow kOperations[];
