@@ -69,11 +69,6 @@ void TF_Single_Form5::Destroy(TF_Single_Form5* window)
     delete window;
 }
 
-void TF_Single_Form5::runFormCreate()
-{
-    app::dispatch(this, [this] { FormCreate(this); });
-}
-
 void TF_Single_Form5::runFormDestroy()
 {
     if (destroyed_)

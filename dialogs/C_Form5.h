@@ -25,18 +25,21 @@ namespace dialogs {
 class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT
 public:
-    template <class T = TF_Single_Form5, class... Args>
-    static T* Create(Args&&... args)
-    {
-        auto* window = new T(std::forward<Args>(args)...);
-        window->runFormCreate();
-        return window;
-    }
     // Runs FormDestroy, then frees the window.
     static void Destroy(TF_Single_Form5* window);
     struct Deleter {
         void operator()(TF_Single_Form5* window) const { Destroy(window); }
     };
+
+    // An error of FormCreate leaves Create, and the half-made window goes
+    // (FormDestroy included): its caller's command ends there.
+    template <class T = TF_Single_Form5, class... Args>
+    static T* Create(Args&&... args)
+    {
+        std::unique_ptr<T, Deleter> window(new T(std::forward<Args>(args)...));
+        window->FormCreate(window.get());
+        return window.release();
+    }
 
     explicit TF_Single_Form5(QWidget* owner = nullptr);
     ~TF_Single_Form5() override;
@@ -61,7 +64,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void runFormCreate();
     void runFormDestroy();
 
     std::unique_ptr<Ui::F_Form5_ToolBar> ui;

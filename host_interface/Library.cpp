@@ -1,5 +1,6 @@
 #include "host_interface/Library.h"
 
+#include "errors/U_Erro.h"
 #include "host_interface/U_Datamodule_Library.h"
 #include "platform/app/FormatSettings.h"
 #include "platform/app/ModuleApplication.h"
@@ -59,7 +60,8 @@ void ensureStarted()
     webservices::registerAll();
     // 1. The toolkit's own start: its application object.
     app::ModuleApplication& application = app::ModuleApplication::instance();
-    // 2. The module-wide dialogs join here as they are built.
+    // 2. The module-wide dialogs (the search dialogs join here as they are built).
+    errors::createErrorDialog();
     // 3. The data module; its creation handler runs at once.
     DataModule_Library = new TDataModule_Library(application.owner());
     // 4.
@@ -89,8 +91,8 @@ void DBSync(sqlite3* handle)
     TDataModule_Library& dm = dataModule();
     // 1.
     application.handle();
-    // 2. The error dialog's translation takes over once it exists; until
-    // then the toolkit's default box stays the handler.
+    // 2.
+    errors::installTranslate();
     // 3.
     dm.Database1->close();
     // 4.
@@ -109,6 +111,7 @@ void LibExit()
 {
     // The module-wide dialogs are released here, before the data module, as
     // they join the start-up list.
+    errors::releaseErrorDialog();
     release(DataModule_Library);
     g_started = false;
     // The toolkit's finalisation: windows released through the queue go now,
@@ -119,6 +122,7 @@ void LibExit()
 
 void unload()
 {
+    errors::releaseErrorDialog();
     release(DataModule_Library);
     webservices::releaseAll();
     app::ModuleApplication::shutdown();
