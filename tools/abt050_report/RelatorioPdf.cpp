@@ -1,6 +1,7 @@
 #include "tools/abt050_report/RelatorioPdf.h"
 
 #include "db/KaldoDatabase.h"
+#include "errors/MensagemErro.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -221,6 +222,20 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
                  .arg(destino.absoluteFilePath())
                  .arg(QFileInfo(destino.absoluteFilePath()).size())
                  .arg(relogio.elapsed()));
+}
+
+QString mensagemDoErro(const Opcoes& opcoes, const QString& mensagemTecnica)
+{
+    try {
+        std::unique_ptr<sqlite3, FechaBanco> db(kaldo::openDatabase(opcoes.pasta));
+        kaldo::startSession(db.get(), opcoes.usuario, opcoes.empresa);
+        data::Connection conexao;
+        conexao.setDatabaseName(QStringLiteral("Data_Base"));
+        conexao.attachHandle(db.get());
+        return errors::mensagemErro(mensagemTecnica);
+    } catch (const std::exception&) {
+        return mensagemTecnica;
+    }
 }
 
 } // namespace abt050_report

@@ -52,4 +52,8 @@ QString codigoFormatado(qint64 empresa);
 // Throws Falha; nothing is left behind on any failure.
 void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso = {});
 
+// The text users see for a database error, as the database of opcoes gives
+// it (what the error dialog shows); the raw message when that lookup fails.
+QString mensagemDoErro(const Opcoes& opcoes, const QString& mensagemTecnica);
+
 } // namespace abt050_report
