@@ -33,14 +33,6 @@ void TF_Global_Form5::addToolBarItems(QWidget* items)
 
 void TF_Global_Form5::setCaption(const QString& caption) { siLang_->add(this, "windowTitle", caption); }
 
-void TF_Global_Form5::setClientSize(int width, int height)
-{
-    if (minimumSize() == maximumSize())
-        setFixedSize(width, height);
-    else
-        resize(width, height);
-}
-
 void styleToolBarButton(QToolButton* button)
 {
     QFont font(QStringLiteral("MS Sans Serif"), 8);

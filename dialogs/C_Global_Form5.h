@@ -29,9 +29,6 @@ public:
     // level, in Spanish and English through the module's catalogues.
     i18n::LangComponent* siLang() const { return siLang_; }
 
-    // Client size of the design, in pixels.
-    void setClientSize(int width, int height);
-
 private:
     std::unique_ptr<Ui::F_Global_Form5> ui;
     i18n::LangComponent* siLang_ = nullptr;
