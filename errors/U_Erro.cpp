@@ -42,13 +42,23 @@ void executar(const QString& nome)
 
 } // namespace
 
-TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::F_Erro>())
+TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
 {
-    ui->setupUi(this);
     setObjectName(QStringLiteral("F_Erro"));
+    setWindowTitle(QStringLiteral("Mensagem"));
     // No border or title bar; the design's size.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
+}
+
+void TF_Erro::carregarDesenho()
+{
+    // The design is built for the first error: widgets and their fonts made
+    // at start-up would keep the host waiting while the module loads.
+    if (ui)
+        return;
+    ui = std::make_unique<Ui::F_Erro>();
+    ui->setupUi(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -114,6 +124,7 @@ void TF_Erro::Translate(QObject*, const std::exception& E)
         contabilizacao();
         return;
     }
+    carregarDesenho();
     sMensagemTecnica = mensagem;
     Memo1->setPlainText(errors::mensagemErro(mensagem));
     Memo1->setFocus();

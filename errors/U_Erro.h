@@ -23,7 +23,7 @@ public:
     explicit TF_Erro(QWidget* parent = nullptr);
     ~TF_Erro() override;
 
-    // Components of the design.
+    // Components of the design (see carregarDesenho).
     QLabel* Image1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     QLabel* Image2 = nullptr;
@@ -44,6 +44,9 @@ public:
     // product's band and the exclamation mark.
     static QPixmap fundo();
     static QPixmap exclamacao();
+
+    // Components of the design exist from the first error on.
+    void carregarDesenho();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

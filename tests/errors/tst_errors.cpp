@@ -181,6 +181,8 @@ private slots:
 
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].memo, shown);
+        QCOMPARE(F_Erro->Image1->pixmap().size(), QSize(479, 209));
+        QCOMPARE(F_Erro->Image2->pixmap().size(), QSize(48, 49));
         QCOMPARE(dialogs[0].clipboard, QStringLiteral("****** Mensagem Exibida ******\r\n") + copied
                                            + QStringLiteral("\r\n\r\n****** Mensagem Técnica ******\r\n") + raw
                                            + QStringLiteral("\r\n"));
