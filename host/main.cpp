@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("fechar-apos"), QStringLiteral("Close the module's windows after this many milliseconds (0: never)."),
                  QStringLiteral("MS"), QStringLiteral("0")});
     p.addOption({QStringLiteral("erro-banco"),
-                 QStringLiteral("Make the module meet a real database error: the session loses the company table before the window opens.")});
+                 QStringLiteral("Make the module meet a real database error: the session loses the schema of the companies before the window opens.")});
     p.addOption({QStringLiteral("erro-contabil"),
                  QStringLiteral("Raise an accounting-integration error, with pending inconsistencies, during the hand-over.")});
     p.process(app);
