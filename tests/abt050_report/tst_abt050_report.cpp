@@ -174,6 +174,36 @@ private slots:
         QCOMPARE(s.codigo, codigo);
         QVERIFY2(arquivosDaSaida().isEmpty(), qPrintable(arquivosDaSaida().join(QLatin1Char(' '))));
     }
+    void erroDoBancoComoODialogo_data()
+    {
+        QTest::addColumn<QString>("sql");        // run on the fixture before the program
+        QTest::addColumn<QStringList>("linhas"); // what the program tells, line by line
+
+        const QString tecnica = QStringLiteral("Mensagem Técnica: no such table: kaldo_pec.alcada_compra_diaria");
+        QTest::newRow("the database's text")
+            << "DROP TABLE kaldo_pec.alcada_compra_diaria;"
+               "INSERT INTO kaldo.mensagem_erro VALUES ('no such table', 'Tabela inexistente.' || char(10) || 'Avise o suporte.', 1);"
+            << QStringList{"Tabela inexistente.", "Avise o suporte.", tecnica};
+        QTest::newRow("lookup fails: the raw message")
+            << "DROP TABLE kaldo_pec.alcada_compra_diaria; DROP TABLE kaldo.mensagem_erro;"
+            << QStringList{"no such table: kaldo_pec.alcada_compra_diaria", tecnica};
+    }
+
+    void erroDoBancoComoODialogo()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, linhas);
+        fx->exec(sql);
+        const Saida s = executar(argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"),
+                                            QStringLiteral("03/03/2026"), QStringLiteral("--sintetico")));
+        QStringList esperado;
+        for (const QString& l : linhas)
+            esperado << QStringLiteral("abt050-report: ") + l;
+        QVERIFY2(s.erro.contains(esperado.join(QLatin1Char('\n')) + QLatin1Char('\n')), qPrintable(s.erro));
+        QCOMPARE(s.codigo, 1);
+        QVERIFY(arquivosDaSaida().isEmpty());
+    }
+
     void sintetico()
     {
         const Saida s = executar(argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),

@@ -2,6 +2,7 @@
 
 #include "controls/DBLookupComboBox.h"
 #include "db/KaldoDatabase.h"
+#include "errors/MensagemErro.h"
 #include "host_interface/DeploymentSettings.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/core/Errors.h"
@@ -232,6 +233,20 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
         gerarRelatorio(opcoes, progresso, interromper);
     } catch (const core::Cancelled&) {
         throw Falha(QStringLiteral("interrompido; nada foi gravado"), Interrompido);
+    }
+}
+
+QString mensagemDoErro(const Opcoes& opcoes, const QString& mensagemTecnica)
+{
+    try {
+        const data::sqlite::DatabasePtr db = kaldo::openDatabase(opcoes.pasta, false, DeploymentSettings::load().busyTimeoutMs);
+        kaldo::startSession(db.get(), opcoes.usuario, opcoes.empresa);
+        data::Connection conexao;
+        conexao.setDatabaseName(data::DefaultAlias);
+        conexao.attachHandle(db.get());
+        return errors::mensagemErro(mensagemTecnica);
+    } catch (const std::exception&) {
+        return mensagemTecnica;
     }
 }
 

@@ -54,4 +54,8 @@ QString codigoFormatado(qint64 empresa);
 void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso = {},
            const std::function<bool()>& interromper = {});
 
+// The text users see for a database error, as the database of opcoes gives
+// it (what the error dialog shows); the raw message when that lookup fails.
+QString mensagemDoErro(const Opcoes& opcoes, const QString& mensagemTecnica);
+
 } // namespace abt050_report

@@ -3,6 +3,7 @@
 #include "tools/abt050_report/RelatorioPdf.h"
 
 #include "platform/core/Errors.h"
+#include "platform/data/DatabaseError.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -35,7 +36,10 @@ int main(int argc, char** argv)
     if (qt.load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt);
     QTextStream err(stderr);
-    auto progresso = [&err](const QString& texto) { err << "abt050-report: " << texto << Qt::endl; };
+    auto progresso = [&err](const QString& texto) {
+        for (const QString& linha : texto.split(QLatin1Char('\n')))
+            err << "abt050-report: " << linha << Qt::endl;
+    };
 
     using namespace abt050_report;
     std::optional<Opcoes> opcoes;
@@ -58,6 +62,12 @@ int main(int argc, char** argv)
     } catch (const Falha& f) {
         progresso(f.mensagem());
         return f.saida();
+    } catch (const data::DatabaseError& e) {
+        // As the error dialog tells it: the database's text, then the raw
+        // message as technical information.
+        progresso(mensagemDoErro(*opcoes, e.message()));
+        progresso(QStringLiteral("Mensagem Técnica: ") + e.message());
+        return Erro;
     } catch (const std::exception& e) {
         progresso(core::errorText(e));
         return Erro;
