@@ -33,6 +33,8 @@ struct FocusChain : QWidget {
 
 void focusNextControl(QWidget* window)
 {
+    // A move by the keyboard shows where the keys go, as Tab does.
+    window->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
     bool (QWidget::*next)(bool) = &FocusChain::focusNextPrevChild;
     (window->*next)(true);
 }

@@ -192,6 +192,17 @@ QRect TNumEdit::textRect() const
     return r.marginsRemoved(textMargins());
 }
 
+void TNumEdit::fitFontTo(double widest)
+{
+    const QString text = showSeparator_ ? NumEditRules::numberText(widest, decimals_, QLocale())
+                                        : NumEditRules::fixedText(widest, decimals_, QLocale());
+    QFont f = font();
+    while (!fitsWidth(text) && f.pointSizeF() > 7) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        setFont(f);
+    }
+}
+
 bool TNumEdit::fitsWidth(const QString& text) const
 {
     return fontMetrics().horizontalAdvance(text) <= textRect().width() - 2 * kTextMargin;

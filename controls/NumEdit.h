@@ -43,6 +43,10 @@ public:
     // What the field shows while it does not have the focus.
     QString paintedText() const;
 
+    // Makes the font smaller, down to 7 points, until `widest` (as the field
+    // shows it) fits: the field keeps its size and shows every value whole.
+    void fitFontTo(double widest);
+
 signals:
     // Focus came to the field from another control of its window.
     void enter();
@@ -56,6 +60,7 @@ signals:
     void outOfRange();
     // The field sounded the default beep (a refused key, a failed check).
     void beeped();
+
 
 protected:
     bool event(QEvent* e) override;

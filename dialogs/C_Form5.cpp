@@ -102,6 +102,9 @@ void TF_Single_Form5::FormDestroy(QObject*) {}
 
 void TF_Single_Form5::showEvent(QShowEvent* e)
 {
+    // The field that has the focus when the window opens is marked, as one
+    // reached with the keyboard is.
+    setAttribute(Qt::WA_KeyboardFocusChange, true);
     TF_Global_Form5::showEvent(e);
     if (!e->spontaneous())
         app::dispatch(this, [this] { FormShow(this); });

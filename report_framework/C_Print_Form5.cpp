@@ -130,6 +130,9 @@ void TF_Print_Form5::Preview(QObject*, rpt::Report* report)
 
 void TF_Print_Form5::showEvent(QShowEvent* event)
 {
+    // The field that has the focus when the window opens is marked, as one
+    // reached with the keyboard is: the user sees where the keys go.
+    setAttribute(Qt::WA_KeyboardFocusChange, true);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         app::dispatch(this, [this] { FormShow(this); });

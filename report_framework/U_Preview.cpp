@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QShowEvent>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace report_framework {
 
@@ -37,6 +38,31 @@ void scrollToBottom(rpt::Viewer* v)
 
 } // namespace
 
+namespace {
+// The design's fonts are replaced by wider metric twins: a list too narrow
+// for its widest item takes a smaller size of the same font and keeps the
+// design's width.
+void fitItems(QComboBox* combo)
+{
+    const auto widest = [combo] {
+        int w = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            w = qMax(w, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        return w;
+    };
+    const auto room = [combo] {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+    };
+    QFont f = combo->font();
+    while (widest() > room() && f.pointSizeF() > 7) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        combo->setFont(f);
+    }
+}
+} // namespace
+
 TF_Preview::TF_Preview(QWidget* owner)
     : QDialog(owner)
     , ui(std::make_unique<Ui::F_Preview>())
@@ -44,6 +70,7 @@ TF_Preview::TF_Preview(QWidget* owner)
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
 
+    fitItems(ui->AdrockComboBox1);
     ui->ppViewer1->setDeadSpace(30);
     // Page width, with 100% ready for the percentage zooms.
     ui->ppViewer1->setZoomPercentage(100);
@@ -125,8 +152,11 @@ void TF_Preview::NumEdit1Enter()
     if (Executed)
         return;
     // An error here leaves Executed false: the next focus tries again.
-    if (rpt::Report* report = ui->ppViewer1->report())
+    if (rpt::Report* report = ui->ppViewer1->report()) {
         report->printToDevices();
+        // Every page number of the report shows whole in the field.
+        ui->NumEdit1->fitFontTo(report->pageCount());
+    }
     Executed = true;
 }
 

@@ -3,7 +3,9 @@
 # (Debug, in build-asan/) and runs every test under them, leaks included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DABT050_BUILD_BENCH=OFF \
+# Without debug information: the stacks name functions all the same, and the
+# build takes far less time.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DABT050_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG= \
   -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   -DCMAKE_C_FLAGS="-O1 -fsanitize=address,undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \

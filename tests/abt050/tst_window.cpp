@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QStyleOption>
 #include <QtTest>
 #include <memory>
 
@@ -146,6 +147,24 @@ private slots:
         w->Q_empresa->open();
         QCOMPARE(w->DBLookupComboBox1->count(), 3);
         QCOMPARE(w->DBLookupComboBox1->text(), QStringLiteral("( 01) Matriz"));
+    }
+
+    // The focus is marked when the window opens and after Enter moves it,
+    // as after Tab: the style draws the focused field's frame.
+    void focusIsMarked()
+    {
+        open();
+        QVERIFY(w->testAttribute(Qt::WA_KeyboardFocusChange));
+        w->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        w->rbSintetico->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return w->rbSintetico->hasFocus(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!w->rbSintetico->hasFocus());
+        QVERIFY(w->testAttribute(Qt::WA_KeyboardFocusChange));
+        QStyleOptionButton option;
+        option.initFrom(QApplication::focusWidget());
+        QVERIFY(option.state & QStyle::State_HasFocus);
+        QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
     }
 
     // Tab and Shift+Tab leave a date field at once (not day, month, year).

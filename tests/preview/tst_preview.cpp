@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -126,10 +127,44 @@ private slots:
     void failedGenerationIsRetriedOnNextFocus();
     void pagingButtonsAndPopupMenu();
     void ctrlPPrints();
+    void longReportNumbersAndZoomItemsShowWhole();
 
 private:
     QStringList messages_;
 };
+
+// A page a row: 1,772 pages, as a ten-year analytic report has. The page
+// field shows the last number whole, and every zoom item fits its list.
+void TstPreview::longReportNumbersAndZoomItemsShowWhole()
+{
+    rpt::MemoryPipeline pipeline{{QStringLiteral("LINHA")}};
+    for (int i = 1; i <= 1772; ++i)
+        pipeline.addRow({QStringLiteral("Linha %1").arg(i)});
+    rpt::Report report;
+    report.setDataPipeline(&pipeline);
+    report.detail().setHeight(280);
+    auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
+    text.setDataField(QStringLiteral("linha"));
+    text.setGeometry(10, 0, 80, 5);
+    runPreview(report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->pageCount(), 1772);
+        QTest::keyClick(p.page, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1772);
+        QTest::keyClick(p.page, Qt::Key_Tab);
+        QCOMPARE(p.page->paintedText(), QStringLiteral("1.772"));
+        QVERIFY2(p.page->fontMetrics().horizontalAdvance(QStringLiteral("1.772")) <= p.page->contentsRect().width() - 4,
+                 qPrintable(QString::number(p.page->fontMetrics().horizontalAdvance(QStringLiteral("1.772")))));
+        QStyleOptionComboBox option;
+        option.initFrom(p.zoom);
+        const QRect textArea = p.zoom->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField, p.zoom);
+        for (int i = 0; i < p.zoom->count(); ++i)
+            QVERIFY2(p.zoom->fontMetrics().horizontalAdvance(p.zoom->itemText(i)) <= textArea.width(),
+                     qPrintable(p.zoom->itemText(i)));
+        QTest::keyClick(p.zoom, Qt::Key_Escape);
+        QTRY_VERIFY(!p.form->isVisible());
+    });
+}
 
 void TstPreview::initTestCase()
 {
