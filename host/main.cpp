@@ -1,6 +1,7 @@
 // The demo host: stands in for the enterprise system's program that loads
 // the report module, hands it its database session and opens ABT050.
 #include "db/KaldoDatabase.h"
+#include "db/KaldoOdbc.h"
 #include "host/HostSession.h"
 
 #include <QApplication>
@@ -24,6 +25,10 @@ int main(int argc, char** argv)
     p.setApplicationDescription(QStringLiteral("Demo host of the ABT050 report module."));
     p.addHelpOption();
     p.addOption({QStringLiteral("db"), QStringLiteral("Folder of the database files."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("odbc"),
+                 QStringLiteral("ODBC data source name or connection string, in place of --db "
+                                "(DRIVER=SQLite3;Database=DIR/kaldo.sqlite for the demo files)."),
+                 QStringLiteral("CONNECTION")});
     p.addOption({QStringLiteral("lib"), QStringLiteral("The module (default: libabt050.so beside this program)."), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("idioma"), QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"), QStringLiteral("1")});
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Database user of the session."), QStringLiteral("NAME"), QStringLiteral("KALDO_DEMO")});
@@ -34,8 +39,9 @@ int main(int argc, char** argv)
     p.process(app);
 
     const QString dir = p.value(QStringLiteral("db"));
-    if (dir.isEmpty()) {
-        err << "abt050-host: --db DIR is required\n";
+    const QString odbc = p.value(QStringLiteral("odbc"));
+    if (dir.isEmpty() == odbc.isEmpty()) {
+        err << "abt050-host: give one of --db DIR and --odbc CONNECTION\n";
         return 2;
     }
     const QString lib = p.isSet(QStringLiteral("lib"))
@@ -46,17 +52,34 @@ int main(int argc, char** argv)
 
     // The host's own session: the module attaches to it and never closes it.
     data::sqlite::DatabasePtr handle;
+    data::odbc::Link link;
     try {
-        handle = kaldo::openDatabase(dir);
-        kaldo::startSession(handle.get(), p.value(QStringLiteral("usuario")), p.value(QStringLiteral("empresa")).toLongLong());
-        host::writeHandOverRows(handle.get(), host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
+        if (!odbc.isEmpty()) {
+            // The module is told, as a site's settings tell it, that the
+            // handle it gets is an ODBC connection.
+            qputenv("ABT050_ENGINE", "odbc");
+            link = data::odbc::connect(odbc, qEnvironmentVariable("ABT050_USER_NAME"), qEnvironmentVariable("ABT050_PASSWORD"));
+            if (data::odbc::dialectOf(link.connection()) == data::Dialect::Sqlite)
+                kaldo::prepareOdbcSession(link.connection(), p.value(QStringLiteral("usuario")),
+                                          p.value(QStringLiteral("empresa")).toLongLong());
+            host::writeHandOverRows(link.connection(),
+                                    host::handOverParams(odbc, p.value(QStringLiteral("usuario")),
                                                          p.value(QStringLiteral("idioma")).toInt(),
                                                          p.value(QStringLiteral("empresa")).toInt()));
+        } else {
+            handle = kaldo::openDatabase(dir);
+            kaldo::startSession(handle.get(), p.value(QStringLiteral("usuario")),
+                                p.value(QStringLiteral("empresa")).toLongLong());
+            host::writeHandOverRows(handle.get(),
+                                    host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
+                                                         p.value(QStringLiteral("idioma")).toInt(),
+                                                         p.value(QStringLiteral("empresa")).toInt()));
+        }
     } catch (const std::exception& e) {
         err << "abt050-host: " << e.what() << "\n";
         return 1;
     }
-    sqlite3* db = handle.get();
+    void* db = link ? link.connection() : static_cast<void*>(handle.get());
 
     int rc = 0;
     try {

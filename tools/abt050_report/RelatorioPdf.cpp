@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
+#include "tools/abt050_report/Sessao.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -51,6 +52,8 @@ void opcoesDe(QCommandLineParser& p)
 {
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     p.addOption({QStringLiteral("db"), QStringLiteral("Folder of the database files."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("odbc"), QStringLiteral("ODBC data source name or connection string, in place of --db."),
+                 QStringLiteral("CONNECTION")});
     p.addOption({QStringLiteral("empresa"), QStringLiteral("Company code."), QStringLiteral("CODE")});
     p.addOption({QStringLiteral("de"), QStringLiteral("First day of the period."), QStringLiteral("DD/MM/YYYY")});
     p.addOption({QStringLiteral("ate"), QStringLiteral("Last day of the period."), QStringLiteral("DD/MM/YYYY")});
@@ -82,10 +85,12 @@ QString textoDaEmpresa(qint64 empresa)
 QString textoDeAjuda()
 {
     return QStringLiteral(
-        "Usage: abt050-report --db DIR --empresa CODE --de DD/MM/YYYY --ate DD/MM/YYYY\n"
-        "                     (--sintetico | --analitico) --pdf FILE [--usuario NAME]\n"
+        "Usage: abt050-report (--db DIR | --odbc CONNECTION) --empresa CODE --de DD/MM/YYYY\n"
+        "                     --ate DD/MM/YYYY (--sintetico | --analitico) --pdf FILE [--usuario NAME]\n"
         "Writes the ABT050 report (available cash by due date) of a company and a period\n"
-        "to a PDF file, from the SQLite database files of DIR.\n"
+        "to a PDF file, from the SQLite database files of DIR or through ODBC (a data\n"
+        "source name or a full connection string; ABT050_USER_NAME and ABT050_PASSWORD\n"
+        "give the login).\n"
         "Exit codes: 0 written; 1 database or file error; 2 bad arguments or period;\n"
         "3 no data for the report. Nothing is written unless the exit code is 0.\n");
 }
@@ -102,7 +107,10 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
         argumentoInvalido(QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first()));
 
     Opcoes o;
-    o.pasta = unico(p, QStringLiteral("db"), true);
+    o.odbc = unico(p, QStringLiteral("odbc"), false);
+    o.pasta = unico(p, QStringLiteral("db"), o.odbc.isEmpty());
+    if (!o.odbc.isEmpty() && !o.pasta.isEmpty())
+        argumentoInvalido(QStringLiteral("give only one of --db and --odbc"));
     const QString empresa = unico(p, QStringLiteral("empresa"), true);
     bool ok = false;
     o.empresa = empresa.toLongLong(&ok);
@@ -142,19 +150,9 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
 
     QElapsedTimer relogio;
     relogio.start();
-    data::sqlite::DatabasePtr db;
-    try {
-        db = kaldo::openDatabase(opcoes.pasta);
-        kaldo::startSession(db.get(), opcoes.usuario, opcoes.empresa);
-    } catch (const data::DatabaseError& e) {
-        throw Falha(QStringLiteral("cannot open the database in '%1': %2").arg(opcoes.pasta, e.message()), Erro);
-    }
-
-    // Declared after the handle and before the queries: the queries go
-    // first, then the connection lets go of the handle, then it is closed.
-    data::Connection conexao;
-    conexao.setDatabaseName(data::DefaultAlias);
-    conexao.attachHandle(db.get());
+    // Before the queries: they go first, then the connection lets go of
+    // its handle, then the handle is closed.
+    const Sessao sessao(opcoes);
 
     RelatoriosSaldoDisponivel relatorios;
     const QString inicio = opcoes.dataInicial.toString(FormatoData);
