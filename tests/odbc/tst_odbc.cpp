@@ -312,6 +312,27 @@ private slots:
         QVERIFY(!NomeEmpresa(1).isEmpty());
     }
 
+    // On a login that reached Oracle the after-connect handler takes its
+    // Oracle branch: the role statement wants the site's role password first
+    // (not set here), and the login stays, as after any failing statement of
+    // that handler.
+    void ownLoginOnOracleTakesTheOracleBranch()
+    {
+        siteSettings(QStringLiteral("oracle_stub"), Password);
+        qunsetenv("ABT050_ROLE_PASSWORD");
+        TDataModule_Library dm(nullptr);
+        DataModule_Library = &dm;
+        const auto unset = qScopeGuard([] { DataModule_Library = nullptr; });
+        try {
+            UsuarioBanco();
+            QFAIL("the Oracle branch ran without a role password");
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("senha do papel")), qPrintable(e.message()));
+        }
+        QVERIFY(dm.Database1->isConnected());
+        QCOMPARE(int(dm.Database1->dialect()), int(data::Dialect::Oracle));
+    }
+
     void ownLoginFailures_data()
     {
         QTest::addColumn<QString>("serverName");
