@@ -8,6 +8,7 @@
 #include <sqlucode.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace data::odbc {
 
@@ -44,8 +45,7 @@ struct Bound {
     QByteArray bytes;
 };
 
-// Oracle takes up to 4000 bytes in a VARCHAR2 and 2000 in a RAW; longer
-// values go as long data.
+// Beyond Oracle's usual VARCHAR2 and RAW sizes, values go as long data.
 constexpr SQLULEN LongText = 4000;
 constexpr SQLULEN LongBinary = 2000;
 
