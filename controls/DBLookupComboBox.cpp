@@ -32,8 +32,14 @@ void TDBLookupComboBox::setListSource(data::Query* query, const QString& keyFiel
     query_ = query;
     keyField_ = keyField;
     listField_ = listField;
-    if (query_)
+    if (query_) {
         connect(query_, &data::Query::afterOpen, this, &TDBLookupComboBox::reloadList);
+        // A list whose rows are gone shows none (the key stays).
+        connect(query_, &data::Query::beforeClose, this, [this] {
+            const QSignalBlocker block(this);
+            clear();
+        });
+    }
     reloadList();
 }
 

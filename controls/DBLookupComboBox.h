@@ -15,7 +15,8 @@ class TDBLookupComboBox : public QComboBox {
 public:
     explicit TDBLookupComboBox(QWidget* parent = nullptr);
 
-    // The list follows the query: it is read again whenever the query opens.
+    // The list follows the query: it is read again whenever the query opens
+    // and empties when the query closes.
     void setListSource(data::Query* query, const QString& keyField, const QString& listField);
     void reloadList();
 

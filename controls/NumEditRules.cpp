@@ -1,5 +1,6 @@
 #include "controls/NumEditRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace controls {
@@ -128,7 +129,9 @@ KeyOutcome NumEditRules::processKey(const EditState& state, QChar key, int decim
             t.prepend(minus);
         else if (v < 0)
             t.remove(0, 1);
-        setText(t, s + (t.size() - n));
+        // Beside the same character; a caret in front of a minus sign that
+        // goes stays at the start.
+        setText(t, std::clamp(s + int(t.size() - n), 0, int(t.size())));
         out.key = QChar();
     }
 

@@ -31,7 +31,7 @@ struct EditState {
 // the field still has to apply (null: nothing is inserted).
 struct KeyOutcome {
     QString text;
-    int caret = 0;
+    int caret = 0;          // 0 to text.size(), as the state's was
     bool changed = false;   // text or caret set by the pipeline (selection gone)
     bool beep = false;
     QChar key;

@@ -41,13 +41,14 @@ QString schemaFile(const QString& dir, const QString& schema)
     return QDir(dir).filePath(schema + QStringLiteral(".sqlite"));
 }
 
-data::sqlite::DatabasePtr openDatabase(const QString& dir, bool create)
+data::sqlite::DatabasePtr openDatabase(const QString& dir, bool create, int busyTimeoutMs)
 {
     if (!QFileInfo(dir).isDir())
         throw DatabaseFileError(QStringLiteral("pasta do banco de dados não encontrada: ") + dir);
 
     data::sqlite::DatabasePtr db = data::sqlite::open(
         QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
     for (const QString& schema : schemaNames()) {
         const QString path = QFileInfo(schemaFile(dir, schema)).absoluteFilePath();
         if (!create && !QFileInfo::exists(path))
@@ -108,13 +109,13 @@ void tuneConnection(sqlite3* db)
         exec(db, QStringLiteral("PRAGMA %1.cache_size = -131072").arg(schema));
 }
 
-data::Connection::Login login(const data::Connection& connection)
+data::Connection::Login login(const data::Connection& connection, int busyTimeoutMs)
 {
     const QString dir = connection.paramValue(QStringLiteral("SERVER NAME"));
     if (dir.isEmpty())
         throw data::DatabaseError(QStringLiteral("Não foi possível conectar: o parâmetro SERVER NAME não foi informado"));
     try {
-        data::Connection::Login l{openDatabase(dir), data::Dialect::Sqlite};
+        data::Connection::Login l{openDatabase(dir, false, busyTimeoutMs), data::Dialect::Sqlite};
         startSession(l.handle.get(), connection.paramValue(QStringLiteral("USER NAME")));
         return l;
     } catch (const DatabaseFileError& e) {

@@ -25,8 +25,9 @@ QString schemaFile(const QString& dir, const QString& schema);
 // create, missing files are made and the schema's tables created; otherwise
 // every file must exist. Throws DatabaseFileError or data::DatabaseError.
 // A connection that created the files does not sync them (they can be made
-// again).
-data::sqlite::DatabasePtr openDatabase(const QString& dir, bool create = false);
+// again). The connection waits up to busyTimeoutMs for a lock another
+// program holds.
+data::sqlite::DatabasePtr openDatabase(const QString& dir, bool create = false, int busyTimeoutMs = 5000);
 
 // Creates the tables and indexes of every schema (idempotent).
 void createSchema(sqlite3* db);
@@ -41,6 +42,6 @@ void tuneConnection(sqlite3* db);
 // The login of a connection of its own on the rendition: the schema files of
 // the folder named by the parameter SERVER NAME, with USER NAME as the
 // session's user. The data module sets it as its connection's login hook.
-data::Connection::Login login(const data::Connection& connection);
+data::Connection::Login login(const data::Connection& connection, int busyTimeoutMs = 5000);
 
 } // namespace kaldo

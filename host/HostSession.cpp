@@ -77,4 +77,33 @@ ModuleLibrary::~ModuleLibrary()
         dlclose(handle_);
 }
 
+namespace {
+void run(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        throw std::runtime_error(text);
+    }
+}
+} // namespace
+
+void raiseAccountingErrorOnHandOver(sqlite3* db)
+{
+    run(db,
+        "INSERT INTO kaldo_fis.inconsistencia_pendente (codigo_empresa, data, chave, especie, documento, descricao_erro) VALUES"
+        " (1, date('now', 'localtime'), '1001', 'NF ENTRADA', '000123', 'Conta contábil não cadastrada para o produto BOI GORDO.'),"
+        " (1, date('now', 'localtime'), '1002', 'NF ENTRADA', '000124', 'Centro de custo inativo.'),"
+        " (2, date('now', 'localtime'), '2001', 'TITULO PAGAR', 'TP-77', 'Histórico padrão ausente: o lançamento do título "
+        "a pagar não pôde ser gerado porque o histórico padrão do evento não foi informado no cadastro de eventos "
+        "contábeis da empresa, e a integração contábil on-line exige um histórico para cada lançamento.');"
+        "CREATE TEMP TRIGGER IF NOT EXISTS demo_ctb_online BEFORE DELETE ON kaldo.kaldo_session BEGIN"
+        " SELECT RAISE(ABORT, 'ORA-20001: CTB_ONLINE - lançamento contábil com inconsistências'); END;");
+}
+
+void stopAccountingError(sqlite3* db) { run(db, "DROP TRIGGER IF EXISTS temp.demo_ctb_online;"); }
+
+void dropCompanyTable(sqlite3* db) { run(db, "DETACH DATABASE kaldo_fis;"); }
+
 } // namespace host

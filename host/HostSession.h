@@ -19,6 +19,15 @@ void writeHandOverRows(sqlite3* db, const std::vector<std::pair<QString, QString
 // The same through the host's ODBC connection (an SQLHDBC).
 void writeHandOverRows(void* hdbc, const std::vector<std::pair<QString, QString>>& params);
 
+// Demo of the module's error handling. The next hand-over fails with an
+// accounting-integration error ("CTB_ONLINE"), with three inconsistencies
+// pending, until stopAccountingError.
+void raiseAccountingErrorOnHandOver(sqlite3* db);
+void stopAccountingError(sqlite3* db);
+// The session loses the schema of the companies (the files stay as they
+// are), so the module's next statement on them fails.
+void dropCompanyTable(sqlite3* db);
+
 // The module loaded with dlopen; unloaded when destroyed.
 class ModuleLibrary {
 public:

@@ -7,10 +7,34 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 #include <sqlite3.h>
+
+namespace {
+// What a window says, for unattended runs: a message box's text, else the
+// text of its read-only text boxes, else its labels'; lines joined by " / ".
+QString visibleText(const QWidget* window)
+{
+    QStringList texts;
+    if (auto* box = qobject_cast<const QMessageBox*>(window)) {
+        texts << box->text();
+    } else {
+        for (const QPlainTextEdit* memo : window->findChildren<QPlainTextEdit*>())
+            if (memo->isReadOnly() && !memo->toPlainText().isEmpty())
+                texts << memo->toPlainText();
+        if (texts.isEmpty())
+            for (const QLabel* label : window->findChildren<QLabel*>())
+                if (label->isVisibleTo(window) && !label->text().isEmpty())
+                    texts << label->text();
+    }
+    return texts.join(QStringLiteral(" | ")).split(QLatin1Char('\n')).join(QStringLiteral(" / "));
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,6 +60,10 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("nao-modal"), QStringLiteral("Open the window modelessly.")});
     p.addOption({QStringLiteral("fechar-apos"), QStringLiteral("Close the module's windows after this many milliseconds (0: never)."),
                  QStringLiteral("MS"), QStringLiteral("0")});
+    p.addOption({QStringLiteral("erro-banco"),
+                 QStringLiteral("Make the module meet a real database error: the session loses the schema of the companies before the window opens.")});
+    p.addOption({QStringLiteral("erro-contabil"),
+                 QStringLiteral("Raise an accounting-integration error, with pending inconsistencies, during the hand-over.")});
     p.process(app);
 
     const QString dir = p.value(QStringLiteral("db"));
@@ -67,7 +95,8 @@ int main(int argc, char** argv)
                                                          p.value(QStringLiteral("idioma")).toInt(),
                                                          p.value(QStringLiteral("empresa")).toInt()));
         } else {
-            handle = kaldo::openDatabase(dir);
+            // The host's own wait for other programs' locks; the module keeps it.
+            handle = kaldo::openDatabase(dir, false, 10000);
             kaldo::startSession(handle.get(), p.value(QStringLiteral("usuario")),
                                 p.value(QStringLiteral("empresa")).toLongLong());
             host::writeHandOverRows(handle.get(),
@@ -80,24 +109,41 @@ int main(int argc, char** argv)
         return 1;
     }
     void* db = link ? link.connection() : static_cast<void*>(handle.get());
+    if (link && (p.isSet(QStringLiteral("erro-contabil")) || p.isSet(QStringLiteral("erro-banco")))) {
+        err << "abt050-host: --erro-banco e --erro-contabil valem só com --db\n";
+        return 2;
+    }
 
     int rc = 0;
     try {
         host::ModuleLibrary module(lib);
-        module.DBSync(0, db, 0);
         if (closeAfter > 0) {
-            // Unattended runs: close whatever the module shows, then go on.
+            // Unattended runs: close whatever the module shows, then go on,
+            // saying what it was.
             auto* timer = new QTimer(&app);
             QObject::connect(timer, &QTimer::timeout, [&] {
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (w->isVisible()) {
                         out << "abt050-host: window \"" << w->windowTitle() << "\" was shown\n";
+                        const QString text = visibleText(w);
+                        if (!text.isEmpty())
+                            out << "abt050-host: text: " << text << "\n";
                         out.flush();
                         w->close();
                     }
             });
             timer->start(closeAfter);
         }
+        if (p.isSet(QStringLiteral("erro-contabil"))) {
+            // The database refuses the hand-over with an error of the online
+            // accounting integration; the module lists what is pending.
+            host::raiseAccountingErrorOnHandOver(handle.get());
+            module.DBSync(0, db, 0);
+            host::stopAccountingError(handle.get());
+        }
+        module.DBSync(0, db, 0);
+        if (p.isSet(QStringLiteral("erro-banco")))
+            host::dropCompanyTable(handle.get());
         module.Ex_F_RSaldoDisponivelVencimento(0, modal ? 1 : 0);
         if (!modal) {
             app.setQuitOnLastWindowClosed(true);

@@ -17,6 +17,11 @@ DeploymentSettings DeploymentSettings::load()
         s.userName = ini.value(QStringLiteral("user_name")).toString();
         s.password = ini.value(QStringLiteral("password")).toString();
         s.rolePassword = ini.value(QStringLiteral("role_password")).toString();
+        ini.endGroup();
+        bool ok = false;
+        const int ms = ini.value(QStringLiteral("database/busy_timeout_ms")).toInt(&ok);
+        if (ok && ms >= 0)
+            s.busyTimeoutMs = ms;
     }
     auto take = [](const char* name, QString& into) {
         if (qEnvironmentVariableIsSet(name))
@@ -33,5 +38,9 @@ DeploymentSettings DeploymentSettings::load()
     else if (!engine.isEmpty() && engine.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) != 0)
         throw data::DatabaseError(
             QStringLiteral("Configuração inválida do motor de banco de dados: \"%1\" (use sqlite ou odbc)").arg(engine));
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ABT050_BUSY_TIMEOUT_MS", &ok);
+    if (ok && ms >= 0)
+        s.busyTimeoutMs = ms;
     return s;
 }

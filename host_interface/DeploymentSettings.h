@@ -8,6 +8,9 @@
 // ABT050_SETTINGS names (section [database]: engine; section [login]:
 // server_name, user_name, password, role_password); the environment wins.
 // Nothing here is ever logged or shown.
+// Connections the module or its tools open themselves on SQLite wait for
+// another program's lock at most busyTimeoutMs (ABT050_BUSY_TIMEOUT_MS, or
+// [database] busy_timeout_ms; 5 s by default).
 #include <QString>
 
 struct DeploymentSettings {
@@ -21,6 +24,7 @@ struct DeploymentSettings {
     QString userName;
     QString password;
     QString rolePassword;
+    int busyTimeoutMs = 5000;
 
     static DeploymentSettings load();
 };

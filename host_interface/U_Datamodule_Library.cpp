@@ -75,11 +75,14 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     if (DeploymentSettings::load().engine == DeploymentSettings::Engine::Odbc)
         Database1->login = &kaldo::odbcLogin;
     else
-        Database1->login = &kaldo::login;
+        Database1->login = [](const data::Connection& c) {
+            return kaldo::login(c, DeploymentSettings::load().busyTimeoutMs);
+        };
     Database1->afterConnect = [this](data::Connection& c) { Database1AfterConnect(c); };
     siLangDispatcher_Main = new i18n::LangDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     i18n::LangDispatcher::setMain(siLangDispatcher_Main);
+    siLangDispatcher_Main->setLoadsQtCatalogue(true);
     DataModuleCreate();
 }
 

@@ -1,5 +1,6 @@
 #include "module/Library.h"
 
+#include "errors/U_Erro.h"
 #include "host_interface/DeploymentSettings.h"
 #include "host_interface/U_Datamodule_Library.h"
 #include "platform/core/FormatSettings.h"
@@ -11,7 +12,6 @@
 #include "webservices/Registrations.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QRegularExpression>
 
 namespace module {
@@ -60,7 +60,8 @@ void ensureStarted()
     webservices::registerAll();
     // 1. The toolkit's own start: its application object.
     app::ModuleApplication& application = app::ModuleApplication::instance();
-    // 2. The module-wide dialogs join here as they are built.
+    // 2. The module-wide dialogs (the search dialogs join here as they are built).
+    errors::createErrorDialog();
     // 3. The data module; its creation handler runs at once.
     DataModule_Library = new TDataModule_Library(application.owner());
     // 4.
@@ -99,8 +100,8 @@ void DBSync(void* handle)
     };
     // 1.
     application.handle();
-    // 2. The error dialog's translation takes over once it exists; until
-    // then the toolkit's default box stays the handler.
+    // 2.
+    errors::installTranslate();
     // 3.
     dm.Database1->close();
     // 4.
@@ -119,16 +120,18 @@ void LibExit()
 {
     // The module-wide dialogs are released here, before the data module, as
     // they join the start-up list.
+    errors::releaseErrorDialog();
     release(DataModule_Library);
     g_started = false;
-    // The toolkit's finalisation: windows released through the queue go now,
-    // while their code is still loaded.
-    if (QCoreApplication::instance())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The toolkit's finalisation: the module's windows released through the
+    // queue go now, while their code is still loaded; the host's own pending
+    // deletions stay the host's.
+    app::ModuleApplication::flushReleased();
 }
 
 void unload()
 {
+    errors::releaseErrorDialog();
     release(DataModule_Library);
     webservices::releaseAll();
     app::ModuleApplication::shutdown();

@@ -1,5 +1,6 @@
 #include "report_framework/C_Print_Form5.h"
 
+#include "controls/EnterRule.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/app/WaitCursor.h"
@@ -9,13 +10,9 @@
 #include "report_framework/U_Preview.h"
 #include "ui_C_Print_Form5.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QTableView>
-#include <QTextEdit>
 #include <QToolButton>
 
 namespace report_framework {
@@ -65,14 +62,10 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner)
     siLang_F_Print_Form5->add(B_Envia, "toolTip", QStringLiteral("Enviar E-mail"));
     siLang_F_Print_Form5->add(B_Sair, "toolTip", QStringLiteral("Fechar a janela"));
 
-    // Key preview: the window sees every key before the focused control.
-    qApp->installEventFilter(this);
+    enterRule_ = new controls::EnterRule(this, [this](QChar& key) { FormKeyPress(this, key); });
 }
 
-TF_Print_Form5::~TF_Print_Form5()
-{
-    qApp->removeEventFilter(this);
-}
+TF_Print_Form5::~TF_Print_Form5() = default;
 
 QWidget* TF_Print_Form5::ClientArea() const { return ui->ClientArea; }
 
@@ -131,7 +124,7 @@ void TF_Print_Form5::Preview(QObject*, rpt::Report* report)
 {
     auto* preview = new TF_Preview(nullptr);
     F_Preview = preview;
-    core::ScopeExit release([preview] { preview->deleteLater(); });
+    core::ScopeExit release([preview] { app::ModuleApplication::releaseLater(preview); });
     preview->Execute(report);
 }
 
@@ -140,42 +133,6 @@ void TF_Print_Form5::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         app::dispatch(this, [this] { FormShow(this); });
-}
-
-void TF_Print_Form5::moveToNextColumn(QWidget* w)
-{
-    auto* grid = static_cast<QTableView*>(w);
-    QAbstractItemModel* model = grid->model();
-    if (!model)
-        return;
-    const QModelIndex current = grid->currentIndex();
-    const int column = current.column() < model->columnCount() - 1 ? current.column() + 1 : 0;
-    grid->setCurrentIndex(model->index(qMax(current.row(), 0), column));
-}
-
-bool TF_Print_Form5::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto* target = qobject_cast<QWidget*>(watched);
-    // Only the first delivery, to the focused control of this window; an
-    // ignored key travelling up to the parents is not seen twice.
-    if (!target || (target != this && !isAncestorOf(target)) || target != (focusWidget() ? focusWidget() : this))
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    QChar ch;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        ch = QChar(13);
-    else if (!key->text().isEmpty())
-        ch = key->text().at(0);
-    else
-        return false;
-    bool consumed = false;
-    app::dispatch(this, [&] {
-        FormKeyPress(this, ch);
-        consumed = ch.isNull();
-    });
-    return consumed;
 }
 
 void TF_Print_Form5::keyPressEvent(QKeyEvent* event)
@@ -189,19 +146,6 @@ void TF_Print_Form5::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TF_Print_Form5::FormKeyPress(QObject*, QChar& key)
-{
-    if (key != QChar(13))
-        return;
-    QWidget* active = focusWidget();
-    if (qobject_cast<QTableView*>(active)) {
-        moveToNextColumn(active);
-        return;   // the grid gets its Enter too
-    }
-    if (qobject_cast<QPlainTextEdit*>(active) || qobject_cast<QTextEdit*>(active))
-        return;
-    key = QChar();
-    focusNextPrevChild(true);
-}
+void TF_Print_Form5::FormKeyPress(QObject*, QChar& key) { enterRule_->apply(key); }
 
 } // namespace report_framework

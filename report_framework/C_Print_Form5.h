@@ -1,8 +1,9 @@
 #pragma once
 // TF_Print_Form5: the base of every report window. The white tool bar with
 // the view, print, export, send and close buttons; Enter moves to the next
-// field; the view and print commands run inside a guard that keeps them from
-// running twice at once; printer set-up; and the preview of a report.
+// field (controls::EnterRule, the rule the simple window bases share); the
+// view and print commands run inside a guard that keeps them from running
+// twice at once; printer set-up; and the preview of a report.
 //
 // Handlers are bound by name: each is a virtual operation, so a derived
 // window's handler of the same name replaces the base one (a derived handler
@@ -22,6 +23,7 @@ namespace Ui { class F_Print_Form5; }
 namespace data { class Query; }
 namespace rpt { class Report; }
 namespace i18n { class LangComponent; }
+namespace controls { class EnterRule; }
 
 namespace report_framework {
 
@@ -81,14 +83,12 @@ public:
     bool commandRunning() const { return BotaoClicado; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void runFormCreate();
     void runGuarded(const NotifyEvent& handler, QObject* sender);
-    void moveToNextColumn(QWidget* grid);
 
     std::unique_ptr<Ui::F_Print_Form5> ui;
     QPrinter printer_;
@@ -96,6 +96,7 @@ private:
     NotifyEvent EventoVisualizaFilho;
     NotifyEvent EventoImprimeFilho;
     std::map<QToolButton*, NotifyEvent> clicks_;
+    controls::EnterRule* enterRule_ = nullptr;
 };
 
 } // namespace report_framework

@@ -7,3 +7,4 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd build
 ctest --output-on-failure --timeout 600
+(cd .. && bash scripts/fuzz.sh)

@@ -3,6 +3,10 @@
 #include "platform/soap/Errors.h"
 #include "webservices/InvoiceCareServices1.h"
 #include "webservices/UDeDadosParaJSON.h"
+#include "webservices/WSCTe.h"
+#include "webservices/WSCargas.h"
+#include "webservices/WSMDFe.h"
+#include "webservices/WSNFe.h"
 #include "webservices/U_AverbacaoSeguroATM.h"
 #include "webservices/U_RoterizacaoVisilogWS.h"
 #include "webservices/WSIntegracaoRavex.h"
@@ -20,13 +24,15 @@ struct UnitDecl {
     BindingUnit::Definition definition;
 };
 
-// The load order of the units. The freight-platform units (WSCargas, WSNFe,
-// WSCTe, WSMDFe) belong between WSIntegracaoSafeTrace and
-// InvoiceCareServices1.
+// The load order of the units.
 constexpr UnitDecl kUnits[] = {
     {"WS_CEP", &WS_CEP::definition},
     {"WSIntegracaoRavex", &WSIntegracaoRavex::definition},
     {"WSIntegracaoSafeTrace", &WSIntegracaoSafeTrace::definition},
+    {"WSCargas", &WSCargas::definition},
+    {"WSNFe", &WSNFe::definition},
+    {"WSCTe", &WSCTe::definition},
+    {"WSMDFe", &WSMDFe::definition},
     {"InvoiceCareServices1", &InvoiceCareServices1::definition},
     {"WS_MDE", &WS_MDE::definition},
     {"U_RoterizacaoVisilogWS", &U_RoterizacaoVisilogWS::definition},

@@ -126,6 +126,7 @@ DemoSummary fillDemoData(sqlite3* db, int years, int orders, int lastYear)
         msg.t(1, QStringLiteral("UNIQUE constraint failed")).t(2, QStringLiteral("Registro já cadastrado.")).i(3, 1).run();
         msg.t(1, QStringLiteral("FOREIGN KEY constraint failed")).t(2, QStringLiteral("Registro em uso por outro cadastro.")).i(3, 2).run();
         msg.t(1, QStringLiteral("database is locked")).t(2, QStringLiteral("Banco de dados ocupado; tente novamente.")).i(3, 3).run();
+        msg.t(1, QStringLiteral("no such table")).t(2, QStringLiteral("Tabela ou visão inexistente. Avise o suporte do sistema.")).i(3, 4).run();
     }
 
     // Cattle owners.

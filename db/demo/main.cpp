@@ -5,8 +5,12 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -21,13 +25,14 @@ int main(int argc, char** argv)
     p.addHelpOption();
     p.addOption({QStringLiteral("out"), QStringLiteral("Folder of the database files."), QStringLiteral("DIR")});
     p.addOption({QStringLiteral("empty"), QStringLiteral("Only the empty schema.")});
+    p.addOption({QStringLiteral("substituir"), QStringLiteral("Replace the database files the folder already holds.")});
     p.addOption({QStringLiteral("years"), QStringLiteral("Years of daily rows, ending this year (default 1)."), QStringLiteral("N"), QStringLiteral("1")});
     p.addOption({QStringLiteral("orders"), QStringLiteral("Purchase orders (default 1500 a year)."), QStringLiteral("N")});
     p.process(app);
 
     const QString out = p.value(QStringLiteral("out"));
     if (out.isEmpty()) {
-        err << "abt050-demo-db: --out DIR is required\n";
+        err << "abt050-demo-db: informe a pasta com --out DIR\n";
         return 2;
     }
     bool okYears = false, okOrders = true;
@@ -36,26 +41,52 @@ int main(int argc, char** argv)
     if (p.isSet(QStringLiteral("orders")))
         orders = p.value(QStringLiteral("orders")).toInt(&okOrders);
     if (!okYears || years < 1 || years > 50 || !okOrders || orders < 0) {
-        err << "abt050-demo-db: --years must be 1 to 50 and --orders a whole number\n";
+        err << "abt050-demo-db: --years deve ser de 1 a 50 e --orders um número inteiro\n";
         return 2;
     }
     if (!QDir().mkpath(out)) {
-        err << "abt050-demo-db: cannot create " << out << "\n";
+        err << "abt050-demo-db: não foi possível criar a pasta " << out << "\n";
         return 1;
     }
-    for (const QString& schema : kaldo::schemaNames())
-        QFile::remove(kaldo::schemaFile(out, schema));
+    if (!p.isSet(QStringLiteral("substituir"))) {
+        for (const QString& schema : kaldo::schemaNames())
+            if (QFileInfo::exists(kaldo::schemaFile(out, schema))) {
+                err << "abt050-demo-db: a pasta " << QDir(out).absolutePath()
+                    << " já contém um banco de dados; use --substituir para substituí-lo\n";
+                return 2;
+            }
+    }
 
+    // The files are made in a folder beside their place and moved there
+    // only when whole: a failed or killed run leaves the earlier database.
+    QTemporaryDir work(QDir(out).filePath(QStringLiteral(".abt050-demo-XXXXXX")));
+    if (!work.isValid()) {
+        err << "abt050-demo-db: não foi possível gravar em " << out << ": " << work.errorString() << "\n";
+        return 1;
+    }
     try {
-        const data::sqlite::DatabasePtr db = kaldo::openDatabase(out, true);
-        if (!p.isSet(QStringLiteral("empty"))) {
-            const kaldo::DemoSummary s = kaldo::fillDemoData(db.get(), years, orders, QDate::currentDate().year());
-            err << "abt050-demo-db: " << s.companies << " companies, " << s.days << " daily rows, " << s.orders
-                << " orders, " << s.installments << " installments, " << s.titles << " titles in "
-                << QDir(out).absolutePath() << "\n";
-        } else {
-            err << "abt050-demo-db: empty schema in " << QDir(out).absolutePath() << "\n";
+        QString summary;
+        {
+            const data::sqlite::DatabasePtr db = kaldo::openDatabase(work.path(), true);
+            if (!p.isSet(QStringLiteral("empty"))) {
+                const kaldo::DemoSummary s = kaldo::fillDemoData(db.get(), years, orders, QDate::currentDate().year());
+                summary = QStringLiteral("%1 empresas, %2 linhas diárias, %3 ordens, %4 parcelas, %5 títulos")
+                              .arg(s.companies).arg(s.days).arg(s.orders).arg(s.installments).arg(s.titles);
+            } else {
+                summary = QStringLiteral("esquema vazio");
+            }
         }
+        for (const QString& schema : kaldo::schemaNames()) {
+            QFile made(kaldo::schemaFile(work.path(), schema));
+            if (!made.open(QIODevice::ReadWrite) || ::fsync(made.handle()) != 0)
+                throw std::runtime_error(("não foi possível gravar " + made.fileName()).toStdString());
+        }
+        for (const QString& schema : kaldo::schemaNames())
+            if (std::rename(QFile::encodeName(kaldo::schemaFile(work.path(), schema)).constData(),
+                            QFile::encodeName(kaldo::schemaFile(out, schema)).constData())
+                != 0)
+                throw std::runtime_error(("não foi possível gravar " + kaldo::schemaFile(out, schema)).toStdString());
+        err << "abt050-demo-db: " << summary << " em " << QDir(out).absolutePath() << "\n";
     } catch (const std::exception& e) {
         err << "abt050-demo-db: " << e.what() << "\n";
         return 1;

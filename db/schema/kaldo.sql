@@ -16,9 +16,10 @@ CREATE TABLE IF NOT EXISTS kaldo.permissao_empresa (
 
 -- kaldo.pkg_erro.mensagem_erro(raw): the first row whose fragment occurs in
 -- the raw message gives the text to show; no row: the raw message itself.
+-- A null mensagem is the function returning null (Oracle's empty text).
 CREATE TABLE IF NOT EXISTS kaldo.mensagem_erro (
     fragmento TEXT NOT NULL,
-    mensagem  TEXT NOT NULL,
+    mensagem  TEXT,
     ordem     INTEGER DEFAULT 0
 );
 

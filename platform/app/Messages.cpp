@@ -1,5 +1,8 @@
 #include "platform/app/Messages.h"
 
+#include "platform/i18n/LangComponent.h"
+#include "platform/i18n/LangDispatcher.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +14,14 @@ Messages::Responder& responder()
 {
     static Messages::Responder r;
     return r;
+}
+
+// The standard titles and buttons in the module's language; the report
+// base's translations carry them.
+QString standard(const QString& portuguese)
+{
+    const i18n::LangDispatcher* d = i18n::LangDispatcher::main();
+    return i18n::LangComponent::translate(QStringLiteral("TF_Print_Form5"), portuguese, d ? d->activeLanguage() : 1);
 }
 
 QMessageBox::Icon iconOf(MsgType type)
@@ -28,10 +39,10 @@ QMessageBox::Icon iconOf(MsgType type)
 QString Messages::defaultTitle(MsgType type)
 {
     switch (type) {
-    case MsgType::Warning: return QStringLiteral("Aviso");
-    case MsgType::Error: return QStringLiteral("Erro");
-    case MsgType::Information: return QStringLiteral("Informação");
-    case MsgType::Confirmation: return QStringLiteral("Confirmação");
+    case MsgType::Warning: return standard(QStringLiteral("Aviso"));
+    case MsgType::Error: return standard(QStringLiteral("Erro"));
+    case MsgType::Information: return standard(QStringLiteral("Informação"));
+    case MsgType::Confirmation: return standard(QStringLiteral("Confirmação"));
     }
     return {};
 }
@@ -56,12 +67,12 @@ MsgResult Messages::show(const MessageRequest& request)
     box.setObjectName(QLatin1String(BoxObjectName));
     QPushButton* yes = nullptr;
     if (req.buttons == MsgButtons::YesNo) {
-        yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-        auto* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        yes = box.addButton(standard(QStringLiteral("&Sim")), QMessageBox::YesRole);
+        auto* no = box.addButton(standard(QStringLiteral("&Não")), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
     } else {
-        auto* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        auto* ok = box.addButton(standard(QStringLiteral("OK")), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
     }

@@ -5,6 +5,9 @@
 #include "platform/app/Messages.h"
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <utility>
 #include <QFont>
 
 namespace app {
@@ -90,7 +93,7 @@ void ModuleApplication::handleException(QObject* sender, const std::exception& e
 
 void ModuleApplication::showException(const std::exception& e)
 {
-    Messages::show(core::errorText(e), MsgType::Error, MsgButtons::Ok, QStringLiteral("Erro"));
+    Messages::show(core::errorText(e), MsgType::Error, MsgButtons::Ok);
 }
 
 void ModuleApplication::processMessages()
@@ -113,6 +116,30 @@ void handleException(QObject* sender, const std::exception& e) noexcept
 void handleUnknownException(QObject* sender) noexcept
 {
     handleException(sender, core::Error(QStringLiteral("Erro desconhecido")));
+}
+
+namespace {
+QList<QPointer<QObject>>& released()
+{
+    static QList<QPointer<QObject>> list;
+    return list;
+}
+} // namespace
+
+void ModuleApplication::releaseLater(QObject* object)
+{
+    if (!object)
+        return;
+    released().removeAll(nullptr);
+    released().append(object);
+    object->deleteLater();
+}
+
+void ModuleApplication::flushReleased()
+{
+    const QList<QPointer<QObject>> pending = std::exchange(released(), {});
+    for (const QPointer<QObject>& o : pending)
+        delete o.data();
 }
 
 } // namespace app

@@ -42,6 +42,15 @@ public:
     // Lets Qt deliver the events pending in its queue.
     static void processMessages();
 
+    // Releases a per-use window through the message queue (after the event
+    // that is running now), and remembers it so that the module's release
+    // can finish the job while the module's code is still loaded.
+    static void releaseLater(QObject* object);
+    // Destroys the objects released through the queue that are still
+    // waiting; nothing else of the queue is touched (the host's pending
+    // deletions are the host's).
+    static void flushReleased();
+
 private:
     ModuleApplication();
     ~ModuleApplication() override;

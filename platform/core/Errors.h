@@ -26,6 +26,12 @@ public:
 
 [[noreturn]] inline void Abort() { throw SilentAbort(); }
 
+// A command the user cancelled: nothing is done, nothing is reported.
+class Cancelled : public SilentAbort {
+public:
+    const char* what() const noexcept override { return "Operation cancelled"; }
+};
+
 // Text of any exception, as the error handler shows it.
 QString errorText(const std::exception& e);
 

@@ -1,5 +1,7 @@
 #include "platform/data/Odbc.h"
 
+#include "platform/core/Errors.h"
+
 #include "platform/data/Binding_p.h"
 #include "platform/data/SqlParams.h"
 
@@ -300,7 +302,7 @@ Dialect dialectOfSystem(const QString& name)
 }
 
 void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params, Columns& columns,
-            RowStore& rows)
+            RowStore& rows, const std::function<bool(int)>& onProgress)
 {
     if (isBlankSql(text))
         throw DatabaseError(QStringLiteral("Nenhuma instrução SQL informada"));
@@ -386,8 +388,13 @@ void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<
     std::u16string text16;
     std::string binary;
     SQLRETURN rc;
+    int read = 0;
     while ((rc = SQLFetch(st)) != SQL_NO_DATA) {
         check(rc, SQL_HANDLE_STMT, st);
+        if (onProgress && ++read % 1024 == 0 && !onProgress(read)) {
+            rows.clear();
+            throw core::Cancelled();
+        }
         for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(count); ++c) {
             SQLLEN indicator = 0;
             switch (reads[c - 1]) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The ODBC engine: guards of the driver manager's handles, the module's own
 // ODBC connections, the engine a connection speaks (from its driver's
 // database-system name) and statements with the same typed parameters and
@@ -64,8 +65,10 @@ inline Dialect dialectOf(Handle dbc) { return dialectOfSystem(systemName(dbc)); 
 // Runs a statement that returns rows and reads them all, in one forward
 // pass, into `rows`. ":name" parameters bind by name; dates go to Oracle as
 // dates and to SQLite as the text the native engine binds.
+// `onProgress` (rows read so far) returning false stops the reading with
+// core::Cancelled.
 void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params, Columns& columns,
-            RowStore& rows);
+            RowStore& rows, const std::function<bool(int)>& onProgress = {});
 // Runs one statement that returns no rows; a text of only comments runs
 // nothing.
 void execute(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params = {});

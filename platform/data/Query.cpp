@@ -1,5 +1,6 @@
 #include "platform/data/Query.h"
 
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Odbc.h"
@@ -109,9 +110,9 @@ void Query::open()
     Columns columns;
     try {
         if (conn.handle())
-            sqlite::select(conn.handle(), text, params_, columns, rows_);
+            sqlite::select(conn.handle(), text, params_, columns, rows_, onProgress);
         else
-            odbc::select(conn.odbcHandle(), conn.dialect(), text, params_, columns, rows_);
+            odbc::select(conn.odbcHandle(), conn.dialect(), text, params_, columns, rows_, onProgress);
     } catch (...) {
         rows_.clear();
         throw;

@@ -51,6 +51,11 @@ public:
 
     // Runs the statement and reads all its rows; the cursor is on the first.
     void open();
+
+    // Called now and then while open() reads (with the rows read so far);
+    // returning false interrupts the statement, and open() then throws
+    // core::Cancelled, leaving the query closed.
+    std::function<bool(int rowsRead)> onProgress;
     // Runs a statement that returns no rows.
     void execSql();
     void close();

@@ -14,10 +14,24 @@ void FinalizeStatement::operator()(sqlite3_stmt* st) const noexcept
     sqlite3_finalize(st);
 }
 
+namespace {
+// What the user reads before SQLite's own text.
+QString explained(int code, const QString& text)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O banco de dados está em uso por outro programa e não foi liberado a tempo (%1)").arg(text);
+    default:
+        return text;
+    }
+}
+} // namespace
+
 void fail(sqlite3* db, const QString& context)
 {
-    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    const QString text = explained(code, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
     throw DatabaseError(context.isEmpty() ? text : context + QStringLiteral(": ") + text, code);
 }
 
@@ -47,9 +61,10 @@ void exec(sqlite3* db, const QString& sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
+        const int code = sqlite3_extended_errcode(db);
+        const QString text = explained(code, QString::fromUtf8(err ? err : sqlite3_errmsg(db)));
         sqlite3_free(err);
-        throw DatabaseError(text, sqlite3_extended_errcode(db));
+        throw DatabaseError(text, code);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/data/Param.h"
 #include "platform/data/RowStore.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,10 @@ void exec(sqlite3* db, const QString& sql);
 
 // Runs a statement that returns rows and reads them all into `rows`, with
 // the columns' names and declared types. Parameters bind by name.
-void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows);
+// `onProgress` (rows read so far), asked now and then, returning false
+// interrupts the statement with core::Cancelled.
+void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
+            const std::function<bool(int)>& onProgress = {});
 // Runs every statement of a text; each takes its parameters by name.
 void execute(sqlite3* db, const QString& text, const std::vector<Param>& params);
 

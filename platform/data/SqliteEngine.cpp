@@ -4,6 +4,8 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Sqlite.h"
 
+#include "platform/core/Errors.h"
+
 #include <sqlite3.h>
 
 namespace data::sqlite {
@@ -78,7 +80,8 @@ StatementPtr prepareNext(sqlite3* db, const char*& sql, const char* end)
 
 } // namespace
 
-void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows)
+void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
+            const std::function<bool(int)>& onProgress)
 {
     const QByteArray utf8 = text.toUtf8();
     const char* sql = utf8.constData();
@@ -96,9 +99,31 @@ void select(sqlite3* db, const QString& text, const std::vector<Param>& params, 
         columns.types[size_t(c)] = typeFromDecl(sqlite3_column_decltype(st, c));
     }
 
+    // While it runs, the statement asks now and then whether to go on.
+    struct Watch {
+        sqlite3* db;
+        const std::function<bool(int)>& onProgress;
+        int rows = 0;
+        bool cancelled = false;
+        static int check(void* self)
+        {
+            auto* w = static_cast<Watch*>(self);
+            w->cancelled = w->cancelled || !w->onProgress(w->rows);
+            return w->cancelled ? 1 : 0;
+        }
+        ~Watch()
+        {
+            if (onProgress)
+                sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        }
+    } watch{db, onProgress};
+    if (onProgress)
+        sqlite3_progress_handler(db, 100000, &Watch::check, &watch);
+
     rows.reset(cols);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++watch.rows;
         for (int c = 0; c < cols; ++c) {
             switch (sqlite3_column_type(st, c)) {
             case SQLITE_INTEGER: rows.appendInteger(sqlite3_column_int64(st, c)); break;
@@ -115,6 +140,8 @@ void select(sqlite3* db, const QString& text, const std::vector<Param>& params, 
     }
     if (rc != SQLITE_DONE) {
         rows.clear();
+        if (watch.cancelled)
+            throw core::Cancelled();
         fail(db);
     }
 }

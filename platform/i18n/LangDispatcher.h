@@ -3,6 +3,9 @@
 // window's LangComponent follows it.
 #include <QObject>
 #include <QStringList>
+#include <memory>
+
+class QTranslator;
 
 namespace i18n {
 
@@ -10,12 +13,19 @@ class LangDispatcher : public QObject {
     Q_OBJECT
 public:
     explicit LangDispatcher(QObject* parent = nullptr);
+    ~LangDispatcher() override;
 
     const QStringList& languages() const { return languages_; }
     int activeLanguage() const { return active_; }
     // Setting the active number again does nothing; another number
     // re-translates every window that follows this dispatcher.
     void setActiveLanguage(int language);
+
+    // Qt's own texts (the print, page set-up and file dialogs, the command
+    // line parser) follow the active language too: Qt's catalogue of it is
+    // added to the application's translators while the dispatcher lives,
+    // beside whatever translators the host installed for its own texts.
+    void setLoadsQtCatalogue(bool loads);
 
     // The module's dispatcher, which every window's translation component
     // follows; set by the data module while it lives.
@@ -26,8 +36,12 @@ signals:
     void languageChanged(int language);
 
 private:
+    void loadQtCatalogue();
+
     QStringList languages_;
     int active_ = 1;
+    bool loadsQt_ = false;
+    std::unique_ptr<QTranslator> qt_;
 };
 
 } // namespace i18n

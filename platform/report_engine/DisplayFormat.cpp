@@ -135,8 +135,10 @@ bool isNumberFormat(const QString& format)
 
 QString formatFloat(double value, const QString& format, const QLocale& locale)
 {
-    if (format.isEmpty() || !std::isfinite(value))
+    if (format.isEmpty())
         return core::generalNumber(value, locale);
+    if (!std::isfinite(value))
+        return InvalidNumberMark;
     const QStringList sec = sections(format);
     const bool negative = value < 0;
     // The negative section writes its own sign; the zero section replaces
@@ -172,8 +174,28 @@ QString formatDateTime(const QDateTime& value, const QString& format)
     return value.toString(core::qtDateTimeFormat(format));
 }
 
-QString formatValue(const QVariant& value, const QString& format, const QLocale& locale)
+QString formatValue(const QVariant& value, const QString& format, const QLocale& locale, bool* invalid)
 {
+    if (isNumberFormat(format) && !value.isNull() && value.isValid()) {
+        bool ok = true;
+        double number = 0;
+        switch (value.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            // A numeric column that holds text.
+            number = value.toString().trimmed().toDouble(&ok);
+            break;
+        default:
+            number = value.toDouble(&ok);
+        }
+        if (!ok || !std::isfinite(number)) {
+            if (invalid)
+                *invalid = true;
+            return InvalidNumberMark;
+        }
+        if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+            return formatFloat(number, format, locale);
+    }
     if (value.isNull() || !value.isValid()) {
         // Amounts: a null reads as 0, as everywhere in the enterprise system.
         if (isNumberFormat(format))

@@ -8,11 +8,16 @@
 
 namespace rpt {
 
+// What an amount that is no finite number prints as under a number format
+// (a text in a numeric column, an infinity): visible, never garbage.
+inline const QString InvalidNumberMark = QStringLiteral("#ERRO");
+
 // Numbers through a format of digit placeholders: "0" (always a digit),
 // "#" (a digit when significant), "," anywhere in the integer part (group
 // thousands), "." (the decimal separator); text in quotes is copied; up to
 // three sections "positive;negative;zero". An empty format prints the
-// number in the locale's general notation.
+// number in the locale's general notation; a value that is not finite
+// prints InvalidNumberMark under a format.
 QString formatFloat(double value, const QString& format, const QLocale& locale = QLocale());
 
 // Dates and times through a format in the system's notation
@@ -21,7 +26,10 @@ QString formatFloat(double value, const QString& format, const QLocale& locale =
 QString formatDateTime(const QDateTime& value, const QString& format);
 
 // Any value: numbers and dates as above, text as it is; null as "", or
-// as zero under a number format (a missing amount is no amount).
-QString formatValue(const QVariant& value, const QString& format, const QLocale& locale = QLocale());
+// as zero under a number format (a missing amount is no amount). A value
+// that is no finite number under a number format prints InvalidNumberMark
+// and sets *invalid.
+QString formatValue(const QVariant& value, const QString& format, const QLocale& locale = QLocale(),
+                    bool* invalid = nullptr);
 
 } // namespace rpt

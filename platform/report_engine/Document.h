@@ -42,6 +42,8 @@ public:
     std::vector<Page> pages;
     std::vector<QFont> fonts;    // in points, as printed
     std::vector<QImage> images;
+    // Values that printed as InvalidNumberMark (see DisplayFormat.h).
+    int invalidValues = 0;
 
     int pageCount() const { return int(pages.size()); }
 

@@ -184,7 +184,10 @@ QString Layout::dbValue(const Component& c, Pipeline* pipeline, const QString& f
     if (*it < 0)
         return {};
     const int r = (pipeline == own && row >= 0) ? row : pipeline->currentRow();
-    return formatValue(pipeline->value(r, *it), format, locale_);
+    bool invalid = false;
+    QString text = formatValue(pipeline->value(r, *it), format, locale_, &invalid);
+    doc_->invalidValues += invalid;
+    return text;
 }
 
 void Layout::prepareText(Block& b, const TextComponent& c, const QString& text, Deferred deferred)
@@ -447,6 +450,8 @@ std::shared_ptr<Document> Layout::run()
         }
     };
     for (int row = 0; row < rows; ++row) {
+        if (row % 512 == 0)
+            report_.reportProgress(Report::Progress::Stage::Rows, row, rows);
         const int r = pipeline ? row : -1;
         int broken = groups;   // outermost group that breaks at this row
         for (int g = 0; g < groups && pipeline; ++g) {
@@ -467,6 +472,7 @@ std::shared_ptr<Document> Layout::run()
     if (rows > 0 && groups > 0 && pipeline)
         closeGroups(0, rows - 1);
     body.push_back(prepare(report_.summary(), pipeline ? rows - 1 : -1));
+    report_.reportProgress(Report::Progress::Stage::Rows, rows, rows);
 
     // Page header and footer are prepared once; their page numbers are
     // filled in per page.

@@ -1,13 +1,13 @@
 #include "platform/report_engine/Report.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/SaveFile.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Layout_p.h"
 
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QPrinter>
 
 namespace rpt {
@@ -66,6 +66,7 @@ std::shared_ptr<const Document> Report::generate()
         beforePrint_();
     detail::Layout layout(*this, QDateTime::currentDateTime());
     std::shared_ptr<const Document> doc = layout.run();
+    invalidValues_ = doc->invalidValues;
     return doc;
 }
 
@@ -111,13 +112,16 @@ QPageLayout pageLayout(const PageSetup& ps)
     return QPageLayout(size, ps.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void paintRange(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int from, int to)
+void paintRange(const Report& report, const Document& doc, QPainter& painter, QPagedPaintDevice& device, int from,
+                int to)
 {
     for (int i = from; i <= to; ++i) {
+        report.reportProgress(Report::Progress::Stage::Pages, i - from, to - from + 1);
         if (i > from)
             device.newPage();
         doc.paintPage(i, painter);
     }
+    report.reportProgress(Report::Progress::Stage::Pages, to - from + 1, to - from + 1);
 }
 
 } // namespace
@@ -147,7 +151,13 @@ bool Report::printOnPrinter()
     QPainter painter;
     if (!painter.begin(printer))
         throw core::Error(tr("Não foi possível iniciar a impressão em \"%1\".").arg(printer->printerName()));
-    paintRange(*doc, painter, *printer, from, to);
+    try {
+        paintRange(*this, *doc, painter, *printer, from, to);
+    } catch (...) {
+        // A cancelled or failed run sends nothing to the printer.
+        printer->abort();
+        throw;
+    }
     painter.end();
     return true;
 }
@@ -156,21 +166,21 @@ void Report::printOnPdf(const Document& doc)
 {
     // The file is written aside and replaces the target only when whole: a
     // failure leaves the earlier file as it was.
-    QSaveFile file(textFileName_);
+    core::SaveFile file(textFileName_);
     const auto failed = [&] {
         return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         throw failed();
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setPageLayout(pageLayout(pageSetup_));
         writer.setTitle(documentName_);
         writer.setCreator(QStringLiteral("ABT050"));
         QPainter painter;
         if (!painter.begin(&writer))
             throw failed();
-        paintRange(doc, painter, writer, 0, doc.pageCount() - 1);
+        paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
         if (!painter.end())
             throw failed();
     }

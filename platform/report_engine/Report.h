@@ -83,6 +83,23 @@ public:
     // exception thrown by it ends the generation.
     void setBeforePrint(std::function<void()> handler) { beforePrint_ = std::move(handler); }
 
+    // Progress of long work: rows laid out (of the detail pipeline's rows),
+    // then pages drawn on a printer or into a file. The handler is called
+    // now and then; an exception it throws (a cancel) stops the work, and
+    // nothing is printed or written.
+    struct Progress {
+        enum class Stage { Rows, Pages };
+        Stage stage = Stage::Rows;
+        int done = 0;
+        int total = 0;
+    };
+    void setProgress(std::function<void(const Progress&)> handler) { progress_ = std::move(handler); }
+    void reportProgress(Progress::Stage stage, int done, int total) const
+    {
+        if (progress_)
+            progress_({stage, done, total});
+    }
+
     // The pipeline the detail band runs over (one detail line per row);
     // not owned.
     void setDataPipeline(Pipeline* p) { pipeline_ = p; }
@@ -121,6 +138,9 @@ public:
 
     // Lays the report out without handing the pages to any device.
     std::shared_ptr<const Document> generate();
+    // Amounts of the last generation that were no finite number and printed
+    // as the error mark.
+    int invalidValueCount() const { return invalidValues_; }
 
 signals:
     // The screen pages were replaced by a new generation.
@@ -141,6 +161,7 @@ private:
     bool cachePages_ = false;
     QPrinter* printer_ = nullptr;
     std::function<void()> beforePrint_;
+    std::function<void(const Progress&)> progress_;
     Pipeline* pipeline_ = nullptr;
     Band pageHeader_;
     Band detail_;
@@ -148,6 +169,7 @@ private:
     Band pageFooter_;
     std::vector<std::unique_ptr<Group>> groups_;
     std::shared_ptr<const Document> document_;
+    int invalidValues_ = 0;
 };
 
 } // namespace rpt

@@ -24,6 +24,8 @@ Kind kindOf(TypeDef::Form form)
 Binding::Binding(BindingDef definition) : def_(std::move(definition))
 {
     // Shells first, so that members may name types declared further down.
+    typeIndex_.reserve(qsizetype(def_.types.size()));
+    types_.reserve(def_.types.size());
     for (const TypeDef& d : def_.types) {
         if (typeIndex_.contains(d.name))
             throw Error(QStringLiteral("%1: tipo \"%2\" declarado duas vezes").arg(def_.unit, d.name));
@@ -35,29 +37,34 @@ Binding::Binding(BindingDef definition) : def_(std::move(definition))
         types_.push_back(std::move(t));
     }
     for (size_t i = 0; i < def_.types.size(); ++i) {
-        const TypeDef& d = def_.types[i];
+        TypeDef& d = def_.types[i];
         TypeInfo& t = *types_[i];
         switch (d.form) {
         case TypeDef::Form::Class:
             if (!d.base.isEmpty()) {
-                const TypeInfo* base = resolve(d.base, d.name);
+                const TypeInfo* base = resolve(d.base, d.name, {});
                 if (!base->isClass() || typeIndex_.value(d.base, -1) >= qsizetype(i))
                     throw Error(QStringLiteral("%1: a base \"%2\" de \"%3\" deve ser uma classe declarada antes")
                                     .arg(def_.unit, d.base, d.name));
                 t.base = base;
                 t.members = base->members;
             }
+            t.members.reserve(t.members.size() + d.members.size());
             for (const MemberDef& m : d.members) {
                 if (t.memberIndex(m.name) >= 0)
                     throw Error(QStringLiteral("%1: membro \"%2\" repetido em \"%3\"").arg(def_.unit, m.name, d.name));
-                const TypeInfo* mt = resolve(m.type, d.name + QLatin1Char('.') + m.name);
+                const TypeInfo* mt = resolve(m.type, d.name, m.name);
                 if (!m.itemName.isEmpty() && mt->kind != Kind::Array)
                     throw Error(QStringLiteral("%1: \"%2.%3\" não é array").arg(def_.unit, d.name, m.name));
                 t.members.push_back({m.name, mt, m.optional});
             }
+            // The members live on in the type information; the table keeps
+            // only those whose item names are still to be registered.
+            std::erase_if(d.members, [](const MemberDef& m) { return m.itemName.isEmpty(); });
+            d.members.shrink_to_fit();
             break;
         case TypeDef::Form::Array:
-            t.item = resolve(d.item, d.name);
+            t.item = resolve(d.item, d.name, {});
             if (t.item->kind == Kind::Array)
                 throw Error(QStringLiteral("%1: array de arrays \"%2\"").arg(def_.unit, d.name));
             break;
@@ -79,10 +86,11 @@ Binding::Binding(BindingDef definition) : def_(std::move(definition))
         for (const OperationDef& o : d.operations) {
             OperationInfo op;
             op.name = o.name;
+            op.params.reserve(o.params.size());
             for (const ParamDef& p : o.params)
-                op.params.push_back({p.name, resolve(p.type, o.name + QLatin1Char('.') + p.name), p.direction});
+                op.params.push_back({p.name, resolve(p.type, o.name, p.name), p.direction});
             if (!o.result.isEmpty())
-                op.result = resolve(o.result, o.name);
+                op.result = resolve(o.result, o.name, {});
             intf->operations.push_back(std::move(op));
         }
         // Message types point at their operation's storage: build them only
@@ -110,12 +118,16 @@ const InterfaceInfo* Binding::interfaceInfo(QStringView name) const
     return nullptr;
 }
 
-const TypeInfo* Binding::resolve(const QString& name, const QString& context) const
+// Bindings resolve thousands of names at start-up: the lookup copies no
+// name, and the text of the error is only made when there is one.
+const TypeInfo* Binding::resolve(const QString& name, const QString& owner, const QString& member) const
 {
-    if (const TypeInfo* t = type(name))
-        return t;
+    const auto it = typeIndex_.constFind(name);
+    if (it != typeIndex_.cend())
+        return types_[size_t(*it)].get();
     if (const TypeInfo* t = builtinType(name))
         return t;
+    const QString context = member.isEmpty() ? owner : owner + QLatin1Char('.') + member;
     throw Error(QStringLiteral("%1: tipo desconhecido \"%2\" em \"%3\"").arg(def_.unit, name, context));
 }
 

@@ -30,6 +30,9 @@ public:
     Binding& operator=(const Binding&) = delete;
 
     const QString& unit() const { return def_.unit; }
+    // The table the binding was built from. Its classes keep only the members
+    // with an item name: the type information holds them all, and a binding
+    // of hundreds of classes need not hold every member twice.
     const BindingDef& definition() const { return def_; }
 
     // Declared types and interfaces; nullptr for unknown names.
@@ -41,7 +44,7 @@ public:
     void registerWith(InvokableRegistry& invokables, RemotableTypeRegistry& remotables) const;
 
 private:
-    const TypeInfo* resolve(const QString& name, const QString& context) const;
+    const TypeInfo* resolve(const QString& name, const QString& owner, const QString& member) const;
 
     BindingDef def_;
     std::vector<std::unique_ptr<TypeInfo>> types_;

@@ -79,8 +79,10 @@ ResponseEnvelope::ResponseEnvelope(const QByteArray& bytes, const ResponseLimits
         throw FaultError(code, text.isEmpty() ? QStringLiteral("Falha SOAP sem descrição") : text.left(4000),
                          detail.left(4000));
     }
+    // Values that encoded responses carry apart (root="0") are there to be
+    // pointed at, never the message itself.
     for (const pugi::xml_node& c : body.children()) {
-        if (c.type() == pugi::node_element) {
+        if (c.type() == pugi::node_element && xml::attributeByLocalName(c, u"root") != QLatin1String("0")) {
             payload_ = c;
             break;
         }

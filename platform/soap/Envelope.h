@@ -19,7 +19,8 @@ public:
     // Raises ResponseError or FaultError; see above.
     ResponseEnvelope(const QByteArray& bytes, const ResponseLimits& limits = {});
 
-    // The first element inside the Body.
+    // The first element inside the Body that is not a value carried apart
+    // for references (root="0").
     pugi::xml_node payload() const { return payload_; }
 
 private:

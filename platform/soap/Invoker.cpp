@@ -8,8 +8,6 @@
 #include "platform/soap/Transport.h"
 #include "platform/soap/XmlNames.h"
 
-#include <sstream>
-
 namespace soap {
 
 using xml::utf8;
@@ -117,9 +115,7 @@ QByteArray Invoker::buildRequest(QStringView name, const Remotable& request) con
         writer.writeValue(wrapper, {m.name, paramNs, scope}, *m.type, request.slot(int(i)), itemName);
     }
 
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw);
-    return QByteArray::fromStdString(out.str());
+    return wireBytes(doc);
 }
 
 ObjectPtr Invoker::readResponse(QStringView name, const QByteArray& bytes) const
@@ -141,9 +137,9 @@ ObjectPtr Invoker::readResponse(QStringView name, const QByteArray& bytes) const
         const bool isResult = op.result && wires.empty();
         const QString wire = isResult ? resultElementName(op) : m.name;
         paramNamespace(op, wire, &paramFlags, &itemName);
-        wires.push_back({wire, itemName});
+        wires.push_back({wire, itemName, !(paramFlags & flags::Optional)});
     }
-    const Reader reader(remotables_, isDocument() ? Style::Document : Style::Rpc);
+    Reader reader(remotables_, isDocument() ? Style::Document : Style::Rpc, limits_);
     reader.readMembers(payload, *response, wires);
 
     // Services differ in how they name the result element; when the
@@ -164,6 +160,7 @@ ObjectPtr Invoker::readResponse(QStringView name, const QByteArray& bytes) const
             break;
         }
     }
+    reader.requireMembers(payload, *response, wires);
     return response;
 }
 

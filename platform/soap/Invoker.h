@@ -43,7 +43,8 @@ public:
     QByteArray buildRequest(QStringView operation, const Remotable& request) const;
 
     // The response message (member "return", then var and out parameters)
-    // read from a response envelope. Raises ResponseError or FaultError.
+    // read from a response envelope. Raises ResponseError or FaultError;
+    // a member whose registration does not flag it optional must be there.
     ObjectPtr readResponse(QStringView operation, const QByteArray& envelope) const;
 
     ObjectPtr call(QStringView operation, const Remotable& request);

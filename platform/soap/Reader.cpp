@@ -4,7 +4,7 @@
 #include "platform/soap/RemotableTypeRegistry.h"
 #include "platform/soap/XmlNames.h"
 
-#include <QHash>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -14,6 +14,11 @@ using xml::localName;
 using xml::qstr;
 
 namespace {
+
+[[noreturn]] void reject(const QString& why)
+{
+    throw ResponseError(QStringLiteral("Resposta do serviço inválida: %1").arg(why));
+}
 
 [[noreturn]] void wrongValue(const pugi::xml_node& node, const QString& expected, const QString& text)
 {
@@ -75,7 +80,124 @@ double readDouble(const pugi::xml_node& node, const QString& text)
 
 } // namespace
 
-ObjectPtr Reader::readObject(pugi::xml_node node, const TypeInfo& cls) const
+// One value being read: the element where it stands and the element that
+// holds it (the same, or the target of its reference). The ids followed to
+// get there count as being read until the scope ends, which is how a
+// reference back into them is told from a value merely shared.
+class Reader::Scope {
+public:
+    Scope(Reader& reader, pugi::xml_node from) : reader_(reader), mark_(reader.following_.size()), from_(from)
+    {
+        if (reader.depth_ >= reader.limits_.maxDepth)
+            reject(QStringLiteral("aninhamento acima de %1 níveis").arg(reader.limits_.maxDepth));
+        try {
+            node_ = reader.resolve(from);
+            reader.spend(qsizetype(2 * std::strlen(from.name()) + 5));
+        } catch (...) {
+            reader.unwind(mark_);
+            throw;
+        }
+        ++reader.depth_;
+    }
+    ~Scope()
+    {
+        reader_.unwind(mark_);
+        --reader_.depth_;
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    pugi::xml_node from() const { return from_; }
+    pugi::xml_node node() const { return node_; }
+
+private:
+    Reader& reader_;
+    size_t mark_;
+    pugi::xml_node from_;
+    pugi::xml_node node_;
+};
+
+void Reader::spend(qsizetype bytes)
+{
+    expanded_ += bytes;
+    if (expanded_ > limits_.maxBytes)
+        reject(QStringLiteral("com as referências resolvidas, tamanho acima do limite de %1 bytes").arg(limits_.maxBytes));
+}
+
+void Reader::indexIds(const pugi::xml_node& anyNode)
+{
+    indexed_ = true;
+    struct Walker : pugi::xml_tree_walker {
+        Reader* reader;
+        bool for_each(pugi::xml_node& node) override
+        {
+            if (node.type() != pugi::node_element)
+                return true;
+            const pugi::xml_attribute id = node.attribute("id");
+            if (!id)
+                return true;
+            const QString key = qstr(id.value());
+            if (reader->ids_.contains(key))
+                reader->duplicateIds_.insert(key);
+            else
+                reader->ids_.insert(key, node);
+            return true;
+        }
+    } walker;
+    walker.reader = this;
+    anyNode.root().traverse(walker);
+}
+
+void Reader::unwind(size_t mark)
+{
+    while (following_.size() > mark) {
+        followingSet_.remove(following_.back());
+        following_.pop_back();
+    }
+}
+
+pugi::xml_node Reader::resolve(pugi::xml_node node)
+{
+    // A target may itself point on; every step is checked, and a chain
+    // counts as nesting.
+    for (int steps = 0;; ++steps) {
+        const pugi::xml_attribute href = node.attribute("href");
+        if (!href)
+            return node;
+        if (steps >= limits_.maxDepth)
+            reject(QStringLiteral("aninhamento acima de %1 níveis").arg(limits_.maxDepth));
+        if (steps > 0)
+            spend(qsizetype(2 * std::strlen(node.name()) + 5));
+        const QString ref = qstr(href.value());
+        if (!ref.startsWith(QLatin1Char('#')))
+            reject(QStringLiteral("o elemento \"%1\" aponta para \"%2\", fora da resposta")
+                       .arg(localName(node), ref.left(64)));
+        const QString id = ref.mid(1);
+        if (!indexed_)
+            indexIds(node);
+        if (followingSet_.contains(id))
+            reject(QStringLiteral("a referência \"%1\" do elemento \"%2\" forma um ciclo")
+                       .arg(ref.left(64), localName(node)));
+        const auto it = ids_.constFind(id);
+        if (it == ids_.cend())
+            reject(QStringLiteral("o elemento \"%1\" aponta para \"%2\", que não existe na resposta")
+                       .arg(localName(node), ref.left(64)));
+        if (duplicateIds_.contains(id))
+            reject(QStringLiteral("o elemento \"%1\" aponta para \"%2\", identificador de mais de um elemento")
+                       .arg(localName(node), ref.left(64)));
+        following_.push_back(id);
+        followingSet_.insert(id);
+        node = *it;
+    }
+}
+
+ObjectPtr Reader::readObject(pugi::xml_node node, const TypeInfo& cls)
+{
+    const Scope scope(*this, node);
+    return readObjectAt(scope.node(), cls);
+}
+
+ObjectPtr Reader::readObjectAt(pugi::xml_node node, const TypeInfo& cls)
 {
     if (xml::isNil(node))
         return nullptr;
@@ -83,12 +205,13 @@ ObjectPtr Reader::readObject(pugi::xml_node node, const TypeInfo& cls) const
     std::vector<Wire> wires;
     wires.reserve(cls.members.size());
     for (const MemberInfo& m : cls.members)
-        wires.push_back({m.name, types_.arrayItemName(cls, m.name)});
+        wires.push_back({m.name, types_.arrayItemName(cls, m.name), !m.optional});
     readMembers(node, *object, wires);
+    requireMembers(node, *object, wires);
     return object;
 }
 
-void Reader::readMembers(pugi::xml_node parent, Remotable& target, const std::vector<Wire>& wires) const
+void Reader::readMembers(pugi::xml_node parent, Remotable& target, const std::vector<Wire>& wires)
 {
     const TypeInfo& cls = target.typeInfo();
     QHash<QString, int> byName;
@@ -105,12 +228,13 @@ void Reader::readMembers(pugi::xml_node parent, Remotable& target, const std::ve
         const MemberInfo& m = cls.members[size_t(i)];
         Slot& slot = target.slot(i);
         if (m.type->kind == Kind::Array) {
+            const Scope scope(*this, child);
             const bool wrapped = !wires[size_t(i)].itemName.isEmpty() || style_ == Style::Rpc
-                                 || !xml::attributeByLocalName(child, u"arrayType").isNull();
+                                 || !xml::attributeByLocalName(scope.node(), u"arrayType").isNull();
             if (wrapped)
-                readItems(child, *m.type->item, slot.items);
+                readItems(scope.node(), *m.type->item, slot.items);
             else
-                slot.items.push_back(readScalar(child, *m.type->item));
+                slot.items.push_back(readResolved(scope.node(), child, *m.type->item));
         } else {
             slot.value = readScalar(child, *m.type);
         }
@@ -118,7 +242,20 @@ void Reader::readMembers(pugi::xml_node parent, Remotable& target, const std::ve
     }
 }
 
-void Reader::readItems(pugi::xml_node node, const TypeInfo& itemType, std::vector<Scalar>& items) const
+void Reader::requireMembers(pugi::xml_node parent, const Remotable& target, const std::vector<Wire>& wires) const
+{
+    const TypeInfo& cls = target.typeInfo();
+    for (size_t i = 0; i < wires.size() && i < cls.members.size(); ++i) {
+        const Wire& w = wires[i];
+        if (!w.required || target.slot(int(i)).specified)
+            continue;
+        if (cls.members[i].type->kind == Kind::Array && w.itemName.isEmpty() && style_ == Style::Document)
+            continue;
+        reject(QStringLiteral("falta o membro obrigatório \"%1\" no elemento \"%2\"").arg(w.name, localName(parent)));
+    }
+}
+
+void Reader::readItems(pugi::xml_node node, const TypeInfo& itemType, std::vector<Scalar>& items)
 {
     if (xml::isNil(node))
         return;
@@ -128,58 +265,71 @@ void Reader::readItems(pugi::xml_node node, const TypeInfo& itemType, std::vecto
     }
 }
 
-Scalar Reader::readScalar(pugi::xml_node node, const TypeInfo& type) const
+Scalar Reader::readScalar(pugi::xml_node node, const TypeInfo& type)
+{
+    const Scope scope(*this, node);
+    return readResolved(scope.node(), scope.from(), type);
+}
+
+// `node` holds the value; `named` is where it stands, for the messages.
+Scalar Reader::readResolved(pugi::xml_node node, pugi::xml_node named, const TypeInfo& type)
 {
     if (type.kind == Kind::Object)
-        return readObject(node, type);
+        return readObjectAt(node, type);
     if (xml::isNil(node))
         return defaultScalar(type.kind);
-    if (type.kind == Kind::XmlDocument)
-        return XmlFragment{innerXml(node)};
+    if (type.kind == Kind::XmlDocument) {
+        QString inner = innerXml(node);
+        spend(inner.size());
+        return XmlFragment{std::move(inner)};
+    }
 
     const bool nested = hasElementChildren(node);
+    const QString text = nested ? QString() : qstr(node.text().get());
+    spend(text.size());
     if (type.kind == Kind::Any) {
-        if (nested)
-            return QVariant(innerXml(node));
-        const QString text = qstr(node.text().get());
+        if (nested) {
+            QString inner = innerXml(node);
+            spend(inner.size());
+            return QVariant(std::move(inner));
+        }
         const QString xsiType = xml::attributeByLocalName(node, u"type");
         const QString local = xsiType.mid(xsiType.indexOf(QLatin1Char(':')) + 1);
         if (local == QLatin1String("int") || local == QLatin1String("long") || local == QLatin1String("short")
             || local == QLatin1String("byte"))
-            return QVariant(readInteger(node, text, Kind::Int64));
+            return QVariant(readInteger(named, text, Kind::Int64));
         if (local == QLatin1String("boolean"))
             return QVariant(text.trimmed() == QLatin1String("true") || text.trimmed() == QLatin1String("1"));
         if (local == QLatin1String("double") || local == QLatin1String("float"))
-            return QVariant(readDouble(node, text));
+            return QVariant(readDouble(named, text));
         return QVariant(text);
     }
     if (nested)
-        wrongValue(node, QStringLiteral("um valor simples"), QStringLiteral("<...>"));
+        wrongValue(named, QStringLiteral("um valor simples"), QStringLiteral("<...>"));
 
-    const QString text = qstr(node.text().get());
     switch (type.kind) {
     case Kind::Text: return text;
     case Kind::Int8:
     case Kind::UInt8:
     case Kind::Int16:
     case Kind::Int32:
-    case Kind::Int64: return readInteger(node, text, type.kind);
+    case Kind::Int64: return readInteger(named, text, type.kind);
     case Kind::Boolean: {
         const QString t = text.trimmed();
         if (t == QLatin1String("true") || t == QLatin1String("1"))
             return true;
         if (t == QLatin1String("false") || t == QLatin1String("0"))
             return false;
-        wrongValue(node, QStringLiteral("um valor lógico"), text);
+        wrongValue(named, QStringLiteral("um valor lógico"), text);
     }
-    case Kind::Double: return readDouble(node, text);
+    case Kind::Double: return readDouble(named, text);
     case Kind::Decimal:
         if (text.trimmed().isEmpty())
             return XSDecimal();
         try {
             return XSDecimal::fromString(text);
         } catch (const Error&) {
-            wrongValue(node, QStringLiteral("um número decimal"), text);
+            wrongValue(named, QStringLiteral("um número decimal"), text);
         }
     case Kind::DateTime:
         if (text.trimmed().isEmpty())
@@ -187,12 +337,12 @@ Scalar Reader::readScalar(pugi::xml_node node, const TypeInfo& type) const
         try {
             return XSDateTime::fromString(text);
         } catch (const Error&) {
-            wrongValue(node, QStringLiteral("uma data e hora"), text);
+            wrongValue(named, QStringLiteral("uma data e hora"), text);
         }
     case Kind::Enumeration: {
         const int ordinal = type.values.indexOf(text.trimmed());
         if (ordinal < 0)
-            wrongValue(node, QStringLiteral("um valor de \"%1\"").arg(type.name), text);
+            wrongValue(named, QStringLiteral("um valor de \"%1\"").arg(type.name), text);
         return EnumValue{ordinal};
     }
     default: break;

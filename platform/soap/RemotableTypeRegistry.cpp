@@ -40,7 +40,7 @@ void RemotableTypeRegistry::registerExternalPropName(const TypeInfo& cls, const 
         throw Error(QStringLiteral("RegisterExternalPropName: \"%1\" não tem o membro \"%2\"").arg(cls.name, member));
     const QString item = parseAttributes(attribute).arrayItemName;
     if (!item.isEmpty())
-        itemNames_[&cls].insert(member, item);
+        itemNames_.insert({&cls, member}, item);
     records_.emplace_back(ExternalPropNameRegistration{&cls, member, attribute});
 }
 
@@ -72,13 +72,13 @@ std::vector<const TypeInfo*> RemotableTypeRegistry::lookup(const XmlName& name) 
 
 QString RemotableTypeRegistry::arrayItemName(const TypeInfo& cls, QStringView member) const
 {
+    if (itemNames_.isEmpty())
+        return {};
+    const QString key = member.toString();
     for (const TypeInfo* t = &cls; t; t = t->base) {
-        const auto it = itemNames_.constFind(t);
-        if (it != itemNames_.cend()) {
-            const QString name = it->value(member.toString());
-            if (!name.isEmpty())
-                return name;
-        }
+        const auto it = itemNames_.constFind({t, key});
+        if (it != itemNames_.cend())
+            return *it;
     }
     return {};
 }

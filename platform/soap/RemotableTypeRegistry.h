@@ -70,7 +70,9 @@ public:
 private:
     std::vector<RemotableRecord> records_;
     QHash<const TypeInfo*, XmlName> names_;
-    QHash<const TypeInfo*, QHash<QString, QString>> itemNames_;
+    // One table for every class: a small hash per class would cost far more
+    // than its few entries with hundreds of classes bound at start-up.
+    QHash<QPair<const TypeInfo*, QString>, QString> itemNames_;
 };
 
 RemotableTypeRegistry& remTypeRegistry();

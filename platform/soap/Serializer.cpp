@@ -53,7 +53,82 @@ bool isNullScalar(const Scalar& value)
     return false;
 }
 
+// Position of the first character that XML 1.0 cannot carry, even as a
+// character reference: control characters other than tab, LF and CR,
+// U+FFFE, U+FFFF and a surrogate without its pair. -1 when there is none.
+qsizetype forbiddenChar(QStringView s, char32_t* code)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF
+            || QChar::isSurrogate(c)) {
+            *code = c;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void requireXmlText(QStringView text, const QString& member)
+{
+    char32_t code = 0;
+    const qsizetype at = forbiddenChar(text, &code);
+    if (at >= 0)
+        throw Error(QStringLiteral("O texto do membro \"%1\" contém um caractere que o XML não admite "
+                                   "(U+%2 na posição %3); nada foi enviado")
+                        .arg(member)
+                        .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                        .arg(at + 1));
+}
+
+// Texts and attribute values of a copied fragment: character references in
+// it may stand for what XML cannot carry.
+void requireXmlFragment(pugi::xml_document& fragment, const QString& member)
+{
+    struct Walker : pugi::xml_tree_walker {
+        const QString* member;
+        bool for_each(pugi::xml_node& node) override
+        {
+            for (const pugi::xml_attribute& a : node.attributes())
+                requireXmlText(xml::qstr(a.value()), *member);
+            if (node.type() != pugi::node_element)
+                requireXmlText(xml::qstr(node.value()), *member);
+            return true;
+        }
+    } walker;
+    walker.member = &member;
+    fragment.traverse(walker);
+}
+
+// Writes the saved document as it goes, with every CR as a character
+// reference: a raw CR would reach the receiver as LF. Attributes already
+// come escaped, and the saver writes no line ends of its own in raw form.
+struct CrEscapingWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override
+    {
+        const char* p = static_cast<const char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            if (p[i] == '\r')
+                out += "&#13;";
+            else
+                out += p[i];
+        }
+    }
+};
+
 } // namespace
+
+QByteArray wireBytes(const pugi::xml_document& doc)
+{
+    CrEscapingWriter writer;
+    doc.save(writer, "", pugi::format_raw);
+    return QByteArray::fromStdString(writer.out);
+}
 
 QString scalarText(const TypeInfo& type, const Scalar& value)
 {
@@ -171,6 +246,7 @@ void Serializer::writeScalar(pugi::xml_node parent, const Place& place, const Ty
         const std::string text = utf8(std::get<XmlFragment>(value).xml);
         if (!fragment.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment))
             throw Error(QStringLiteral("O membro \"%1\" contém XML inválido").arg(place.name));
+        requireXmlFragment(fragment, place.name);
         for (const pugi::xml_node& child : fragment.children())
             node.append_copy(child);
         return;
@@ -184,6 +260,7 @@ void Serializer::writeScalar(pugi::xml_node parent, const Place& place, const Ty
         break;
     }
     const QString text = scalarText(type, value);
+    requireXmlText(text, place.name);
     if (!text.isEmpty())
         node.text().set(utf8(text).c_str());
 }

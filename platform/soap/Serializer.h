@@ -4,7 +4,8 @@
 // always (unset objects, decimals and date-times as nil elements); array
 // items in elements named by the member's item name; enumerations as their
 // value names; element namespaces from the class bindings (document style)
-// or unqualified with xsi:type (RPC style).
+// or unqualified with xsi:type (RPC style). A text holding a character
+// that XML 1.0 cannot carry raises soap::Error naming the member.
 #include "platform/soap/BindingDef.h"
 #include "platform/soap/Remotable.h"
 
@@ -46,6 +47,10 @@ private:
     const RemotableTypeRegistry& types_;
     Style style_;
 };
+
+// The document as sent: unindented, every CR written as "&#13;" so that it
+// is read back as CR, not as a line end.
+QByteArray wireBytes(const pugi::xml_document& doc);
 
 // Text of a scalar as written on the wire.
 QString scalarText(const TypeInfo& type, const Scalar& value);

@@ -1,6 +1,7 @@
 #include "reports/abt050/U_RSaldoDisponivelVencimento.h"
 
 #include "controls/DBLookupComboBox.h"
+#include "controls/DateEdit.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
@@ -39,6 +40,9 @@ TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* owner)
     AdrockDateTimeEdit2 = ui->AdrockDateTimeEdit2;
     rbAnalitico = ui->rbAnalitico;
     rbSintetico = ui->rbSintetico;
+    // The enterprise system's dates run from 1900 to 9999.
+    for (QDateEdit* e : {AdrockDateTimeEdit1, AdrockDateTimeEdit2})
+        e->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
 
     Q_empresa = new data::Query(this);
     Q_empresa->setObjectName(QStringLiteral("Q_empresa"));
@@ -118,7 +122,7 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
     report->setDeviceType(rpt::Report::Screen);
     auto* preview = new report_framework::TF_Preview(this);
     report_framework::F_Preview = preview;
-    core::ScopeExit release([preview] { preview->deleteLater(); });
+    core::ScopeExit release([preview] { app::ModuleApplication::releaseLater(preview); });
     preview->Execute(report);
 }
 

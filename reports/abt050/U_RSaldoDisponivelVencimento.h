@@ -7,11 +7,10 @@
 #include <QDateTime>
 #include <memory>
 
-class QDateEdit;
 class QRadioButton;
 class RelatoriosSaldoDisponivel;
 namespace Ui { class F_RSaldoDisponivelVencimento; }
-namespace controls { class TDBLookupComboBox; }
+namespace controls { class TDBLookupComboBox; class TDateEdit; }
 
 class TF_RSaldoDisponivelVencimento : public report_framework::TF_Print_Form5 {
     Q_OBJECT
@@ -31,8 +30,8 @@ public:
 
     // Components of the design.
     controls::TDBLookupComboBox* DBLookupComboBox1 = nullptr;
-    QDateEdit* AdrockDateTimeEdit1 = nullptr;
-    QDateEdit* AdrockDateTimeEdit2 = nullptr;
+    controls::TDateEdit* AdrockDateTimeEdit1 = nullptr;
+    controls::TDateEdit* AdrockDateTimeEdit2 = nullptr;
     QRadioButton* rbAnalitico = nullptr;
     QRadioButton* rbSintetico = nullptr;
     data::Query* Q_empresa = nullptr;

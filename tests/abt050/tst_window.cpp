@@ -5,6 +5,7 @@
 #include "ModalWatcher.h"
 
 #include "controls/DBLookupComboBox.h"
+#include "controls/DateEdit.h"
 #include "module/Library.h"
 #include "platform/core/Errors.h"
 #include "platform/app/ModuleApplication.h"
@@ -130,6 +131,39 @@ private slots:
         QCOMPARE(w->DBLookupComboBox1->currentIndex(), selected);
         QCOMPARE(w->DBLookupComboBox1->keyValue().toInt(), int(sessionCompany));
         QVERIFY(w->rbAnalitico->isChecked());
+    }
+
+    // A second hand-over closes the session's queries: the company list
+    // shows no rows of a closed query, and fills again when it reopens.
+    void companyListFollowsItsQuery()
+    {
+        open();
+        QCOMPARE(w->DBLookupComboBox1->count(), 3);
+        module::DBSync(fx->db);
+        QVERIFY(!w->Q_empresa->isActive());
+        QCOMPARE(w->DBLookupComboBox1->count(), 0);
+        QCOMPARE(w->DBLookupComboBox1->text(), QString());
+        w->Q_empresa->open();
+        QCOMPARE(w->DBLookupComboBox1->count(), 3);
+        QCOMPARE(w->DBLookupComboBox1->text(), QStringLiteral("( 01) Matriz"));
+    }
+
+    // Tab and Shift+Tab leave a date field at once (not day, month, year).
+    void tabLeavesDateFields()
+    {
+        open();
+        controls::TDateEdit* de = w->AdrockDateTimeEdit1;
+        controls::TDateEdit* ate = w->AdrockDateTimeEdit2;
+        de->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return de->hasFocus(); }));
+        QTest::keyClick(de, Qt::Key_Tab);
+        QVERIFY(ate->hasFocus());
+        QTest::keyClick(ate, Qt::Key_Backtab);
+        QVERIFY(de->hasFocus());
+        // The arrow keys still move between the sections.
+        de->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(de, Qt::Key_Right);
+        QVERIFY(de->hasFocus());
     }
 
     void commandMessages_data()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <csignal>
 
 namespace {
 
@@ -39,18 +40,30 @@ class TestAbt050Report : public QObject {
     QTemporaryDir saida;
 
     // The program without a display and without a platform chosen for it.
-    Saida executar(const QStringList& argumentos)
+    static void iniciar(QProcess& p, const QStringList& argumentos, const QStringList& ambiente = {})
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+        for (const QString& v : ambiente)
+            env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(ABT050_REPORT_PATH), argumentos);
-        if (!p.waitForFinished(120000))
+    }
+
+    Saida executar(const QStringList& argumentos, const QStringList& ambiente = {})
+    {
+        QProcess p;
+        iniciar(p, argumentos, ambiente);
+        return terminar(p);
+    }
+
+    static Saida terminar(QProcess& p)
+    {
+        if (p.state() != QProcess::NotRunning && !p.waitForFinished(120000))
             qFatal("abt050-report did not finish");
         Saida s;
         s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -108,20 +121,22 @@ private slots:
             return a;
         };
 
-        QTest::newRow("no --db") << sem("--db") << 2 << "--db is required";
-        QTest::newRow("no --empresa") << sem("--empresa") << 2 << "--empresa is required";
-        QTest::newRow("no --de") << sem("--de") << 2 << "--de is required";
-        QTest::newRow("no --pdf") << sem("--pdf") << 2 << "--pdf is required";
-        QTest::newRow("--db without a value") << QStringList{bom.mid(2)} + QStringList{"--db"} << 2 << "Missing value after '--db'";
-        QTest::newRow("company not a number") << com("--empresa", "um") << 2 << "'um' is not a company code";
-        QTest::newRow("negative company") << com("--empresa", "-1") << 2 << "is not a company code";
-        QTest::newRow("day that does not exist") << com("--de", "31/02/2026") << 2 << "--de: invalid date '31/02/2026'";
-        QTest::newRow("ISO date") << com("--ate", "2026-03-03") << 2 << "--ate: invalid date '2026-03-03'";
-        QTest::newRow("neither form") << sem("--sintetico", false) << 2 << "exactly one of --sintetico and --analitico";
-        QTest::newRow("both forms") << bom + QStringList{"--analitico"} << 2 << "exactly one of --sintetico and --analitico";
-        QTest::newRow("company twice") << bom + QStringList{"--empresa", "2"} << 2 << "--empresa given more than once";
-        QTest::newRow("unknown option") << bom + QStringList{"--xlsx"} << 2 << "Unknown option 'xlsx'";
-        QTest::newRow("stray argument") << bom + QStringList{"extra"} << 2 << "unexpected argument 'extra'";
+        QTest::newRow("no --db") << sem("--db") << 2 << "--db é obrigatório";
+        QTest::newRow("no --empresa") << sem("--empresa") << 2 << "--empresa é obrigatório";
+        QTest::newRow("no --de") << sem("--de") << 2 << "--de é obrigatório";
+        QTest::newRow("no --pdf") << sem("--pdf") << 2 << "--pdf é obrigatório";
+        QTest::newRow("--db without a value") << QStringList{bom.mid(2)} + QStringList{"--db"} << 2 << "Faltando valor após '--db'";
+        QTest::newRow("company not a number") << com("--empresa", "um") << 2 << "'um' não é um código de empresa";
+        QTest::newRow("negative company") << com("--empresa", "-1") << 2 << "não é um código de empresa";
+        QTest::newRow("day that does not exist") << com("--de", "31/02/2026") << 2 << "--de: data inválida '31/02/2026'";
+        QTest::newRow("ISO date") << com("--ate", "2026-03-03") << 2 << "--ate: data inválida '2026-03-03'";
+        QTest::newRow("negative year") << com("--de", "01/01/-2026") << 2 << "--de: data inválida '01/01/-2026'";
+        QTest::newRow("year before 1900") << com("--de", "31/12/1899") << 2 << "--de: data inválida '31/12/1899'";
+        QTest::newRow("neither form") << sem("--sintetico", false) << 2 << "exatamente uma das opções --sintetico e --analitico";
+        QTest::newRow("both forms") << bom + QStringList{"--analitico"} << 2 << "exatamente uma das opções --sintetico e --analitico";
+        QTest::newRow("company twice") << bom + QStringList{"--empresa", "2"} << 2 << "--empresa informado mais de uma vez";
+        QTest::newRow("unknown option") << bom + QStringList{"--xlsx"} << 2 << "Opção desconhecida 'xlsx'";
+        QTest::newRow("stray argument") << bom + QStringList{"extra"} << 2 << "argumento inesperado 'extra'";
         QTest::newRow("start after end") << com("--de", "04/03/2026") << 2
                                          << "Atenção! A Data Inicial não pode ser maior que a Data Final";
         QTest::newRow("company without rows") << com("--empresa", "2") << 3 << "Não há dados para a Impressão do Relatório! ";
@@ -132,9 +147,9 @@ private slots:
         QStringList abril = com("--de", "01/04/2026");
         abril[abril.indexOf("--ate") + 1] = "30/04/2026";
         QTest::newRow("period without rows") << abril << 3 << "Não há dados para a Impressão do Relatório! ";
-        QTest::newRow("missing database folder") << com("--db", "{db}/nada") << 1 << "cannot open the database in";
-        QTest::newRow("files that are not databases") << com("--db", "{ruim}") << 1 << "cannot open the database in";
-        QTest::newRow("output folder missing") << com("--pdf", "{pdf}.d/abt050.pdf") << 1 << "cannot write";
+        QTest::newRow("missing database folder") << com("--db", "{db}/nada") << 1 << "não foi possível abrir o banco de dados em";
+        QTest::newRow("files that are not databases") << com("--db", "{ruim}") << 1 << "não foi possível abrir o banco de dados em";
+        QTest::newRow("output folder missing") << com("--pdf", "{pdf}.d/abt050.pdf") << 1 << "não foi possível gravar";
     }
 
     void recusa()
@@ -160,13 +175,43 @@ private slots:
         QCOMPARE(s.codigo, codigo);
         QVERIFY2(arquivosDaSaida().isEmpty(), qPrintable(arquivosDaSaida().join(QLatin1Char(' '))));
     }
+    void erroDoBancoComoODialogo_data()
+    {
+        QTest::addColumn<QString>("sql");        // run on the fixture before the program
+        QTest::addColumn<QStringList>("linhas"); // what the program tells, line by line
+
+        const QString tecnica = QStringLiteral("Mensagem Técnica: no such table: kaldo_pec.alcada_compra_diaria");
+        QTest::newRow("the database's text")
+            << "DROP TABLE kaldo_pec.alcada_compra_diaria;"
+               "INSERT INTO kaldo.mensagem_erro VALUES ('no such table', 'Tabela inexistente.' || char(10) || 'Avise o suporte.', 1);"
+            << QStringList{"Tabela inexistente.", "Avise o suporte.", tecnica};
+        QTest::newRow("lookup fails: the raw message")
+            << "DROP TABLE kaldo_pec.alcada_compra_diaria; DROP TABLE kaldo.mensagem_erro;"
+            << QStringList{"no such table: kaldo_pec.alcada_compra_diaria", tecnica};
+    }
+
+    void erroDoBancoComoODialogo()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, linhas);
+        fx->exec(sql);
+        const Saida s = executar(argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"),
+                                            QStringLiteral("03/03/2026"), QStringLiteral("--sintetico")));
+        QStringList esperado;
+        for (const QString& l : linhas)
+            esperado << QStringLiteral("abt050-report: ") + l;
+        QVERIFY2(s.erro.contains(esperado.join(QLatin1Char('\n')) + QLatin1Char('\n')), qPrintable(s.erro));
+        QCOMPARE(s.codigo, 1);
+        QVERIFY(arquivosDaSaida().isEmpty());
+    }
+
     void sintetico()
     {
         const Saida s = executar(argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
                                             QStringLiteral("--sintetico"))
                                  + QStringList{QStringLiteral("--usuario"), QStringLiteral("TESTE")});
         QVERIFY2(s.codigo == 0, qPrintable(s.erro));
-        QVERIFY2(s.erro.contains(QStringLiteral("3 rows read")) && s.erro.contains(QStringLiteral("wrote ")), qPrintable(s.erro));
+        QVERIFY2(s.erro.contains(QStringLiteral("3 linhas lidas")) && s.erro.contains(QStringLiteral("gravado ")), qPrintable(s.erro));
         QCOMPARE(arquivosDaSaida(), QStringList{QStringLiteral("abt050.pdf")});
 
         const QString t = texto(pdf());
@@ -214,6 +259,141 @@ private slots:
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+1\\b"))), qPrintable(t));
     }
 
+    // Another program holds a write lock on the database: a run waits for
+    // it a bounded time, then fails with a clear message and writes nothing.
+    void bancoOcupado_data()
+    {
+        QTest::addColumn<int>("segurarMs");
+        QTest::addColumn<QString>("espera");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("released in time") << 500 << "5000" << 0;
+        QTest::newRow("held past the wait") << 4000 << "300" << 1;
+    }
+
+    void bancoOcupado()
+    {
+        QFETCH(int, segurarMs);
+        QFETCH(QString, espera);
+        QFETCH(int, codigo);
+        const auto outro = data::sqlite::open(kaldo::schemaFile(fx->path(), QStringLiteral("kaldo_pec")),
+                                              SQLITE_OPEN_READWRITE);
+        data::sqlite::exec(outro.get(), QStringLiteral("BEGIN EXCLUSIVE"));
+        data::sqlite::exec(outro.get(), QStringLiteral("UPDATE alcada_compra_diaria SET caixa_previsto = caixa_previsto"));
+        QProcess p;
+        iniciar(p, argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                              QStringLiteral("--sintetico")),
+                {QStringLiteral("ABT050_BUSY_TIMEOUT_MS=") + espera});
+        QTest::qWait(segurarMs);
+        data::sqlite::exec(outro.get(), QStringLiteral("ROLLBACK"));
+        const Saida s = terminar(p);
+        QVERIFY2(s.codigo == codigo, qPrintable(s.erro));
+        if (codigo != 0) {
+            QVERIFY2(s.erro.contains(QStringLiteral("em uso por outro programa")), qPrintable(s.erro));
+            QVERIFY(arquivosDaSaida().isEmpty());
+        } else {
+            QCOMPARE(arquivosDaSaida(), QStringList{QStringLiteral("abt050.pdf")});
+        }
+    }
+
+    // A run stopped while it writes leaves no partial report: a polite
+    // signal removes what was being written; after a hard kill, whatever
+    // was left aside does not keep the next run from writing the report.
+    void interrompido_data()
+    {
+        QTest::addColumn<int>("sinal");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("terminate") << int(SIGTERM);
+        QTest::newRow("kill") << int(SIGKILL);
+    }
+
+    void interrompido()
+    {
+        QFETCH(int, sinal);
+        // Twenty years of days: a report of a few hundred pages.
+        fx->exec(QStringLiteral(
+            "WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE n < 7300) "
+            "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, "
+            "valor_faturado, caixa_disponivel) SELECT 1, date('2000-01-01', '+' || n || ' day'), n, 1, 2, n - 3 FROM d"));
+        const QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/01/2000"),
+                                            QStringLiteral("31/12/2019"), QStringLiteral("--sintetico"));
+        QProcess p;
+        iniciar(p, args);
+        QString erro;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                erro += QString::fromUtf8(p.readAllStandardError());
+                return erro.contains(QStringLiteral("páginas gravadas")) || p.state() == QProcess::NotRunning;
+            },
+            60000));
+        QVERIFY2(p.state() == QProcess::Running, qPrintable(erro));
+        ::kill(pid_t(p.processId()), sinal);
+        QVERIFY(p.waitForFinished(60000));
+        erro += QString::fromUtf8(p.readAllStandardError());
+        QVERIFY(!QFileInfo::exists(pdf()));
+        if (sinal != SIGKILL) {
+            QCOMPARE(p.exitCode(), 130);
+            QVERIFY2(erro.contains(QStringLiteral("interrompido")), qPrintable(erro));
+            QVERIFY2(arquivosDaSaida().isEmpty(), qPrintable(arquivosDaSaida().join(' ')));
+        }
+        const Saida s = executar(args);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        QVERIFY(texto(pdf()).contains(QStringLiteral("31/12/2019")));
+    }
+
+    // A name as long as the file system takes is written whole all the same.
+    void nomeLongo()
+    {
+        const QString nome = QString(251, QLatin1Char('r')) + QStringLiteral(".pdf");
+        QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                                      QStringLiteral("--sintetico"));
+        args.last() = saida.filePath(nome);
+        const Saida s = executar(args);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        QCOMPARE(arquivosDaSaida(), QStringList{nome});
+        QVERIFY(texto(saida.filePath(nome)).contains(QStringLiteral("TOTAL")));
+    }
+
+    // Amounts that are no finite number print as a visible mark, totals
+    // included, and the run says so.
+    void valorInvalido()
+    {
+        fx->exec(QStringLiteral(
+            "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, "
+            "valor_faturado, caixa_disponivel) VALUES (1, '2026-03-04', 'abc', 0, 0, 0), (1, '2026-03-05', 1e999, 0, 0, 0)"));
+        const Saida s = executar(argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("05/03/2026"),
+                                            QStringLiteral("--sintetico")));
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        QVERIFY2(s.erro.contains(QStringLiteral("atenção")), qPrintable(s.erro));
+        const QString t = texto(pdf());
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("04/03/2026\\s+QUA\\s+#ERRO"))), qPrintable(t));
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("05/03/2026\\s+QUI\\s+#ERRO"))), qPrintable(t));
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("TOTAL\\s+#ERRO"))), qPrintable(t));
+        QVERIFY(!t.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+    }
+
+    // The demo tool does not overwrite a database unless told to.
+    void demoNaoSobrescreve()
+    {
+        const auto demo = [&](const QStringList& extra) {
+            QProcess p;
+            p.start(QStringLiteral(ABT050_DEMO_DB_PATH), QStringList{QStringLiteral("--out"), fx->path()} + extra);
+            p.waitForFinished(60000);
+            return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+        };
+        const QString antes = fx->scalar(QStringLiteral("select count(*) from kaldo_pec.alcada_compra_diaria"));
+        const auto [codigo, erro] = demo({QStringLiteral("--empty")});
+        QCOMPARE(codigo, 2);
+        QVERIFY2(erro.contains(QStringLiteral("--substituir")), qPrintable(erro));
+        QCOMPARE(fx->scalar(QStringLiteral("select count(*) from kaldo_pec.alcada_compra_diaria")), antes);
+        const auto [codigo2, erro2] = demo({QStringLiteral("--empty"), QStringLiteral("--substituir")});
+        QVERIFY2(codigo2 == 0, qPrintable(erro2));
+        const auto novo = kaldo::openDatabase(fx->path());
+        const auto st = data::sqlite::prepare(novo.get(), QStringLiteral("select count(*) from kaldo_pec.alcada_compra_diaria"));
+        QCOMPARE(sqlite3_step(st.get()), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(st.get(), 0), 0);
+        QVERIFY(QDir(fx->path()).entryList({QStringLiteral(".abt050-demo-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+
     void falhaMantemArquivoAnterior()
     {
         {
@@ -245,11 +425,11 @@ private slots:
         QTest::newRow("no data") << QStringList{"--odbc", "{odbc}", "--empresa", "2"} + resto << 3
                                  << "Não há dados para a Impressão do Relatório!";
         QTest::newRow("unknown data source") << QStringList{"--odbc", "nao_existe", "--empresa", "1"} + resto << 1
-                                             << "cannot open the database through ODBC";
+                                             << "não foi possível abrir o banco de dados por ODBC";
         QTest::newRow("missing database folder") << QStringList{"--odbc", "DRIVER=SQLite3;Database={db}/nada/kaldo.sqlite", "--empresa", "1"} + resto
-                                           << 1 << "cannot open the database through ODBC";
+                                           << 1 << "não foi possível abrir o banco de dados por ODBC";
         QTest::newRow("both --db and --odbc") << QStringList{"--db", "{db}", "--odbc", "{odbc}", "--empresa", "1"} + resto
-                                              << 2 << "give only one of --db and --odbc";
+                                              << 2 << "informe apenas uma das opções --db e --odbc";
     }
 
     void odbc()

@@ -27,6 +27,8 @@ private slots:
     void formatRule_data();
     void formatRule();
 
+    void signToggleKeepsTheCaretInside_data();
+    void signToggleKeepsTheCaretInside();
     void typing_data();
     void typing();
     void refusesWhatDoesNotFit();
@@ -151,6 +153,35 @@ static void press(QWidget* w, const QString& keys)
     }
 }
 
+// The rules alone: the caret they hand back must lie within the text they
+// hand back, whatever the widget would make of it.
+void TstNumEdit::signToggleKeepsTheCaretInside_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCaret");
+
+    QTest::newRow("before the minus of a negative") << "-345" << 0 << "345" << 0;
+    QTest::newRow("after the minus of a negative") << "-345" << 1 << "345" << 0;
+    QTest::newRow("end of a negative") << "-345" << 4 << "345" << 3;
+    QTest::newRow("start of a positive") << "345" << 0 << "-345" << 1;
+}
+
+void TstNumEdit::signToggleKeepsTheCaretInside()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedCaret);
+    const controls::KeyOutcome out =
+        NumEditRules::processKey({text, caret, 0}, QLatin1Char('-'), 2, QLatin1Char(','));
+    QCOMPARE(out.text, expected);
+    QCOMPARE(out.caret, expectedCaret);
+    QVERIFY(out.key.isNull());
+    QVERIFY(!out.beep);
+}
+
 void TstNumEdit::typing_data()
 {
     QTest::addColumn<QString>("text");
@@ -177,6 +208,7 @@ void TstNumEdit::typing_data()
     QTest::newRow("minus twice restores") << "5,00" << 1 << 0 << 2 << "--" << "5,00" << 1 << 0;
     QTest::newRow("minus on zero") << "0,00" << 2 << 0 << 2 << "-" << "0,00" << 2 << 0;
     QTest::newRow("minus over whole text") << "5,00" << 0 << 4 << 2 << "-3" << "-3" << 2 << 0;
+    QTest::newRow("minus before the minus") << "-345" << 0 << 0 << 2 << "-" << "345" << 0 << 0;
     QTest::newRow("digit before minus") << "-5,00" << 0 << 0 << 2 << "7" << "-5,00" << 0 << 1;
     QTest::newRow("digit after minus") << "-5,00" << 1 << 0 << 2 << "7" << "-75,00" << 2 << 0;
     QTest::newRow("no decimals refuses comma") << "12" << 2 << 0 << 0 << "," << "12" << 2 << 1;

@@ -6,10 +6,13 @@
 #include "host_interface/SessionHelpers.h"
 #include "host_interface/U_Datamodule_Library.h"
 #include "platform/app/Messages.h"
+#include "platform/app/ModuleApplication.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/i18n/LangDispatcher.h"
+
+#include <QPointer>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -296,6 +299,56 @@ private slots:
         QCOMPARE(messages.size(), errorBoxes);
         if (errorBoxes)
             QCOMPARE(messages.first().type, app::MsgType::Error);
+    }
+
+    // The release finishes the module's windows released through the queue
+    // and leaves the host's pending deletions to the host.
+    void libExitReleasesOnlyTheModulesObjects()
+    {
+        module::DBSync(fx->db);
+        QPointer<QObject> hosts = new QObject;
+        QPointer<QObject> modules = new QObject;
+        hosts->deleteLater();
+        app::ModuleApplication::releaseLater(modules);
+        module::LibExit();
+        QVERIFY(!modules);
+        QVERIFY(hosts);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!hosts);
+        module::ensureStarted();
+    }
+
+    // The standard message-box titles and Qt's own dialogs follow the
+    // module's language.
+    void standardTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("printButton");
+        QTest::newRow("Portuguese") << "1" << "Aviso" << "Confirmação" << "Imprimir";
+        QTest::newRow("Spanish") << "2" << "Advertencia" << "Confirmación" << "Imprimir";
+        QTest::newRow("English") << "3" << "Warning" << "Confirm" << "Print";
+    }
+
+    void standardTextsFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, warning);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, printButton);
+        fx->handOver({{QStringLiteral("LANGUAGE"), language}});
+        module::DBSync(fx->db);
+        app::Messages::show(QStringLiteral("x"), app::MsgType::Warning);
+        app::Messages::show(QStringLiteral("y"), app::MsgType::Confirmation, app::MsgButtons::YesNo);
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0].title, warning);
+        QCOMPARE(messages[1].title, confirmation);
+        QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), printButton);
+        // A title the caller gives stays as given.
+        app::Messages::show(QStringLiteral("z"), app::MsgType::Information, app::MsgButtons::Ok,
+                            app::Messages::TitleProcessoConcluido);
+        QCOMPARE(messages[2].title, app::Messages::TitleProcessoConcluido);
     }
 
     void libExitTwice()

@@ -54,7 +54,12 @@ void TestFormats::values_data()
     QTest::newRow("date and time") << QVariant(t) << "dd/mm/yyyy hh:nn" << "05/03/2024 14:07";
     QTest::newRow("date only format") << QVariant(t) << "dd/mm/yyyy" << "05/03/2024";
     QTest::newRow("date, no format") << QVariant(QDate(2024, 3, 5)) << "" << "05/03/2024";
-    QTest::newRow("text as it is") << QVariant("05/03/2024") << "#,##0.00" << "05/03/2024";
+    QTest::newRow("text as it is") << QVariant("05/03/2024") << "" << "05/03/2024";
+    QTest::newRow("text in an amount") << QVariant("abc") << "#,##0.00" << "#ERRO";
+    QTest::newRow("number held as text") << QVariant("1234.5") << "#,##0.00" << "1.234,50";
+    QTest::newRow("infinite amount") << QVariant(qInf()) << "#,##0.00" << "#ERRO";
+    QTest::newRow("negative infinity") << QVariant(-qInf()) << "#,##0.00" << "#ERRO";
+    QTest::newRow("not a number") << QVariant(qQNaN()) << "#,##0.00" << "#ERRO";
     QTest::newRow("integer, no format") << QVariant(qint64(1234567)) << "" << "1234567";
     QTest::newRow("integer with format") << QVariant(qint64(1234567)) << "#,##0.00" << "1.234.567,00";
     QTest::newRow("null amount reads as zero") << QVariant() << "#,##0.00" << "0,00";

@@ -333,18 +333,20 @@ void TstPrintForm5::enterMovesToNextField()
             return list->currentText();
         return edit->text();
     };
-    std::unique_ptr<QSignalSpy> returns;
-    if (edit)
-        returns = std::make_unique<QSignalSpy>(edit, &QLineEdit::returnPressed);
+    // The field's own key-down comes first, while it has the focus.
+    int keyDowns = 0;
+    if (edit && edit != w->E_Valor)
+        connect(edit, &QLineEdit::returnPressed, w.get(), [&] { keyDowns += edit->hasFocus(); });
+    connect(w->E_Valor, &TNumEdit::keyDown, w.get(),
+            [&](int& key, Qt::KeyboardModifiers) { keyDowns += key == Qt::Key_Return && w->E_Valor->hasFocus(); });
     QSignalSpy beeps(w->E_Valor, &TNumEdit::beeped);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
     QCOMPARE(textOf(), text);
-    // The field never saw the key: no beep, no return.
-    if (returns)
-        QCOMPARE(returns->count(), 0);
+    QCOMPARE(keyDowns, edit ? 1 : 0);
+    // The field never typed the key: no beep, nothing inserted.
     QCOMPARE(beeps.count(), 0);
     QVERIFY(!QApplication::activePopupWidget());
     QVERIFY(w->isVisible());

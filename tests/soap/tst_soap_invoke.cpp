@@ -41,10 +41,26 @@ pugi::xml_node bodyOf(pugi::xml_document& doc, const QByteArray& bytes)
 }
 
 using BadTable = std::function<void(BindingDef&)>;
+using Fill = std::function<void(const testbinding::Fixture&, Remotable&)>;
+
+const QByteArray kEnc = "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\"";
+
+// "Codigo/Qtd" of each item of Buscar's result, "nil" for a null item.
+QString items(const Remotable& response)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < response.count(u"return"); ++i) {
+        const Remotable* item = response.objectAt(u"return", i);
+        out << (item ? item->get<QString>(u"Codigo") + QLatin1Char('/') + QString::number(item->get<qint32>(u"Qtd"))
+                     : QStringLiteral("nil"));
+    }
+    return out.join(QLatin1Char(';'));
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(BadTable)
+Q_DECLARE_METATYPE(Fill)
 
 class TestSoapInvoke : public QObject {
     Q_OBJECT
@@ -251,6 +267,42 @@ private slots:
         QCOMPARE(response->objectAt(u"return", 1), nullptr);
     }
 
+    // Encoded responses that carry a value once and point to it: a string
+    // shared by two items, and every structure apart (the multiRef form),
+    // references inside referenced values included.
+    void multiReferenceValuesAreFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("shared string") << QByteArray(
+            "<m:BuscarResponse xmlns:m=\"urn:x\"><return><item><Codigo href=\"#s1\"/><Qtd>4</Qtd></item>"
+            "<item><Codigo href=\"#s1\"/><Qtd>5</Qtd></item></return></m:BuscarResponse>"
+            "<multiRef id=\"s1\" soapenc:root=\"0\" " + kEnc + ">A1</multiRef>")
+                                       << "A1/4;A1/5";
+        const QByteArray apart =
+            "<multiRef id=\"arr\" soapenc:root=\"0\" soapenc:arrayType=\"ns:Item[3]\" " + kEnc +
+            "><item href=\"#id0\"/><item href=\"#id1\"/><item href=\"#id2\"/></multiRef>"
+            "<multiRef id=\"id0\" soapenc:root=\"0\" " + kEnc + "><Codigo href=\"#id3\"/><Qtd>1</Qtd></multiRef>"
+            "<multiRef id=\"id1\" soapenc:root=\"0\" " + kEnc + "><Qtd href=\"#id4\"/><Codigo>C3</Codigo></multiRef>"
+            "<multiRef id=\"id2\" soapenc:root=\"0\" xsi:nil=\"true\" " + kEnc +
+            " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/>"
+            "<multiRef id=\"id3\" soapenc:root=\"0\" " + kEnc + ">B2</multiRef>"
+            "<multiRef id=\"id4\" soapenc:root=\"0\" " + kEnc + ">2</multiRef>";
+        const QByteArray message =
+            "<m:BuscarResponse xmlns:m=\"urn:x\"><return href=\"#arr\"/></m:BuscarResponse>";
+        QTest::newRow("structures apart") << message + apart << "B2/1;C3/2;nil";
+        QTest::newRow("structures apart, ahead of the message") << apart + message << "B2/1;C3/2;nil";
+    }
+    void multiReferenceValuesAreFollowed()
+    {
+        QFETCH(QByteArray, body);
+        testbinding::Fixture f;
+        FakeTransport transport;
+        Invoker ws(f.iface("IRpc"), transport, f.invokables, f.remotables);
+        const auto response = ws.readResponse(u"Buscar", envelope(body));
+        QTEST(items(*response), "expected");
+    }
+
     // Responses come from outside: whatever arrives, the call ends with a
     // clear error and never crashes or hangs.
     void hostileResponsesAreRejected_data()
@@ -277,6 +329,25 @@ private slots:
         QTest::newRow("text for an integer") << envelope("<R><return>cinco</return></R>") << "\"return\"";
         QTest::newRow("integer overflow") << envelope("<R><return>2147483648</return></R>") << "\"return\"";
         QTest::newRow("elements for an integer") << envelope("<R><return><x>1</x></return></R>") << "\"return\"";
+        QTest::newRow("dangling reference")
+            << envelope("<R><return href=\"#nada\"/><c>x</c><d>1</d></R><multiRef id=\"outro\">1</multiRef>")
+            << "\"#nada\", que não existe";
+        QTest::newRow("reference out of the response")
+            << envelope("<R><return href=\"http://exemplo/v\"/><c>x</c><d>1</d></R>") << "fora da resposta";
+        QTest::newRow("reference cycle")
+            << envelope("<R><return href=\"#a\"/><c>x</c><d>1</d></R><v id=\"a\" href=\"#b\"/><v id=\"b\" href=\"#a\"/>")
+            << "ciclo";
+        QTest::newRow("reference to itself") << envelope("<R><return id=\"r\" href=\"#r\"/><c>x</c><d>1</d></R>")
+                                             << "ciclo";
+        QTest::newRow("ambiguous reference")
+            << envelope("<R><return href=\"#a\"/><c>x</c><d>1</d></R><v id=\"a\">1</v><v id=\"a\">2</v>")
+            << "mais de um elemento";
+        QByteArray chain = "<R><return href=\"#v0\"/><c>x</c><d>1</d></R>";
+        for (int i = 0; i < 100; ++i)
+            chain += "<v id=\"v" + QByteArray::number(i) + "\" href=\"#v" + QByteArray::number(i + 1) + "\"/>";
+        QTest::newRow("long chain of references") << envelope(chain + "<v id=\"v100\">1</v>") << "aninhamento";
+        QTest::newRow("missing out parameter") << envelope("<R><return>5</return><c>x</c></R>") << "obrigatório \"d\"";
+        QTest::newRow("missing result") << envelope("<R><c>x</c><d>1</d></R>") << "obrigatório \"return\"";
     }
     void hostileResponsesAreRejected()
     {
@@ -292,6 +363,104 @@ private slots:
         } catch (const ResponseError& e) {
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
         }
+    }
+
+    // A structure that points back into itself is refused, not read forever.
+    void structuralCycleIsRefused()
+    {
+        testbinding::Fixture f;
+        FakeTransport transport;
+        Invoker ws(f.iface("IRpc"), transport, f.invokables, f.remotables);
+        const qsizetype before = Remotable::liveObjects();
+        try {
+            ws.readResponse(u"Buscar", envelope("<m:BuscarResponse xmlns:m=\"urn:x\"><return href=\"#arr\"/></m:BuscarResponse>"
+                                                "<multiRef id=\"arr\"><item href=\"#i\"/></multiRef>"
+                                                "<multiRef id=\"i\"><Qtd>1</Qtd><Codigo href=\"#arr\"/></multiRef>"));
+            QFAIL("accepted");
+        } catch (const ResponseError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("ciclo")), qPrintable(e.message()));
+        }
+        QCOMPARE(Remotable::liveObjects(), before);
+    }
+
+    void missingRequiredMemberOfAResultIsRefused()
+    {
+        testbinding::Fixture f;
+        FakeTransport transport;
+        Invoker ws(f.iface("IRpc"), transport, f.invokables, f.remotables);
+        try {
+            ws.readResponse(u"Buscar", envelope("<m:BuscarResponse xmlns:m=\"urn:x\"><return><item><Qtd>1</Qtd></item>"
+                                                "<item><Codigo>A</Codigo></item></return></m:BuscarResponse>"));
+            QFAIL("accepted");
+        } catch (const ResponseError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("\"Qtd\"")), qPrintable(e.message()));
+        }
+    }
+
+    // Texts go out as they are: a CR stays a CR at the other end, and a
+    // character XML cannot carry stops the call before anything is sent.
+    void requestTextsKeepTheirCharacters()
+    {
+        testbinding::Fixture f;
+        FakeTransport transport;
+        transport.response = envelope("<R><return>1</return><c>x</c><d>1</d></R>");
+        Invoker ws(f.iface("IRpc"), transport, f.invokables, f.remotables);
+        auto request = ws.newRequest(u"Somar");
+        const QString text = QStringLiteral("linha 1\r\nlinha 2\rfim\tcom tab");
+        request->set<QString>(u"c", text);
+        ws.call(u"Somar", *request);
+        QVERIFY2(transport.sent.body.contains("linha 1&#13;\nlinha 2&#13;fim\tcom tab"), transport.sent.body.constData());
+        QVERIFY(!transport.sent.body.contains('\r'));
+        pugi::xml_document doc;
+        QCOMPARE(QString::fromUtf8(bodyOf(doc, transport.sent.body).child("NS1:Somar").child("c").text().get()), text);
+    }
+
+    void textsXmlCannotCarryAreRefused_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<Fill>("fill");
+        QTest::addColumn<QString>("member");
+        QTest::newRow("control character") << "Somar" << Fill([](const testbinding::Fixture&, Remotable& r) {
+            r.set<QString>(u"c", QStringLiteral("a\x01b"));
+        }) << "c";
+        QTest::newRow("escape character") << "Somar" << Fill([](const testbinding::Fixture&, Remotable& r) {
+            r.set<QString>(u"c", QStringLiteral("\x1b[0m"));
+        }) << "c";
+        QTest::newRow("not a character") << "Somar" << Fill([](const testbinding::Fixture&, Remotable& r) {
+            r.set<QString>(u"c", QString(QChar(0xFFFF)));
+        }) << "c";
+        QTest::newRow("half a surrogate pair") << "Somar" << Fill([](const testbinding::Fixture&, Remotable& r) {
+            r.set<QString>(u"c", QStringLiteral("x") + QChar(0xD83D));
+        }) << "c";
+        QTest::newRow("nested member") << "Enviar" << Fill([](const testbinding::Fixture& f, Remotable& r) {
+            auto pedido = Remotable::create(f.type("Pedido"));
+            pedido->set<QString>(u"Nome", QStringLiteral("a\x0b" "b"));
+            (void)r.setObject(u"pedido", std::move(pedido));
+        }) << "Nome";
+        QTest::newRow("reference in an XML member") << "Enviar" << Fill([](const testbinding::Fixture& f, Remotable& r) {
+            auto pedido = Remotable::create(f.type("Pedido"));
+            pedido->set(u"Esquema", XmlFragment{QStringLiteral("<a b=\"&#2;\">ok</a>")});
+            (void)r.setObject(u"pedido", std::move(pedido));
+        }) << "Esquema";
+    }
+    void textsXmlCannotCarryAreRefused()
+    {
+        QFETCH(QString, operation);
+        QFETCH(Fill, fill);
+        QFETCH(QString, member);
+        testbinding::Fixture f;
+        FakeTransport transport;
+        const bool document = operation == QLatin1String("Enviar");
+        Invoker ws(f.iface(document ? "IDoc" : "IRpc"), transport, f.invokables, f.remotables);
+        auto request = ws.newRequest(operation);
+        fill(f, *request);
+        try {
+            ws.call(operation, *request);
+            QFAIL("sent");
+        } catch (const soap::Error& e) {
+            QVERIFY2(e.message().contains(QLatin1Char('"') + member + QLatin1Char('"')), qPrintable(e.message()));
+        }
+        QVERIFY(transport.sent.body.isEmpty());
     }
 
     void faultBecomesAFaultError_data()

@@ -33,12 +33,13 @@ QStringList childNames(const QString& xml)
     return names;
 }
 
-ObjectPtr readBack(const testbinding::Fixture& f, const QString& xml, const char* cls, Style style = Style::Document)
+ObjectPtr readBack(const testbinding::Fixture& f, const QString& xml, const char* cls, Style style = Style::Document,
+                   const ResponseLimits& limits = {})
 {
     pugi::xml_document doc;
     if (!doc.load_string(xml.toUtf8().constData()))
         throw std::runtime_error("test XML does not parse");
-    return Reader(f.remotables, style).readObject(doc.document_element(), f.type(cls));
+    return Reader(f.remotables, style, limits).readObject(doc.document_element(), f.type(cls));
 }
 
 using Setter = std::function<void(Remotable&)>;
@@ -284,12 +285,64 @@ private slots:
     {
         testbinding::Fixture f;
         const auto back = readBack(
-            f, QStringLiteral("<x:Pedido xmlns:x=\"urn:outro\"><x:Extra>1</x:Extra><x:Id>5</x:Id><Nome xsi:nil=\"true\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/></x:Pedido>"),
+            f, QStringLiteral("<x:Pedido xmlns:x=\"urn:outro\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><x:Extra>1</x:Extra>"
+                              "<x:Id>5</x:Id><Nome xsi:nil=\"true\"/><Quando xsi:nil=\"true\"/></x:Pedido>"),
             "Pedido");
         QCOMPARE(back->get<qint32>(u"Id"), 5);
         QVERIFY(back->get<XSDateTime>(u"Quando").isNull());
         QVERIFY(back->isSpecified(u"Nome"));
         QVERIFY(!back->isSpecified(u"Itens"));
+    }
+
+    // Optional members may be absent; a required one (nil is enough) may not,
+    // at any level.
+    void readerRefusesMissingRequiredMembers_data()
+    {
+        QTest::addColumn<QString>("members");
+        QTest::addColumn<QString>("missing"); // empty: accepted
+        const QString nil = QStringLiteral("<Quando xsi:nil=\"true\"/>");
+        QTest::newRow("required present, optional absent") << "<Id>1</Id>" + nil << "";
+        QTest::newRow("required top-level member") << nil << "Id";
+        QTest::newRow("required member of a nested object")
+            << "<Id>1</Id>" + nil + "<Endereco><Rua>A</Rua></Endereco>" << "Numero";
+        QTest::newRow("required member of an array item")
+            << "<Id>1</Id>" + nil + "<Itens><Item><Qtd>1</Qtd></Item><Item/></Itens>" << "Qtd";
+        QTest::newRow("nil nested object") << "<Id>1</Id>" + nil + "<Endereco xsi:nil=\"true\"/>" << "";
+    }
+    void readerRefusesMissingRequiredMembers()
+    {
+        QFETCH(QString, members);
+        QFETCH(QString, missing);
+        testbinding::Fixture f;
+        const QString xml = QStringLiteral("<Pedido xmlns=\"urn:teste\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">%1</Pedido>")
+                                .arg(members);
+        try {
+            readBack(f, xml, "Pedido");
+            QVERIFY2(missing.isEmpty(), "accepted");
+        } catch (const ResponseError& e) {
+            QVERIFY2(!missing.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("obrigatório \"%1\"").arg(missing)), qPrintable(e.message()));
+        }
+    }
+
+    // A small value pointed at many times must not grow past the size limit
+    // once every reference is written out.
+    void referencesCannotExpandPastTheSizeLimit()
+    {
+        testbinding::Fixture f;
+        const QString big = QString(64 * 1024, QLatin1Char('x'));
+        const QString xml = QStringLiteral("<r><Pedido xmlns=\"urn:teste\"><Id>1</Id><Quando/>%1</Pedido><s id=\"big\">%2</s></r>")
+                                .arg(QStringLiteral("<Tags href=\"#big\"/>").repeated(20), big);
+        pugi::xml_document doc;
+        QVERIFY(doc.load_string(xml.toUtf8().constData()));
+        const pugi::xml_node pedido = doc.document_element().first_child();
+        QCOMPARE(Reader(f.remotables, Style::Document, {2 * 1024 * 1024, 64}).readObject(pedido, f.type("Pedido"))->count(u"Tags"), 20);
+        try {
+            Reader(f.remotables, Style::Document, {512 * 1024, 64}).readObject(pedido, f.type("Pedido"));
+            QFAIL("accepted");
+        } catch (const ResponseError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("limite")), qPrintable(e.message()));
+        }
     }
 };
 

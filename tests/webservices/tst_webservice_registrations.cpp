@@ -62,6 +62,12 @@ private slots:
                      "WS_CEP interfaces=1 operations=0 parameters=0 classes=1 types=1 itemnames=0",
                      "WSIntegracaoRavex interfaces=3 operations=0 parameters=0 classes=35 types=16 itemnames=6",
                      "WSIntegracaoSafeTrace interfaces=1 operations=0 parameters=0 classes=0 types=0 itemnames=0",
+                     // Operations count the results among the parameters; classes count both classes of
+                     // each element/type pair; types are the enumerations and the arrays.
+                     "WSCargas interfaces=1 operations=101 parameters=187 classes=468 types=180 itemnames=117",
+                     "WSNFe interfaces=1 operations=34 parameters=82 classes=174 types=80 itemnames=32",
+                     "WSCTe interfaces=1 operations=42 parameters=110 classes=238 types=111 itemnames=53",
+                     "WSMDFe interfaces=1 operations=11 parameters=28 classes=94 types=49 itemnames=21",
                      "InvoiceCareServices1 interfaces=1 operations=0 parameters=0 classes=0 types=2 itemnames=0",
                      "WS_MDE interfaces=1 operations=0 parameters=0 classes=1 types=1 itemnames=0",
                      "U_RoterizacaoVisilogWS interfaces=1 operations=0 parameters=0 classes=0 types=0 itemnames=0",
@@ -99,6 +105,14 @@ private slots:
         QTest::newRow("LeitorCarnesWS") << "LeitorCarnesWS" << "WSIntegracaoSafeTrace"
                                         << "{A48CE8A4-A109-2C0F-7C19-6F8A7CD753CD}" << "^https?://[^/]+/$" << "UTF-8"
                                         << "" << true << 1;
+        QTest::newRow("ICargas") << "ICargas" << "WSCargas" << "{84AE44A1-D31A-3469-0250-07F89224BC94}" << dotnet
+                                 << "utf-8" << "{ns}ICargas/%operationName%" << true << 101;
+        QTest::newRow("INFe") << "INFe" << "WSNFe" << "{962A44B6-80C1-3A54-84D7-09A893F36BCC}" << dotnet << "utf-8"
+                              << "{ns}INFe/%operationName%" << true << 34;
+        QTest::newRow("ICTe") << "ICTe" << "WSCTe" << "{34419398-8DEB-8BCA-3692-08ABF2F5E622}" << dotnet << "utf-8"
+                              << "{ns}ICTe/%operationName%" << true << 42;
+        QTest::newRow("IMDFe") << "IMDFe" << "WSMDFe" << "{5C66A51F-2581-396D-29FE-2EF0CA825275}" << dotnet
+                               << "utf-8" << "{ns}IMDFe/%operationName%" << true << 11;
         QTest::newRow("InvoiceCare") << "InvoiceCareServicesSoap" << "InvoiceCareServices1"
                                      << "{FD8528D2-28B5-6B58-DB7B-2B480F856475}" << dotnet << "utf-8"
                                      << "{ns}%operationName%" << true << 2;
@@ -151,6 +165,8 @@ private slots:
         QTest::newRow("Ravex SOAP") << "SiviraFullWebServiceSoap" << "sgrImportarProgramacao"
                                     << "{ns}/sgrImportarProgramacao";
         QTest::newRow("InvoiceCare") << "InvoiceCareServicesSoap" << "ObterDadosNFe" << "{ns}ObterDadosNFe";
+        QTest::newRow("ICargas") << "ICargas" << "GerarEncaixeRetira" << "{ns}ICargas/GerarEncaixeRetira";
+        QTest::newRow("ICTe") << "ICTe" << "BuscarCTesTk" << "{ns}ICTe/BuscarCTesTk";
         QTest::newRow("VisiLog") << "VisiLog_Rotas_PRO_WSSoap" << "getRotasPer" << "{ns}getRotasPer";
         QTest::newRow("empty: HttpGet") << "SiviraFullWebServiceHttpGet" << "Autenticar" << "";
         QTest::newRow("empty: SafeTrace") << "LeitorCarnesWS" << "xml" << "";
@@ -316,6 +332,11 @@ private slots:
         QTest::newRow("sgrRetornaReservasCliente") << "WSIntegracaoRavex" << "sgrRetornaReservasCliente"
                                                    << QStringList{};
         QTest::newRow("requestTO") << "WS_PamCard" << "requestTO" << QStringList{};
+        // The freight platform's members are all optional, but for the bookings.
+        QTest::newRow("RetornoOfboolean") << "WSMDFe" << "RetornoOfboolean" << QStringList{};
+        QTest::newRow("Pedido_Unilever") << "WSCargas" << "Pedido_Unilever" << QStringList{};
+        QTest::newRow("BookingStatus") << "WSCargas" << "BookingStatus"
+                                       << QStringList{"ShipmentStatus", "StatusMaritme", "StatusAir"};
     }
     void newObjectWritesRequiredMembersOnly()
     {

@@ -2,10 +2,13 @@
 
 #include "controls/DBLookupComboBox.h"
 #include "db/KaldoDatabase.h"
+#include "errors/MensagemErro.h"
+#include "host_interface/DeploymentSettings.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/report_engine/DisplayFormat.h"
 #include "platform/report_engine/Report.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 #include "tools/abt050_report/Sessao.h"
@@ -30,10 +33,10 @@ QString unico(const QCommandLineParser& p, const QString& nome, bool obrigatorio
 {
     const QStringList valores = p.values(nome);
     if (valores.size() > 1)
-        argumentoInvalido(QStringLiteral("--%1 given more than once").arg(nome));
+        argumentoInvalido(QStringLiteral("--%1 informado mais de uma vez").arg(nome));
     if (valores.isEmpty() || valores.first().trimmed().isEmpty()) {
         if (obrigatorio)
-            argumentoInvalido(QStringLiteral("--%1 is required").arg(nome));
+            argumentoInvalido(QStringLiteral("--%1 é obrigatório").arg(nome));
         return {};
     }
     return valores.first();
@@ -43,24 +46,25 @@ QDate data(const QCommandLineParser& p, const QString& nome)
 {
     const QString texto = unico(p, nome, true);
     const QDate d = QDate::fromString(texto, FormatoData);
-    if (!d.isValid())
-        argumentoInvalido(QStringLiteral("--%1: invalid date '%2' (DD/MM/YYYY)").arg(nome, texto));
+    // The enterprise system's dates run from 1900 to 9999.
+    if (!d.isValid() || d.year() < 1900 || d.year() > 9999)
+        argumentoInvalido(QStringLiteral("--%1: data inválida '%2' (DD/MM/AAAA)").arg(nome, texto));
     return d;
 }
 
 void opcoesDe(QCommandLineParser& p)
 {
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    p.addOption({QStringLiteral("db"), QStringLiteral("Folder of the database files."), QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("odbc"), QStringLiteral("ODBC data source name or connection string, in place of --db."),
-                 QStringLiteral("CONNECTION")});
-    p.addOption({QStringLiteral("empresa"), QStringLiteral("Company code."), QStringLiteral("CODE")});
-    p.addOption({QStringLiteral("de"), QStringLiteral("First day of the period."), QStringLiteral("DD/MM/YYYY")});
-    p.addOption({QStringLiteral("ate"), QStringLiteral("Last day of the period."), QStringLiteral("DD/MM/YYYY")});
-    p.addOption({QStringLiteral("sintetico"), QStringLiteral("Synthetic report: one line a day.")});
-    p.addOption({QStringLiteral("analitico"), QStringLiteral("Analytic report: each day with what falls due.")});
-    p.addOption({QStringLiteral("pdf"), QStringLiteral("PDF file to write."), QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("usuario"), QStringLiteral("Database user of the session (default KALDO_DEMO)."),
+    p.addOption({QStringLiteral("db"), QStringLiteral("Pasta dos arquivos do banco de dados."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("odbc"), QStringLiteral("Fonte de dados ODBC ou texto de conexão, no lugar de --db."),
+                 QStringLiteral("CONEXAO")});
+    p.addOption({QStringLiteral("empresa"), QStringLiteral("Código da empresa."), QStringLiteral("CODE")});
+    p.addOption({QStringLiteral("de"), QStringLiteral("Primeiro dia do período."), QStringLiteral("DD/MM/YYYY")});
+    p.addOption({QStringLiteral("ate"), QStringLiteral("Último dia do período."), QStringLiteral("DD/MM/YYYY")});
+    p.addOption({QStringLiteral("sintetico"), QStringLiteral("Relatório sintético: uma linha por dia.")});
+    p.addOption({QStringLiteral("analitico"), QStringLiteral("Relatório analítico: cada dia com o que vence nele.")});
+    p.addOption({QStringLiteral("pdf"), QStringLiteral("Arquivo PDF a gravar."), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário do banco de dados da sessão (padrão KALDO_DEMO)."),
                  QStringLiteral("NAME")});
     p.addHelpOption();
 }
@@ -85,14 +89,15 @@ QString textoDaEmpresa(qint64 empresa)
 QString textoDeAjuda()
 {
     return QStringLiteral(
-        "Usage: abt050-report (--db DIR | --odbc CONNECTION) --empresa CODE --de DD/MM/YYYY\n"
-        "                     --ate DD/MM/YYYY (--sintetico | --analitico) --pdf FILE [--usuario NAME]\n"
-        "Writes the ABT050 report (available cash by due date) of a company and a period\n"
-        "to a PDF file, from the SQLite database files of DIR or through ODBC (a data\n"
-        "source name or a full connection string; ABT050_USER_NAME and ABT050_PASSWORD\n"
-        "give the login).\n"
-        "Exit codes: 0 written; 1 database or file error; 2 bad arguments or period;\n"
-        "3 no data for the report. Nothing is written unless the exit code is 0.\n");
+        "Uso: abt050-report (--db PASTA | --odbc CONEXAO) --empresa CÓDIGO --de DD/MM/AAAA\n"
+        "                   --ate DD/MM/AAAA (--sintetico | --analitico) --pdf ARQUIVO [--usuario NOME]\n"
+        "Grava em um arquivo PDF o relatório ABT050 (saldo disponível por vencimento) de uma\n"
+        "empresa e um período, a partir dos arquivos do banco de dados SQLite da PASTA ou por\n"
+        "ODBC (um nome de fonte de dados ou um texto de conexão completo; ABT050_USER_NAME e\n"
+        "ABT050_PASSWORD dão o login).\n"
+        "Códigos de saída: 0 gravado; 1 erro de banco de dados ou de arquivo; 2 argumentos ou\n"
+        "período inválidos; 3 sem dados para o relatório; 130 interrompido. Nada é gravado\n"
+        "se o código de saída não for 0.\n");
 }
 
 std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
@@ -104,24 +109,24 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
     if (p.isSet(QStringLiteral("help")))
         return std::nullopt;
     if (!p.positionalArguments().isEmpty())
-        argumentoInvalido(QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first()));
+        argumentoInvalido(QStringLiteral("argumento inesperado '%1'").arg(p.positionalArguments().first()));
 
     Opcoes o;
     o.odbc = unico(p, QStringLiteral("odbc"), false);
     o.pasta = unico(p, QStringLiteral("db"), o.odbc.isEmpty());
     if (!o.odbc.isEmpty() && !o.pasta.isEmpty())
-        argumentoInvalido(QStringLiteral("give only one of --db and --odbc"));
+        argumentoInvalido(QStringLiteral("informe apenas uma das opções --db e --odbc"));
     const QString empresa = unico(p, QStringLiteral("empresa"), true);
     bool ok = false;
     o.empresa = empresa.toLongLong(&ok);
     if (!ok || o.empresa < 0)
-        argumentoInvalido(QStringLiteral("--empresa: '%1' is not a company code").arg(empresa));
+        argumentoInvalido(QStringLiteral("--empresa: '%1' não é um código de empresa").arg(empresa));
     o.dataInicial = data(p, QStringLiteral("de"));
     o.dataFinal = data(p, QStringLiteral("ate"));
     const bool sintetico = p.isSet(QStringLiteral("sintetico"));
     const bool analitico = p.isSet(QStringLiteral("analitico"));
     if (sintetico == analitico)
-        argumentoInvalido(QStringLiteral("give exactly one of --sintetico and --analitico"));
+        argumentoInvalido(QStringLiteral("informe exatamente uma das opções --sintetico e --analitico"));
     o.sintetico = sintetico;
     o.pdf = unico(p, QStringLiteral("pdf"), true);
     if (p.isSet(QStringLiteral("usuario")))
@@ -138,8 +143,12 @@ QString codigoFormatado(qint64 empresa)
     return QStringLiteral("###");
 }
 
-void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso)
+namespace {
+
+void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso,
+                    const std::function<bool()>& interromper)
 {
+    const auto interrompido = [&] { return interromper && interromper(); };
     auto informar = [&](const QString& texto) {
         if (progresso)
             progresso(texto);
@@ -158,19 +167,40 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
     const QString inicio = opcoes.dataInicial.toString(FormatoData);
     const QString fim = opcoes.dataFinal.toString(FormatoData);
 
-    informar(QStringLiteral("reading the %1 report of company %2 from %3 to %4")
-                 .arg(opcoes.sintetico ? QStringLiteral("synthetic") : QStringLiteral("analytic"))
+    informar(QStringLiteral("lendo o relatório %1 da empresa %2 de %3 a %4")
+                 .arg(opcoes.sintetico ? QStringLiteral("sintético") : QStringLiteral("analítico"))
                  .arg(opcoes.empresa)
                  .arg(inicio, fim));
     const RelatoriosSaldoDisponivel::Filtro filtro{double(opcoes.empresa), opcoes.dataInicial, opcoes.dataFinal,
                                                    textoDaEmpresa(opcoes.empresa)};
     data::Query* query = opcoes.sintetico ? relatorios.Q_Sintetico : relatorios.Q_Analitico;
     rpt::Report* report = opcoes.sintetico ? relatorios.Relatorio : relatorios.RelatorioAnalitico;
+    // Rows read, then rows laid out and pages written, by tenths.
+    int decimoAnterior = -1;
+    const auto porDecimos = [&](const QString& etapa, int feito, int total) {
+        const int decimo = total > 0 ? feito * 10 / total : 10;
+        if (decimo != decimoAnterior) {
+            decimoAnterior = decimo;
+            informar(QStringLiteral("%1: %2 de %3").arg(etapa).arg(feito).arg(total));
+        }
+    };
+    for (data::Query* q : {relatorios.Q_TotalGeral, query})
+        q->onProgress = [&](int) { return !interrompido(); };
+    report->setProgress([&](const rpt::Report::Progress& p) {
+        if (interrompido())
+            throw core::Cancelled();
+        if (p.stage == rpt::Report::Progress::Stage::Rows)
+            porDecimos(QStringLiteral("linhas dispostas"), p.done, p.total);
+        else
+            porDecimos(QStringLiteral("páginas gravadas"), p.done, p.total);
+        if (p.done == p.total)
+            decimoAnterior = -1;
+    });
     relatorios.abrir(relatorios.Q_TotalGeral, filtro);
     relatorios.abrir(query, filtro);
     if (query->isEmpty())
         throw Falha(SemDadosTexto, SemDados);
-    informar(QStringLiteral("%1 rows read in %2 ms; writing the report").arg(query->recordCount()).arg(relogio.elapsed()));
+    informar(QStringLiteral("%1 linhas lidas em %2 ms; gravando o relatório").arg(query->recordCount()).arg(relogio.elapsed()));
 
     // The PDF device writes the file aside and puts it in place only when
     // whole: on any failure the earlier file stays as it was.
@@ -180,12 +210,39 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
     try {
         report->print();
     } catch (const core::Error& e) {
-        throw Falha(QStringLiteral("cannot write '%1': %2").arg(opcoes.pdf, e.message()), Erro);
+        throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.pdf, e.message()), Erro);
     }
-    informar(QStringLiteral("wrote %1 (%2 bytes) in %3 ms")
+    if (const int invalidos = report->invalidValueCount())
+        informar(QStringLiteral("atenção: %1 valor(es) que não são números finitos foram impressos como %2")
+                     .arg(invalidos)
+                     .arg(rpt::InvalidNumberMark));
+    informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms")
                  .arg(destino.absoluteFilePath())
                  .arg(QFileInfo(destino.absoluteFilePath()).size())
                  .arg(relogio.elapsed()));
+}
+
+} // namespace
+
+void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso,
+           const std::function<bool()>& interromper)
+{
+    try {
+        gerarRelatorio(opcoes, progresso, interromper);
+    } catch (const core::Cancelled&) {
+        throw Falha(QStringLiteral("interrompido; nada foi gravado"), Interrompido);
+    }
+}
+
+QString mensagemDoErro(const Opcoes& opcoes, const QString& mensagemTecnica)
+{
+    try {
+        // A session of its own: the run's one has ended with the error.
+        const Sessao sessao(opcoes);
+        return errors::mensagemErro(mensagemTecnica);
+    } catch (const std::exception&) {
+        return mensagemTecnica;
+    }
 }
 
 } // namespace abt050_report

@@ -23,7 +23,7 @@ struct Opcoes {
 };
 
 // Exit codes of the program.
-enum Saida { Ok = 0, Erro = 1, ErroArgumento = 2, SemDados = 3 };
+enum Saida { Ok = 0, Erro = 1, ErroArgumento = 2, SemDados = 3, Interrompido = 130 };
 
 // An ending with a message for the user and the program's exit code.
 class Falha : public std::runtime_error {
@@ -48,9 +48,15 @@ QString textoDeAjuda();
 QString codigoFormatado(qint64 empresa);
 
 // Runs the totals and the chosen report's query, then writes the report
-// through its PDFFile device to a temporary file beside opcoes.pdf that
-// replaces it only when complete. Progress texts go to `progresso`.
-// Throws Falha; nothing is left behind on any failure.
-void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso = {});
+// through its PDFFile device, which replaces opcoes.pdf only when complete.
+// Progress texts go to `progresso`; `interromper`, asked now and then,
+// stops the run when it answers true (Falha with Interrompido). Throws
+// Falha; nothing is left behind on any failure.
+void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso = {},
+           const std::function<bool()>& interromper = {});
+
+// The text users see for a database error, as the database of opcoes gives
+// it (what the error dialog shows); the raw message when that lookup fails.
+QString mensagemDoErro(const Opcoes& opcoes, const QString& mensagemTecnica);
 
 } // namespace abt050_report

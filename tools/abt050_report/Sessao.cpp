@@ -11,10 +11,10 @@ Sessao::Sessao(const Opcoes& opcoes)
 {
     if (opcoes.odbc.isEmpty()) {
         try {
-            db_ = kaldo::openDatabase(opcoes.pasta);
+            db_ = kaldo::openDatabase(opcoes.pasta, false, DeploymentSettings::load().busyTimeoutMs);
             kaldo::startSession(db_.get(), opcoes.usuario, opcoes.empresa);
         } catch (const data::DatabaseError& e) {
-            throw Falha(QStringLiteral("cannot open the database in '%1': %2").arg(opcoes.pasta, e.message()), Erro);
+            throw Falha(QStringLiteral("não foi possível abrir o banco de dados em '%1': %2").arg(opcoes.pasta, e.message()), Erro);
         }
         conexao_.setDatabaseName(data::DefaultAlias);
         conexao_.attachHandle(db_.get());
@@ -38,7 +38,7 @@ Sessao::Sessao(const Opcoes& opcoes)
             });
         }
     } catch (const data::DatabaseError& e) {
-        throw Falha(QStringLiteral("cannot open the database through ODBC: %1").arg(e.message()), Erro);
+        throw Falha(QStringLiteral("não foi possível abrir o banco de dados por ODBC: %1").arg(e.message()), Erro);
     }
 }
 

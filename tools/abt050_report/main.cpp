@@ -3,9 +3,25 @@
 #include "tools/abt050_report/RelatorioPdf.h"
 
 #include "platform/core/Errors.h"
+#include "platform/data/DatabaseError.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QTextStream>
+#include <csignal>
+
+namespace {
+// Ctrl+C or a polite kill: the run stops at its next step and removes what
+// it was writing. A second signal ends the program at once.
+volatile std::sig_atomic_t g_interrompido = 0;
+
+void interromper(int sinal)
+{
+    g_interrompido = 1;
+    std::signal(sinal, SIG_DFL);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,8 +31,15 @@ int main(int argc, char** argv)
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt's own texts (the command line parser's) in the users' language.
+    QTranslator qt;
+    if (qt.load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt);
     QTextStream err(stderr);
-    auto progresso = [&err](const QString& texto) { err << "abt050-report: " << texto << Qt::endl; };
+    auto progresso = [&err](const QString& texto) {
+        for (const QString& linha : texto.split(QLatin1Char('\n')))
+            err << "abt050-report: " << linha << Qt::endl;
+    };
 
     using namespace abt050_report;
     std::optional<Opcoes> opcoes;
@@ -24,19 +47,27 @@ int main(int argc, char** argv)
         opcoes = lerArgumentos(app.arguments().mid(1));
     } catch (const Falha& f) {
         progresso(f.mensagem());
-        err << "(abt050-report --help shows how to call it)" << Qt::endl;
+        err << "(abt050-report --help mostra como chamá-lo)" << Qt::endl;
         return f.saida();
     }
     if (!opcoes) {
         QTextStream(stdout) << textoDeAjuda();
         return Ok;
     }
+    std::signal(SIGINT, interromper);
+    std::signal(SIGTERM, interromper);
     try {
-        gerar(*opcoes, progresso);
+        gerar(*opcoes, progresso, [] { return g_interrompido != 0; });
         return Ok;
     } catch (const Falha& f) {
         progresso(f.mensagem());
         return f.saida();
+    } catch (const data::DatabaseError& e) {
+        // As the error dialog tells it: the database's text, then the raw
+        // message as technical information.
+        progresso(mensagemDoErro(*opcoes, e.message()));
+        progresso(QStringLiteral("Mensagem Técnica: ") + e.message());
+        return Erro;
     } catch (const std::exception& e) {
         progresso(core::errorText(e));
         return Erro;

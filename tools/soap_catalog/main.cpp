@@ -13,10 +13,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Registrations of the module's web-service bindings"));
+    parser.setApplicationDescription(QStringLiteral("Registros dos serviços web e mapas de campos do módulo"));
     parser.addHelpOption();
-    const QCommandLineOption unitOption(QStringLiteral("unit"), QStringLiteral("Binding unit."), QStringLiteral("UNIT"));
-    const QCommandLineOption xmlOption(QStringLiteral("xml"), QStringLiteral("Class whose empty object is printed."),
+    const QCommandLineOption unitOption(QStringLiteral("unit"), QStringLiteral("Unidade de serviço."), QStringLiteral("UNIT"));
+    const QCommandLineOption xmlOption(QStringLiteral("xml"), QStringLiteral("Classe cujo objeto vazio é mostrado."),
                                        QStringLiteral("TYPE"));
     parser.addOption(unitOption);
     parser.addOption(xmlOption);
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     try {
         if (parser.isSet(xmlOption) || parser.isSet(unitOption)) {
             if (!parser.isSet(xmlOption) || !parser.isSet(unitOption)) {
-                err << "--unit and --xml go together\n";
+                err << "--unit e --xml devem ser informados juntos\n";
                 return 2;
             }
             out << catalog::emptyObjectXml(parser.value(unitOption), parser.value(xmlOption));

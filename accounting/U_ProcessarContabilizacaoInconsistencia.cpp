@@ -1,0 +1,100 @@
+#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
+
+#include "accounting/RelatorioInconsistencia.h"
+#include "controls/DBGrid.h"
+#include "host_interface/SessionHelpers.h"
+#include "platform/app/Dispatcher.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/data/Query.h"
+#include "platform/report_engine/Report.h"
+#include "report_framework/PrintCommand.h"
+#include "ui_U_ProcessarContabilizacaoInconsistencia.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* owner)
+    : TF_Single_Form5(owner), ui(std::make_unique<Ui::F_ProcessarContabilizacaoInconsistencia>())
+{
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    auto* design = new QWidget(this);
+    ui->setupUi(design);
+    addToolBarItems(ui->ToolBarItems);
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ui->Client);
+    delete design;
+    setCaption(QStringLiteral("Inconsistências Contábeis"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    resize(885, 560);
+
+    B_Imprime = ui->B_Imprime;
+    dialogs::styleToolBarButton(B_Imprime);
+    app::on(B_Imprime, &QToolButton::clicked, this, [this](bool) { B_ImprimeClick(B_Imprime); });
+
+    Q_Inconsistencia = new data::Query(this, data::DefaultAlias);
+    Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
+    Q_Inconsistencia->setStatement(data::Statement::load(QStringLiteral("accounting/Q_Inconsistencia")));
+
+    cxGrid1 = ui->cxGrid1;
+    cxGrid1Footer = ui->cxGrid1Footer;
+    cxGrid1->setDataSource(Q_Inconsistencia);
+    cxGrid1->setColumns({
+        {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 76},
+        {QStringLiteral("DATA"), QStringLiteral("Data"), 74},
+        {QStringLiteral("CHAVE"), QStringLiteral("Chave"), 69},
+        {QStringLiteral("ESPECIE"), QStringLiteral("Espécie"), 126},
+        {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 146},
+        {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 0},
+    });
+    connect(&cxGrid1->tableModel(), &QAbstractItemModel::modelReset, this,
+            &TF_ProcessarContabilizacaoInconsistencia::atualizarRodape);
+
+    relatorio_ = new RelatorioInconsistencia(Q_Inconsistencia, this);
+    Relatorio = relatorio_->Relatorio;
+    Relatorio->setBeforePrint([this] { RelatorioBeforePrint(); });
+
+    // The design's query is active: loading the window opens it.
+    Q_Inconsistencia->open();
+}
+
+TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+
+QString TF_ProcessarContabilizacaoInconsistencia::textoTotal(int registros)
+{
+    return QStringLiteral("Total:") + QLocale().toString(registros);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::atualizarRodape()
+{
+    cxGrid1Footer->setText(textoTotal(cxGrid1->model()->rowCount()));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* sender)
+{
+    TF_Single_Form5::FormCreate(sender);
+    sEmpresaContabil = NomeEmpresa(EmpresaAtual());
+    // Both ends of the period are the day the window is created.
+    const QString inicio = DataHoraServidor().toString(core::shortDateFormat());
+    const QString fim = DataHoraServidor().toString(core::shortDateFormat());
+    sPeriodoContabil = inicio + QStringLiteral(" a ") + fim;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* sender) { TF_Single_Form5::FormShow(sender); }
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
+{
+    // The device stays the printer for the rest of the window's life.
+    Relatorio->setDeviceType(rpt::Report::Printer);
+    report_framework::imprimir(*Relatorio, this);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
+{
+    relatorio_->preencher({sEmpresaContabil, sPeriodoContabil});
+}

@@ -1,0 +1,7 @@
+-- The Oracle text runs as it is: substr and the ISO dates sort alike.
+select i.*,
+       substr(i.descricao_erro, 1, 250) descricao
+  from kaldo_fis.inconsistencia_contabilizacao i
+order by i.data,
+         i.especie
+ 

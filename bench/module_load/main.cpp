@@ -1,0 +1,132 @@
+// bench-module-load [--runs N] [--cpu]
+// The module's load with every registration against a bare Qt widget
+// library, each in a fresh process that has not loaded Qt yet (a child of
+// this one; N runs of each, interleaved, the medians compared):
+// - ours: dlopen of libabt050.so (which brings Qt in), then the start
+//   library: the application object, a hidden widget and every
+//   registration of the module's first start (ModuleStart.cpp says why
+//   they run there). The start library's own load counts against us.
+// - baseline: dlopen of a library that links Qt Widgets and makes the
+//   application object and a hidden widget.
+// --cpu times with the child's CPU clock (user and system, page faults
+// included) instead of the wall clock, which steadies the ratio on a
+// machine shared with other work.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool g_cpu = false;
+
+double nowMs()
+{
+    if (g_cpu) {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+[[noreturn]] void fail(const char* what, const char* detail)
+{
+    std::fprintf(stderr, "bench-module-load: %s%s%s\n", what, detail ? ": " : "", detail ? detail : "");
+    std::exit(1);
+}
+
+void* load(const char* path)
+{
+    void* lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+        fail("dlopen", dlerror());
+    return lib;
+}
+
+void start(void* lib)
+{
+    auto entry = reinterpret_cast<void (*)()>(dlsym(lib, "bench_start"));
+    if (!entry)
+        fail("dlsym", dlerror());
+    entry();
+}
+
+// Milliseconds from nothing loaded to a started library, in this process.
+double child(bool ours)
+{
+    const double begin = nowMs();
+    if (ours) {
+        load(ABT050_LIBRARY_PATH);
+        start(load(START_LIBRARY_PATH));
+    } else {
+        start(load(BARE_LIBRARY_PATH));
+    }
+    return nowMs() - begin;
+}
+
+double runChild(const std::string& self, const char* which)
+{
+    const std::string command = "'" + self + "' --child " + which + (g_cpu ? " --cpu" : "");
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        fail("popen", std::strerror(errno));
+    double ms = -1;
+    if (std::fscanf(pipe, "%lf", &ms) != 1)
+        ms = -1;
+    if (pclose(pipe) != 0 || ms < 0)
+        fail("child failed", which);
+    return ms;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    for (int i = 1; i < argc; ++i)
+        g_cpu = g_cpu || std::strcmp(argv[i], "--cpu") == 0;
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
+        std::printf("%.3f\n", child(std::strcmp(argv[2], "ours") == 0));
+        std::fflush(stdout);
+        // What the child made goes with its process.
+        std::_Exit(0);
+    }
+    int runs = 15;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+    }
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        fail("readlink", std::strerror(errno));
+    self[n] = '\0';
+
+    // A first pair warms the page cache; its times are not kept.
+    runChild(self, "ours");
+    runChild(self, "bare");
+    std::vector<double> ours, bare;
+    for (int i = 0; i < runs; ++i) {
+        ours.push_back(runChild(self, "ours"));
+        bare.push_back(runChild(self, "bare"));
+    }
+    const double o = median(ours);
+    const double b = median(bare);
+    std::printf("BENCH module_load ours_ms=%.1f baseline_ms=%.1f ratio=%.3f\n", o, b, o / b);
+    return 0;
+}

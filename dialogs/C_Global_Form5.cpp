@@ -1,0 +1,46 @@
+#include "dialogs/C_Global_Form5.h"
+
+#include "platform/i18n/LangComponent.h"
+#include "platform/i18n/LangDispatcher.h"
+#include "ui_C_Global_Form5.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace dialogs {
+
+TF_Global_Form5::TF_Global_Form5(QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::F_Global_Form5>())
+{
+    ui->setupUi(this);
+    // Single border: the size is the design's.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(398, 210);
+    siLang_ = new i18n::LangComponent(this, QStringLiteral("TF_Global_Form5"), i18n::LangDispatcher::main());
+    siLang_->add(this, "windowTitle", QStringLiteral("<Inserir um Título>"));
+}
+
+TF_Global_Form5::~TF_Global_Form5() = default;
+
+QWidget* TF_Global_Form5::ClientArea() const { return ui->ClientArea; }
+
+void TF_Global_Form5::addToolBarItems(QWidget* items)
+{
+    // Before the spacer that keeps the items to the left.
+    ui->ToolBar1Layout->insertWidget(ui->ToolBar1Layout->count() - 1, items);
+}
+
+void TF_Global_Form5::setCaption(const QString& caption) { siLang_->add(this, "windowTitle", caption); }
+
+void styleToolBarButton(QToolButton* button)
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setBold(true);
+    button->setFont(font);
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, QColor(Qt::darkBlue));
+    button->setPalette(pal);
+}
+
+} // namespace dialogs

@@ -1,0 +1,40 @@
+#pragma once
+// TF_Global_Form5: the common look of the system's ordinary windows, a white
+// tool bar across the top. No behaviour of its own; TF_Single_Form5 and
+// TF_Consult_Form5 build on it, each level adding its design (its own .ui)
+// to the tool bar.
+#include <QDialog>
+#include <memory>
+
+class QToolButton;
+namespace Ui { class F_Global_Form5; }
+namespace i18n { class LangComponent; }
+
+namespace dialogs {
+
+class TF_Global_Form5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Global_Form5(QWidget* owner = nullptr);
+    ~TF_Global_Form5() override;
+
+    // Where a derived design places its controls, below the tool bar.
+    QWidget* ClientArea() const;
+    // Appends a level's tool-bar items (a widget laid out left to right).
+    void addToolBarItems(QWidget* items);
+
+    // The caption, translated like the bases' texts when it has a translation.
+    void setCaption(const QString& caption);
+    // The translation component of the window: the Portuguese texts of every
+    // level, in Spanish and English through the module's catalogues.
+    i18n::LangComponent* siLang() const { return siLang_; }
+
+private:
+    std::unique_ptr<Ui::F_Global_Form5> ui;
+    i18n::LangComponent* siLang_ = nullptr;
+};
+
+// The tool-bar buttons of the window bases: flat, bold navy text.
+void styleToolBarButton(QToolButton* button);
+
+} // namespace dialogs

@@ -1,0 +1,444 @@
+// The simple and consult window bases driven like a user would: real
+// windows, real key presses and clicks, a real SQLite database behind the
+// consult grid. The title-click rewrite is checked on its own as a table.
+#include "KaldoFixture.h"
+
+#include "controls/DBGrid.h"
+#include "controls/NumEdit.h"
+#include "dialogs/C_Consult_Form5.h"
+#include "dialogs/SqlClauses.h"
+#include "platform/core/Errors.h"
+#include "platform/app/Messages.h"
+#include "platform/app/ModuleApplication.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/i18n/LangDispatcher.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using controls::TDBGrid;
+using controls::TNumEdit;
+using dialogs::TF_Consult_Form5;
+using dialogs::TF_Single_Form5;
+
+namespace {
+
+// A consult window with a field of each kind the Enter rule tells apart,
+// in this tab order: code, value, grid over Q_Gado, memo.
+class TF_Consulta : public TF_Consult_Form5 {
+public:
+    explicit TF_Consulta(QWidget* owner = nullptr) : TF_Consult_Form5(owner)
+    {
+        auto* layout = new QGridLayout(ClientArea());
+        E_Codigo = new QLineEdit(ClientArea());
+        E_Codigo->setObjectName(QStringLiteral("E_Codigo"));
+        E_Valor = new TNumEdit(ClientArea());
+        E_Valor->setObjectName(QStringLiteral("E_Valor"));
+        Grade = new TDBGrid(ClientArea());
+        Grade->setObjectName(QStringLiteral("Grade"));
+        Memo = new QPlainTextEdit(ClientArea());
+        Memo->setObjectName(QStringLiteral("Memo"));
+        layout->addWidget(E_Codigo, 0, 0);
+        layout->addWidget(E_Valor, 0, 1);
+        layout->addWidget(Grade, 1, 0);
+        layout->addWidget(Memo, 1, 1);
+        setTabOrder(E_Codigo, E_Valor);
+        setTabOrder(E_Valor, Grade);
+        setTabOrder(Grade, Memo);
+        Q_Gado = new data::Query(this);
+        Q_Gado->setSql(QStringList{QStringLiteral("select codigo, nome, \"peso \"\"kg\"\"\" from gado")});
+        Grade->setDataSource(Q_Gado);
+        bindTitleClick(Grade);
+    }
+
+    void FormCreate(QObject* sender) override
+    {
+        TF_Consult_Form5::FormCreate(sender);
+        steps << QStringLiteral("create");
+    }
+    void FormShow(QObject* sender) override
+    {
+        TF_Consult_Form5::FormShow(sender);
+        steps << QStringLiteral("show");
+    }
+    void FormDestroy(QObject* sender) override
+    {
+        TF_Consult_Form5::FormDestroy(sender);
+        if (log)
+            *log << QStringLiteral("destroy ") + objectName();
+    }
+
+    QLineEdit* E_Codigo;
+    TNumEdit* E_Valor;
+    TDBGrid* Grade;
+    QPlainTextEdit* Memo;
+    data::Query* Q_Gado;
+    QStringList steps;
+    QStringList* log = nullptr;
+};
+
+std::unique_ptr<TF_Consulta, TF_Single_Form5::Deleter> shown()
+{
+    std::unique_ptr<TF_Consulta, TF_Single_Form5::Deleter> w(TF_Single_Form5::Create<TF_Consulta>());
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window did not become active");
+    return w;
+}
+
+QStringList column(data::Query* q, const QString& name)
+{
+    QStringList out;
+    const data::Field& f = q->fieldByName(name);
+    for (q->first(); !q->eof(); q->next())
+        out << f.asString();
+    return out;
+}
+
+} // namespace
+
+class TstDialogs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KaldoFixture> fx;
+    std::unique_ptr<data::Connection> conn;
+    i18n::LangDispatcher dispatcher;
+    QStringList errors;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        i18n::LangDispatcher::setMain(&dispatcher);
+        app::ModuleApplication::instance().setOnException(
+            [this](QObject*, const std::exception& e) { errors << core::errorText(e); });
+        fx = std::make_unique<KaldoFixture>();
+        fx->exec(QStringLiteral("CREATE TABLE gado (codigo INTEGER, nome TEXT, \"peso \"\"kg\"\"\" REAL);"
+                                "INSERT INTO gado VALUES (1, 'Nelore', 480.5), (2, 'Angus', 510), (3, 'Brahman', 450);"));
+        conn = std::make_unique<data::Connection>();
+        conn->setDatabaseName(QStringLiteral("Data_Base"));
+        conn->attachHandle(fx->db);
+    }
+
+    void init()
+    {
+        errors.clear();
+        dispatcher.setActiveLanguage(1);
+    }
+
+    void cleanup()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        fx.reset();
+        app::ModuleApplication::instance().setOnException({});
+        i18n::LangDispatcher::setMain(nullptr);
+    }
+
+    // ------------------------------------------------- the title-click rewrite
+
+    void ordenarPor_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString w = dialogs::ClausulaWhere;
+        const QString o = dialogs::ClausulaOrderBy;
+        QTest::newRow("first click: both markers appended")
+            << QStringList{"select *", "  from gado"} << "NOME"
+            << QStringList{"select *", "  from gado", w, o, "ORDER BY \"NOME\""};
+        QTest::newRow("second click: only the sort part replaced")
+            << QStringList{"select *", "  from gado", w, o, "ORDER BY \"NOME\""} << "CODIGO"
+            << QStringList{"select *", "  from gado", w, o, "ORDER BY \"CODIGO\""};
+        QTest::newRow("the filter before the sort part stays")
+            << QStringList{"select *", "  from gado", "where codigo > 1", w, "and nome like 'A%'", o,
+                           "ORDER BY \"NOME\"", "  , codigo desc"}
+            << "CODIGO"
+            << QStringList{"select *", "  from gado", "where codigo > 1", w, "and nome like 'A%'", o,
+                           "ORDER BY \"CODIGO\""};
+        QTest::newRow("the last order marker counts")
+            << QStringList{"select * from (select * from gado", o, "order by 1)", o, "ORDER BY \"A\""} << "B"
+            << QStringList{"select * from (select * from gado", o, "order by 1)", o, "ORDER BY \"B\""};
+        QTest::newRow("marker inside a longer line")
+            << QStringList{"select *", "from gado " + o + " order by 2"} << "NOME"
+            << QStringList{"select *", o, "ORDER BY \"NOME\""};
+        QTest::newRow("marker on the first line counts as none")
+            << QStringList{o + " select *", "from gado"} << "NOME"
+            << QStringList{o + " select *", "from gado", w, o, "ORDER BY \"NOME\""};
+        QTest::newRow("marker in other letter case is no marker")
+            << QStringList{"select *", "/* clausula order by */", "from gado"} << "NOME"
+            << QStringList{"select *", "/* clausula order by */", "from gado", w, o, "ORDER BY \"NOME\""};
+        QTest::newRow("double quote in the field name doubled")
+            << QStringList{"select *"} << "peso \"kg\""
+            << QStringList{"select *", w, o, "ORDER BY \"peso \"\"kg\"\"\""};
+        QTest::newRow("empty statement")
+            << QStringList{} << "X" << QStringList{w, o, "ORDER BY \"X\""};
+    }
+
+    void ordenarPor()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, field);
+        QFETCH(QStringList, expected);
+        QCOMPARE(dialogs::ordenarPor(lines, field), expected);
+    }
+
+    // ------------------------------------------------- title clicks on a grid
+
+    void titleClicksSortTheGridsQuery()
+    {
+        auto w = shown();
+        w->Q_Gado->open();
+        QCOMPARE(w->Grade->model()->rowCount(), 3);
+        auto clickTitle = [&](int section) {
+            QHeaderView* h = w->Grade->horizontalHeader();
+            const int x = h->sectionViewportPosition(section) + h->sectionSize(section) / 2;
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+        };
+
+        clickTitle(1);
+        QVERIFY(w->Q_Gado->isActive());
+        QCOMPARE(column(w->Q_Gado, QStringLiteral("nome")), (QStringList{"Angus", "Brahman", "Nelore"}));
+        QCOMPARE(w->Grade->model()->index(0, 1).data().toString(), QStringLiteral("Angus"));
+
+        // A field name with a double quote in it, and only the sort part
+        // replaced: one marker of each kind.
+        clickTitle(2);
+        QCOMPARE(column(w->Q_Gado, QStringLiteral("nome")), (QStringList{"Brahman", "Nelore", "Angus"}));
+        const QStringList sql = w->Q_Gado->sql();
+        QCOMPARE(sql.count(dialogs::ClausulaWhere), 1);
+        QCOMPARE(sql.count(dialogs::ClausulaOrderBy), 1);
+        QCOMPARE(sql.last(), QStringLiteral("ORDER BY \"peso \"\"kg\"\"\""));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void failingReopenRestoresCursorAndReportsError()
+    {
+        auto w = shown();
+        fx->exec(QStringLiteral("CREATE TABLE gado_temp (codigo INTEGER);"));
+        w->Q_Gado->setSql(QStringLiteral("select codigo from gado_temp"));
+        w->Q_Gado->open();
+        fx->exec(QStringLiteral("DROP TABLE gado_temp;"));
+
+        QHeaderView* h = w->Grade->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionSize(0) / 2, h->height() / 2));
+
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QStringLiteral("gado_temp")), qPrintable(errors[0]));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        errors.clear();
+    }
+
+    // ----------------------------------------------------------- keyboard
+
+    void enterInFieldMovesAfterItsKeyDown_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("text field") << "E_Codigo" << "E_Valor";
+        QTest::newRow("numeric field") << "E_Valor" << "Grade";
+    }
+
+    void enterInFieldMovesAfterItsKeyDown()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        auto w = shown();
+        auto* field = w->findChild<QWidget*>(from);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("12"));
+
+        // The field's own key-down runs while it still has the focus.
+        QStringList seen;
+        connect(w->E_Codigo, &QLineEdit::returnPressed, w.get(),
+                [&] { seen << (w->E_Codigo->hasFocus() ? "E_Codigo down" : "E_Codigo late"); });
+        connect(w->E_Valor, &TNumEdit::keyDown, w.get(), [&](int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Return)
+                seen << (w->E_Valor->hasFocus() ? "E_Valor down" : "E_Valor late");
+        });
+        QSignalSpy beeps(w->E_Valor, &TNumEdit::beeped);
+
+        QTest::keyClick(field, Qt::Key_Return);
+
+        QCOMPARE(seen, QStringList{from + " down"});
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        QCOMPARE(beeps.count(), 0);
+        QCOMPARE(from == "E_Valor" ? w->E_Valor->text() : w->E_Codigo->text(), QStringLiteral("12"));
+        QVERIFY(w->isVisible());
+    }
+
+    void enterInGridWrapsColumns_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("next");
+        QTest::newRow("first") << 0 << 1;
+        QTest::newRow("last wraps") << 2 << 0;
+    }
+
+    void enterInGridWrapsColumns()
+    {
+        QFETCH(int, column);
+        QFETCH(int, next);
+        auto w = shown();
+        w->Q_Gado->open();
+        w->Grade->setFocus();
+        w->Grade->setCurrentIndex(w->Grade->model()->index(1, column));
+        QSignalSpy activated(w->Grade, &QTableView::activated);
+
+        QTest::keyClick(w->Grade, Qt::Key_Return);
+
+        QVERIFY(w->Grade->hasFocus());
+        QCOMPARE(w->Grade->currentIndex().row(), 1);
+        QCOMPARE(w->Grade->currentIndex().column(), next);
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void enterInMemoBreaksTheLine()
+    {
+        auto w = shown();
+        w->Memo->setFocus();
+        QTest::keyClicks(w->Memo, QStringLiteral("linha 1"));
+        QTest::keyClick(w->Memo, Qt::Key_Return);
+        QTest::keyClicks(w->Memo, QStringLiteral("linha 2"));
+        QVERIFY(w->Memo->hasFocus());
+        QCOMPARE(w->Memo->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+    }
+
+    void escCancelsModalWindow_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("text field") << "E_Codigo";
+        QTest::newRow("numeric field") << "E_Valor";
+        QTest::newRow("grid") << "Grade";
+        QTest::newRow("memo") << "Memo";
+    }
+
+    void escCancelsModalWindow()
+    {
+        QFETCH(QString, focus);
+        std::unique_ptr<TF_Consulta, TF_Single_Form5::Deleter> w(TF_Single_Form5::Create<TF_Consulta>());
+        QSignalSpy sair(w->Sair1, &QAction::triggered);
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() == w.get());
+            (void)QTest::qWaitForWindowActive(w.get());
+            auto* field = w->findChild<QWidget*>(focus);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, w.get(), [&] { w->done(42); });
+        guard.start(10000);
+
+        QCOMPARE(w->exec(), int(QDialog::Rejected));
+        QCOMPARE(sair.count(), 1);
+    }
+
+    void sairClosesAndSingleHint()
+    {
+        std::unique_ptr<TF_Single_Form5, TF_Single_Form5::Deleter> w(TF_Single_Form5::Create());
+        QCOMPARE(w->B_Sair->toolTip(), QStringLiteral("Fechar a tela"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("<Inserir um Título>"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::mouseClick(w->B_Sair, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+    }
+
+    // ----------------------------------------------------- handlers by name
+
+    void createShowDestroyInOrder()
+    {
+        // FormCreate lets the queued messages through once, before the
+        // window is shown.
+        bool queuedRan = false;
+        QMetaObject::invokeMethod(qApp, [&] { queuedRan = true; }, Qt::QueuedConnection);
+        QStringList log;
+        auto* w = TF_Single_Form5::Create<TF_Consulta>();
+        QVERIFY(queuedRan);
+        QCOMPARE(w->steps, QStringList{"create"});
+        w->setObjectName(QStringLiteral("a"));
+        w->log = &log;
+        w->show();
+        w->hide();
+        w->show();
+        QCOMPARE(w->steps, (QStringList{"create", "show", "show"}));
+
+        // Released through the queue: the whole window's FormDestroy, once.
+        w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(log, QStringList{"destroy a"});
+
+        auto* b = TF_Single_Form5::Create<TF_Consulta>();
+        b->setObjectName(QStringLiteral("b"));
+        b->log = &log;
+        TF_Single_Form5::Destroy(b);
+        QCOMPARE(log, (QStringList{"destroy a", "destroy b"}));
+    }
+
+    void localizaEndsTheEdit()
+    {
+        auto w = shown();
+        w->E_Valor->setFocus();
+        QTest::keyClicks(w->E_Valor, QStringLiteral("1234"));
+        QSignalSpy exit(w->E_Valor, &TNumEdit::exit);
+
+        QTest::mouseClick(w->B_Localiza, Qt::LeftButton);
+
+        QCOMPARE(exit.count(), 1);
+        QVERIFY(!w->E_Valor->hasFocus());
+        QCOMPARE(w->E_Valor->value(), 1234.0);
+        QCOMPARE(w->E_Valor->paintedText(), QStringLiteral("1.234,00"));
+    }
+
+    // ------------------------------------------------------------ languages
+
+    void toolBarFollowsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts");   // Sair, its hint, Localizar, Detalhes, Imprime, Gráfico
+        QTest::newRow("Portuguese") << 1
+            << QStringList{"&Sair", "Fechar a janela", "&Localizar", "&Detalhes", "&Imprime", "&Gráfico"};
+        QTest::newRow("Spanish") << 2
+            << QStringList{"&Salir", "Cierre la ventana", "&Localizar", "&Detalles", "&Imprime", "&Gráfico"};
+        QTest::newRow("English") << 3
+            << QStringList{"E&xit", "Close the window", "&Find", "&Details", "&Print", "&Chart"};
+    }
+
+    void toolBarFollowsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        std::unique_ptr<TF_Consulta, TF_Single_Form5::Deleter> w(TF_Single_Form5::Create<TF_Consulta>());
+        dispatcher.setActiveLanguage(language);
+        QCOMPARE((QStringList{w->B_Sair->text(), w->B_Sair->toolTip(), w->B_Localiza->text(), w->b_detalhe->text(),
+                              w->b_imprime->text(), w->b_grafico->text()}),
+                 texts);
+        QCOMPARE(w->Sair1->text(), texts[0]);
+        QVERIFY(!w->b_grafico->isVisibleTo(w.get()));
+        // A window made while a language is active starts in it.
+        std::unique_ptr<TF_Consulta, TF_Single_Form5::Deleter> later(TF_Single_Form5::Create<TF_Consulta>());
+        QCOMPARE(later->B_Localiza->text(), texts[2]);
+    }
+};
+
+QTEST_MAIN(TstDialogs)
+#include "tst_dialogs.moc"
