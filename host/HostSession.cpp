@@ -1,5 +1,6 @@
 #include "host/HostSession.h"
 
+#include "platform/data/Odbc.h"
 #include "platform/data/Sqlite.h"
 
 #include <dlfcn.h>
@@ -35,6 +36,23 @@ void writeHandOverRows(sqlite3* db, const std::vector<std::pair<QString, QString
         if (sqlite3_step(st) != SQLITE_DONE)
             data::sqlite::fail(db);
         sqlite3_reset(st);
+    }
+}
+
+void writeHandOverRows(void* hdbc, const std::vector<std::pair<QString, QString>>& params)
+{
+    // The rows are the host's, written where its session is: the engine's
+    // own dialect (both take the same plain insert).
+    const data::Dialect dialect = data::odbc::dialectOf(hdbc);
+    int order = 0;
+    for (const auto& [name, value] : params) {
+        data::Param n(QStringLiteral("nome")), v(QStringLiteral("valor")), o(QStringLiteral("ordem"));
+        n.setAsString(QStringLiteral("*BDE*") + name);
+        v.setAsString(value);
+        o.setAsInteger(++order);
+        data::odbc::execute(hdbc, dialect,
+                            QStringLiteral("INSERT INTO kaldo.kaldo_session (name, c_value, n_value) VALUES (:nome, :valor, :ordem)"),
+                            {n, v, o});
     }
 }
 

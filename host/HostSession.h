@@ -16,6 +16,8 @@ std::vector<std::pair<QString, QString>> handOverParams(const QString& dbDir, co
 
 // Writes the hand-over rows in order (n_value 1, 2, ...).
 void writeHandOverRows(sqlite3* db, const std::vector<std::pair<QString, QString>>& params);
+// The same through the host's ODBC connection (an SQLHDBC).
+void writeHandOverRows(void* hdbc, const std::vector<std::pair<QString, QString>>& params);
 
 // Demo of the module's error handling. The next hand-over fails with an
 // accounting-integration error ("CTB_ONLINE"), with three inconsistencies

@@ -1,6 +1,7 @@
 // The demo host: stands in for the enterprise system's program that loads
 // the report module, hands it its database session and opens ABT050.
 #include "db/KaldoDatabase.h"
+#include "db/KaldoOdbc.h"
 #include "host/HostSession.h"
 
 #include <QApplication>
@@ -48,6 +49,10 @@ int main(int argc, char** argv)
     p.setApplicationDescription(QStringLiteral("Demo host of the ABT050 report module."));
     p.addHelpOption();
     p.addOption({QStringLiteral("db"), QStringLiteral("Folder of the database files."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("odbc"),
+                 QStringLiteral("ODBC data source name or connection string, in place of --db "
+                                "(DRIVER=SQLite3;Database=DIR/kaldo.sqlite for the demo files)."),
+                 QStringLiteral("CONNECTION")});
     p.addOption({QStringLiteral("lib"), QStringLiteral("The module (default: libabt050.so beside this program)."), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("idioma"), QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"), QStringLiteral("1")});
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Database user of the session."), QStringLiteral("NAME"), QStringLiteral("KALDO_DEMO")});
@@ -62,8 +67,9 @@ int main(int argc, char** argv)
     p.process(app);
 
     const QString dir = p.value(QStringLiteral("db"));
-    if (dir.isEmpty()) {
-        err << "abt050-host: --db DIR is required\n";
+    const QString odbc = p.value(QStringLiteral("odbc"));
+    if (dir.isEmpty() == odbc.isEmpty()) {
+        err << "abt050-host: give one of --db DIR and --odbc CONNECTION\n";
         return 2;
     }
     const QString lib = p.isSet(QStringLiteral("lib"))
@@ -74,18 +80,39 @@ int main(int argc, char** argv)
 
     // The host's own session: the module attaches to it and never closes it.
     data::sqlite::DatabasePtr handle;
+    data::odbc::Link link;
     try {
-        // The host's own wait for other programs' locks; the module keeps it.
-        handle = kaldo::openDatabase(dir, false, 10000);
-        kaldo::startSession(handle.get(), p.value(QStringLiteral("usuario")), p.value(QStringLiteral("empresa")).toLongLong());
-        host::writeHandOverRows(handle.get(), host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
+        if (!odbc.isEmpty()) {
+            // The module is told, as a site's settings tell it, that the
+            // handle it gets is an ODBC connection.
+            qputenv("ABT050_ENGINE", "odbc");
+            link = data::odbc::connect(odbc, qEnvironmentVariable("ABT050_USER_NAME"), qEnvironmentVariable("ABT050_PASSWORD"));
+            if (data::odbc::dialectOf(link.connection()) == data::Dialect::Sqlite)
+                kaldo::prepareOdbcSession(link.connection(), p.value(QStringLiteral("usuario")),
+                                          p.value(QStringLiteral("empresa")).toLongLong());
+            host::writeHandOverRows(link.connection(),
+                                    host::handOverParams(odbc, p.value(QStringLiteral("usuario")),
                                                          p.value(QStringLiteral("idioma")).toInt(),
                                                          p.value(QStringLiteral("empresa")).toInt()));
+        } else {
+            // The host's own wait for other programs' locks; the module keeps it.
+            handle = kaldo::openDatabase(dir, false, 10000);
+            kaldo::startSession(handle.get(), p.value(QStringLiteral("usuario")),
+                                p.value(QStringLiteral("empresa")).toLongLong());
+            host::writeHandOverRows(handle.get(),
+                                    host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
+                                                         p.value(QStringLiteral("idioma")).toInt(),
+                                                         p.value(QStringLiteral("empresa")).toInt()));
+        }
     } catch (const std::exception& e) {
         err << "abt050-host: " << e.what() << "\n";
         return 1;
     }
-    sqlite3* db = handle.get();
+    void* db = link ? link.connection() : static_cast<void*>(handle.get());
+    if (link && (p.isSet(QStringLiteral("erro-contabil")) || p.isSet(QStringLiteral("erro-banco")))) {
+        err << "abt050-host: --erro-banco e --erro-contabil valem só com --db\n";
+        return 2;
+    }
 
     int rc = 0;
     try {
@@ -110,13 +137,13 @@ int main(int argc, char** argv)
         if (p.isSet(QStringLiteral("erro-contabil"))) {
             // The database refuses the hand-over with an error of the online
             // accounting integration; the module lists what is pending.
-            host::raiseAccountingErrorOnHandOver(db);
+            host::raiseAccountingErrorOnHandOver(handle.get());
             module.DBSync(0, db, 0);
-            host::stopAccountingError(db);
+            host::stopAccountingError(handle.get());
         }
         module.DBSync(0, db, 0);
         if (p.isSet(QStringLiteral("erro-banco")))
-            host::dropCompanyTable(db);
+            host::dropCompanyTable(handle.get());
         module.Ex_F_RSaldoDisponivelVencimento(0, modal ? 1 : 0);
         if (!modal) {
             app.setQuitOnLastWindowClosed(true);

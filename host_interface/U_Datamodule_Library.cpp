@@ -1,6 +1,7 @@
 #include "host_interface/U_Datamodule_Library.h"
 
 #include "db/KaldoDatabase.h"
+#include "db/KaldoOdbc.h"
 #include "host_interface/DeploymentSettings.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/data/Connection.h"
@@ -68,10 +69,15 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     Database1->setDatabaseName(data::DefaultAlias);
     Database1->setDriverName(QStringLiteral("ORACLE"));
     Database1->setParams(storedParams());
-    // A login of the module's own reaches the database rendition here.
-    Database1->login = [](const data::Connection& c) {
-        return kaldo::login(c, DeploymentSettings::load().busyTimeoutMs);
-    };
+    // A login of the module's own reaches the database the site names: the
+    // rendition's files, or an ODBC data source (Oracle, or the rendition
+    // through SQLite's ODBC driver).
+    if (DeploymentSettings::load().engine == DeploymentSettings::Engine::Odbc)
+        Database1->login = &kaldo::odbcLogin;
+    else
+        Database1->login = [](const data::Connection& c) {
+            return kaldo::login(c, DeploymentSettings::load().busyTimeoutMs);
+        };
     Database1->afterConnect = [this](data::Connection& c) { Database1AfterConnect(c); };
     siLangDispatcher_Main = new i18n::LangDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));

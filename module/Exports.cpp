@@ -28,10 +28,11 @@ void entry(F&& body) noexcept
 }
 } // namespace
 
-// handle: the host's open sqlite3 connection; the module never closes it.
+// handle: the host's open database, a sqlite3* or an ODBC SQLHDBC as the
+// site's deployment settings say; the module never closes it.
 ABT050_EXPORT void DBSync(std::int32_t /*ignored*/, void* handle, std::int32_t /*ignored*/)
 {
-    entry([&] { module::DBSync(static_cast<sqlite3*>(handle)); });
+    entry([&] { module::DBSync(handle); });
 }
 
 ABT050_EXPORT void Ex_F_RSaldoDisponivelVencimento(std::int32_t /*ignored*/, std::uint8_t modal)

@@ -1,6 +1,7 @@
 #include "module/Library.h"
 
 #include "errors/U_Erro.h"
+#include "host_interface/DeploymentSettings.h"
 #include "host_interface/U_Datamodule_Library.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/app/ModuleApplication.h"
@@ -84,10 +85,19 @@ QString LerParametrosSessao()
     return text;
 }
 
-void DBSync(sqlite3* handle)
+void DBSync(void* handle)
 {
     app::ModuleApplication& application = app::ModuleApplication::instance();
     TDataModule_Library& dm = dataModule();
+    // The kind of handle is the site's, not the call's: the export keeps
+    // its signature.
+    const bool odbc = DeploymentSettings::load().engine == DeploymentSettings::Engine::Odbc;
+    auto attach = [&] {
+        if (odbc)
+            dm.Database1->attachOdbcHandle(handle);
+        else
+            dm.Database1->attachHandle(static_cast<sqlite3*>(handle));
+    };
     // 1.
     application.handle();
     // 2.
@@ -95,13 +105,13 @@ void DBSync(sqlite3* handle)
     // 3.
     dm.Database1->close();
     // 4.
-    dm.Database1->attachHandle(handle);
+    attach();
     // 5.
     const QString params = LerParametrosSessao();
     // 6.-8. The parameter list only changes while the connection is closed.
     dm.Database1->detachHandle();
     dm.Database1->setParamsText(params);
-    dm.Database1->attachHandle(handle);
+    attach();
     // 9.-10.
     dm.siLangDispatcher_Main->setActiveLanguage(languageOf(dm.Database1->paramValue(QStringLiteral("LANGUAGE"))));
 }

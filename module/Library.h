@@ -4,15 +4,15 @@
 // Exports.cpp are thin doors into these.
 #include <QString>
 
-struct sqlite3;
-
 namespace module {
 
 // Runs the load-time steps once per load, on the first entry-point call:
 // Qt needs its application object before any window can be made.
 void ensureStarted();
 
-void DBSync(sqlite3* handle);
+// handle: the host's open database, a sqlite3* or an ODBC SQLHDBC as the
+// site's deployment settings say; the module never closes it.
+void DBSync(void* handle);
 // Reads and deletes the host's "*BDE*" rows; one "name=value" line each.
 QString LerParametrosSessao();
 void LibExit();

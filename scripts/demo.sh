@@ -24,3 +24,9 @@ pdf=build/demo-abt050.pdf
 QT_QPA_PLATFORM=offscreen build/tools/abt050_report/abt050-report --db "$db" --empresa 1 \
   --de "$first" --ate "$last" --analitico --pdf "$pdf"
 echo "The analytic ABT050 report of company 1 for $first to $last is in $(pwd)/$pdf"
+# The same report through ODBC, with Debian's SQLite ODBC driver on the same files.
+odbc_pdf=build/demo-abt050-odbc.pdf
+QT_QPA_PLATFORM=offscreen build/tools/abt050_report/abt050-report \
+  --odbc "DRIVER=SQLite3;Database=$(pwd)/$db/kaldo.sqlite" --empresa 1 \
+  --de "$first" --ate "$last" --analitico --pdf "$odbc_pdf"
+echo "The same report read through ODBC is in $(pwd)/$odbc_pdf"

@@ -1,5 +1,6 @@
 // bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan] [--sql TEXT]
 //              [--cpu]
+// bench-abt050 --odbc DSN [--empresa N] [--ano YYYY] [--runs N] [--cpu]
 // One company-year of the large demo database (abt050-demo-db --years 10
 // --orders 100000), best of several interleaved runs:
 // - abt050_analitico_query, abt050_sintetico_query: the statement opened
@@ -10,13 +11,20 @@
 //   it (totals and analytic queries, before-print texts, layout, PDF file),
 //   against the bare statements plus a bare QPdfWriter drawing the very same
 //   laid-out texts, rules and shades.
+// - abt050_analitico_odbc (with --odbc, alone): the analytic statement
+//   through our data layer on the ODBC engine (DSN: a data source name or a
+//   connection string to the rendition through SQLite's ODBC driver),
+//   against the same statement through our layer on the native SQLite
+//   engine on the same database files: what the ODBC layer costs.
 // --plan prints the statements' query plans on standard error; --sql runs
 // SQL on the connection first, to try pragmas and indexes on a copy; --cpu
 // times with this thread's CPU clock instead of the wall clock, which
 // steadies the ratios on a machine shared with other work.
 #include "bench/common/BarePdf.h"
 #include "db/KaldoDatabase.h"
+#include "db/KaldoOdbc.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Odbc.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sqlite.h"
 #include "platform/report_engine/Document.h"
@@ -151,6 +159,53 @@ void explain(sqlite3* db, const char* name, const QByteArray& sql, const Filtro&
                      reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
 }
 
+// The analytic statement of a company-year through the ODBC engine and
+// through the native one, each on a connection of its own over the same
+// files.
+int benchOdbc(const QString& source, int empresa, int ano, int runs)
+{
+    data::odbc::Link link;
+    data::sqlite::DatabasePtr handle;
+    try {
+        link = data::odbc::connect(source, qEnvironmentVariable("ABT050_USER_NAME"), qEnvironmentVariable("ABT050_PASSWORD"));
+        if (data::odbc::dialectOf(link.connection()) != data::Dialect::Sqlite)
+            fail(QStringLiteral("--odbc: the data source must reach the SQLite rendition, to compare with the native engine"));
+        kaldo::prepareOdbcSession(link.connection(), QStringLiteral("KALDO_DEMO"), empresa);
+        handle = kaldo::openDatabase(kaldo::folderOf(link.connection()));
+        kaldo::startSession(handle.get(), QStringLiteral("KALDO_DEMO"), empresa);
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+    }
+    data::Connection viaOdbc;
+    viaOdbc.setDatabaseName(QStringLiteral("Odbc"));
+    viaOdbc.attachOdbcHandle(link.connection());
+    data::Connection nativa;
+    nativa.setDatabaseName(QStringLiteral("Nativa"));
+    nativa.attachHandle(handle.get());
+
+    const data::Statement analitico = data::Statement::load(QStringLiteral("abt050/Q_Analitico"));
+    auto run = [&](const QString& alias) {
+        data::Query q(analitico, alias);
+        q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
+        q.paramByName(QStringLiteral("data_inicial")).setAsDate(QDate(ano, 1, 1));
+        q.paramByName(QStringLiteral("data_final")).setAsDate(QDate(ano, 12, 31));
+        q.open();
+        return readAll(q);
+    };
+    // A first pass fills both page caches and checks both sides agree.
+    const int rows = run(QStringLiteral("Nativa"));
+    if (rows == 0 || run(QStringLiteral("Odbc")) != rows)
+        fail(QStringLiteral("no analytic rows, or the two engines disagree, for company %1 in %2").arg(empresa).arg(ano));
+    std::fprintf(stderr, "bench-abt050: company %d, %d: %d analytic rows through ODBC and natively\n", empresa, ano, rows);
+    Best best;
+    for (int i = 0; i < runs; ++i) {
+        best.base = std::min(best.base, timed([&] { run(QStringLiteral("Nativa")); }));
+        best.ours = std::min(best.ours, timed([&] { run(QStringLiteral("Odbc")); }));
+    }
+    best.line("abt050_analitico_odbc");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,7 +215,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    QString dir;
+    QString dir, odbc;
     int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 9;
     bool plan = false;
     QString extraSql;
@@ -170,6 +225,8 @@ int main(int argc, char** argv)
         const bool hasValue = i + 1 < args.size();
         if (a == QLatin1String("--db") && hasValue)
             dir = args[++i];
+        else if (a == QLatin1String("--odbc") && hasValue)
+            odbc = args[++i];
         else if (a == QLatin1String("--empresa") && hasValue)
             empresa = args[++i].toInt();
         else if (a == QLatin1String("--ano") && hasValue)
@@ -183,8 +240,11 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--plan"))
             plan = true;
         else
-            fail(QStringLiteral("usage: bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan] [--sql TEXT] [--cpu]"));
+            fail(QStringLiteral("usage: bench-abt050 (--db DIR [--plan] [--sql TEXT] | --odbc DSN) [--empresa N] "
+                                "[--ano YYYY] [--runs N] [--cpu]"));
     }
+    if (!odbc.isEmpty())
+        return benchOdbc(odbc, empresa, ano, runs);
     if (dir.isEmpty())
         fail(QStringLiteral("--db DIR is required (abt050-demo-db --out DIR --years 10 --orders 100000)"));
 

@@ -98,11 +98,12 @@ void Connection::attachHandle(sqlite3* db)
 
 void Connection::detachHandle()
 {
-    if (owned_)
+    if (ownsHandle())
         return;
     closeDatasets();
     dialect_ = Dialect::Sqlite;
     db_ = nullptr;
+    hdbc_ = nullptr;
 }
 
 void Connection::open()
@@ -113,10 +114,12 @@ void Connection::open()
         throw DatabaseError(QStringLiteral("Não foi possível conectar: a conexão %1 não tem como entrar no banco de dados")
                                 .arg(alias_));
     Login l = login(*this);
-    if (!l.handle)
+    if (!l.handle && !l.odbc)
         throw DatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados"));
     owned_ = std::move(l.handle);
     db_ = owned_.get();
+    ownedOdbc_ = std::move(l.odbc);
+    hdbc_ = ownedOdbc_.connection();
     dialect_ = l.dialect;
     if (afterConnect)
         afterConnect(*this);
@@ -133,6 +136,8 @@ void Connection::close()
     closeDatasets();
     owned_.reset();
     db_ = nullptr;
+    ownedOdbc_ = odbc::Link();
+    hdbc_ = nullptr;
     dialect_ = Dialect::Sqlite;
 }
 

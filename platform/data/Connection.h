@@ -4,6 +4,7 @@
 // that the host attached (never closing it: that database is the host's),
 // or logs in by itself through its login hook, which reads the parameter
 // list.
+#include "platform/data/Odbc.h"
 #include "platform/data/Sqlite.h"
 #include "platform/data/Statement.h"
 
@@ -46,21 +47,29 @@ public:
     QString paramValue(const QString& name) const;
     bool hasParam(const QString& name) const;
 
-    bool isConnected() const { return db_ != nullptr; }
+    bool isConnected() const { return db_ != nullptr || hdbc_ != nullptr; }
+    // The open SQLite handle; null on ODBC.
     sqlite3* handle() const { return db_; }
-    bool ownsHandle() const { return owned_ != nullptr; }
+    // The open ODBC connection handle (SQLHDBC); null on SQLite.
+    odbc::Handle odbcHandle() const { return hdbc_; }
+    bool ownsHandle() const { return owned_ != nullptr || bool(ownedOdbc_); }
 
     // Uses the host's open database; the connection counts as open at once
     // and no login happens.
     void attachHandle(sqlite3* db);
+    // Uses a connection handle (SQLHDBC) that the host opened through ODBC,
+    // likewise never closed; its driver's database-system name sets the
+    // engine, and a system other than Oracle or SQLite is refused.
+    void attachOdbcHandle(odbc::Handle hdbc);
     // Lets go of an attached handle without closing it.
     void detachHandle();
 
-    // What a login of the connection's own gives: an owned handle and the
-    // engine it reached.
+    // What a login of the connection's own gives: an owned handle, SQLite's
+    // or ODBC's, and the engine it reached.
     struct Login {
         sqlite::DatabasePtr handle;
         Dialect dialect = Dialect::Sqlite;
+        odbc::Link odbc{};
     };
     // Logs in from the connection's parameter list; throws on failure.
     // Set by whoever knows the database (the data module).
@@ -88,6 +97,8 @@ private:
     QStringList params_;
     sqlite3* db_ = nullptr;
     sqlite::DatabasePtr owned_;
+    odbc::Handle hdbc_ = nullptr;
+    odbc::Link ownedOdbc_;
     Dialect dialect_ = Dialect::Sqlite;
     std::vector<Query*> datasets_;
 };

@@ -3,6 +3,7 @@
 // the rows of an open query held in memory for navigation both ways.
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
+#include "platform/data/RowStore.h"
 #include "platform/data/Statement.h"
 
 #include <QObject>
@@ -37,8 +38,8 @@ public:
     void setSql(const QString& text);
     void addSql(const QString& line);
     void clearSql();
-    // Lines of the text that runs on the connection's engine (the SQLite
-    // text when the query is not bound yet).
+    // Lines of the text that runs on the engine of the connection the
+    // query names (the SQLite text while that connection is closed).
     QStringList sql() const;
     const Statement& statement() const { return statement_; }
 
@@ -80,11 +81,11 @@ public:
 
     // Cell access for fields and pipelines. Values are kept compact and
     // made into QVariants only when read.
-    QVariant cell(int row, int column) const;
+    QVariant cell(int row, int column) const { return rows_.value(row, column); }
     QVariant currentCell(int column) const { return cell(row_, column); }
-    bool cellIsNull(int row, int column) const { return at(row, column).type == Cell::Null; }
+    bool cellIsNull(int row, int column) const { return rows_.at(row, column).type == RowStore::Cell::Null; }
     // A number as a double; null reads as 0.
-    double cellAsFloat(int row, int column) const;
+    double cellAsFloat(int row, int column) const { return rows_.asFloat(row, column); }
 
     Connection* connection() const { return connection_; }
 
@@ -94,21 +95,6 @@ signals:
     void afterScroll();
 
 private:
-    // One value of a row: numbers in place, texts and blobs as a slice of
-    // bytes_ (UTF-8 for texts).
-    struct Cell {
-        enum Type : quint8 { Null, Integer, Float, Text, Blob };
-        Type type = Null;
-        quint32 len = 0;
-        union {
-            qint64 i;
-            double d;
-            quint64 off;
-        };
-        Cell() : i(0) {}
-    };
-    const Cell& at(int row, int column) const { return cells_[size_t(row) * fields_.size() + size_t(column)]; }
-
     Connection& resolveConnection();
     void rebuildParams();
 
@@ -116,8 +102,7 @@ private:
     Statement statement_;
     std::vector<Param> params_;
     std::vector<Field> fields_;
-    std::vector<Cell> cells_;
-    QByteArray bytes_;
+    RowStore rows_;
     int rowCount_ = 0;
     int row_ = 0;
     bool eof_ = true;

@@ -1,10 +1,23 @@
 #pragma once
-// Finds the ":name" parameters of a statement, outside string literals,
-// quoted identifiers and comments, in order of first appearance.
 #include <QStringList>
 
 namespace data {
 
+// Names of the ":name" parameters of a statement, in order of first
+// appearance, each once (names compare without regard to case). Text in
+// literals, quoted identifiers and comments is skipped.
 QStringList parseParamNames(const QString& sql);
+
+// The text with every ":name" replaced by ODBC's positional marker "?", and
+// the name behind each marker in order (a name used twice is there twice).
+// With dropComments each comment becomes a blank.
+struct PositionalSql {
+    QString text;
+    QStringList names;
+};
+PositionalSql toPositional(const QString& sql, bool dropComments = false);
+
+// Whether a text holds nothing to run: only blanks and comments.
+bool isBlankSql(const QString& sql);
 
 } // namespace data

@@ -4,8 +4,12 @@
 // transaction that rolls back unless committed. Failures raise
 // DatabaseError with SQLite's extended result code.
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Param.h"
+#include "platform/data/RowStore.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,6 +34,15 @@ DatabasePtr open(const QString& name, int flags);
 StatementPtr prepare(sqlite3* db, const QString& sql);
 // Runs SQL text of one or more statements.
 void exec(sqlite3* db, const QString& sql);
+
+// Runs a statement that returns rows and reads them all into `rows`, with
+// the columns' names and declared types. Parameters bind by name.
+// `onProgress` (rows read so far), asked now and then, returning false
+// interrupts the statement with core::Cancelled.
+void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
+            const std::function<bool(int)>& onProgress = {});
+// Runs every statement of a text; each takes its parameters by name.
+void execute(sqlite3* db, const QString& text, const std::vector<Param>& params);
 
 // BEGIN on construction; ROLLBACK in the destructor unless commit() ran.
 class Transaction {

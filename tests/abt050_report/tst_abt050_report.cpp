@@ -1,6 +1,7 @@
 // abt050-report run as users run it: a separate process without a display,
 // on database files made by the test, its PDF read back with pdftotext.
 #include "KaldoFixture.h"
+#include "OdbcSources.h"
 
 #include <QDir>
 #include <QFile>
@@ -407,6 +408,60 @@ private slots:
         QFile antigo(pdf());
         QVERIFY(antigo.open(QIODevice::ReadOnly));
         QCOMPARE(antigo.readAll(), QByteArray("anterior"));
+    }
+
+    // Through ODBC (SQLite's ODBC driver on the same files): the same report,
+    // and the same refusals and exit codes, nothing written on a failure.
+    void odbc_data()
+    {
+        QTest::addColumn<QStringList>("args");   // {odbc} stands for the connection string, {db} the folder
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        const QStringList resto{"--de", "01/03/2026", "--ate", "03/03/2026", "--analitico", "--pdf", "{pdf}"};
+        QTest::newRow("synthetic") << QStringList{"--odbc", "{odbc}", "--empresa", "1", "--de", "01/03/2026", "--ate",
+                                                  "03/03/2026", "--sintetico", "--pdf", "{pdf}", "--usuario", "TESTE"}
+                                   << 0 << "";
+        QTest::newRow("analytic") << QStringList{"--odbc", "{odbc}", "--empresa", "1"} + resto << 0 << "";
+        QTest::newRow("no data") << QStringList{"--odbc", "{odbc}", "--empresa", "2"} + resto << 3
+                                 << "Não há dados para a Impressão do Relatório!";
+        QTest::newRow("unknown data source") << QStringList{"--odbc", "nao_existe", "--empresa", "1"} + resto << 1
+                                             << "não foi possível abrir o banco de dados por ODBC";
+        QTest::newRow("missing database folder") << QStringList{"--odbc", "DRIVER=SQLite3;Database={db}/nada/kaldo.sqlite", "--empresa", "1"} + resto
+                                           << 1 << "não foi possível abrir o banco de dados por ODBC";
+        QTest::newRow("both --db and --odbc") << QStringList{"--db", "{db}", "--odbc", "{odbc}", "--empresa", "1"} + resto
+                                              << 2 << "informe apenas uma das opções --db e --odbc";
+    }
+
+    void odbc()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        static OdbcSources sources({});
+        const auto preencher = [&](QStringList a, const QString& arquivo) {
+            for (QString& x : a)
+                x.replace(QStringLiteral("{odbc}"), OdbcSources::rendition(fx->path()))
+                    .replace(QStringLiteral("{db}"), fx->path())
+                    .replace(QStringLiteral("{pdf}"), arquivo);
+            return a;
+        };
+        const Saida s = executar(preencher(args, pdf()));
+        QVERIFY2(s.erro.contains(mensagem), qPrintable(s.erro));
+        QCOMPARE(s.codigo, codigo);
+        if (codigo != 0) {
+            QVERIFY2(arquivosDaSaida().isEmpty(), qPrintable(arquivosDaSaida().join(QLatin1Char(' '))));
+            return;
+        }
+        // The native run of the same report gives the same text.
+        const QString nativo = saida.filePath(QStringLiteral("nativo.pdf"));
+        QStringList comoNativo = preencher(args, nativo);
+        comoNativo.replace(comoNativo.indexOf(QStringLiteral("--odbc")), QStringLiteral("--db"));
+        comoNativo.replace(comoNativo.indexOf(OdbcSources::rendition(fx->path())), fx->path());
+        QCOMPARE(executar(comoNativo).codigo, 0);
+        static const QRegularExpression hora(QStringLiteral("\\d\\d:\\d\\d(:\\d\\d)?"));
+        const QString t = texto(pdf());
+        QVERIFY2(t.contains(QStringLiteral("TOTAL")), qPrintable(t));
+        QCOMPARE(QString(t).replace(hora, QStringLiteral("hh:mm")), texto(nativo).replace(hora, QStringLiteral("hh:mm")));
     }
 };
 

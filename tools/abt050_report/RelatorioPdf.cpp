@@ -11,6 +11,7 @@
 #include "platform/report_engine/DisplayFormat.h"
 #include "platform/report_engine/Report.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
+#include "tools/abt050_report/Sessao.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -55,6 +56,8 @@ void opcoesDe(QCommandLineParser& p)
 {
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     p.addOption({QStringLiteral("db"), QStringLiteral("Pasta dos arquivos do banco de dados."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("odbc"), QStringLiteral("Fonte de dados ODBC ou texto de conexão, no lugar de --db."),
+                 QStringLiteral("CONEXAO")});
     p.addOption({QStringLiteral("empresa"), QStringLiteral("Código da empresa."), QStringLiteral("CODE")});
     p.addOption({QStringLiteral("de"), QStringLiteral("Primeiro dia do período."), QStringLiteral("DD/MM/YYYY")});
     p.addOption({QStringLiteral("ate"), QStringLiteral("Último dia do período."), QStringLiteral("DD/MM/YYYY")});
@@ -86,10 +89,12 @@ QString textoDaEmpresa(qint64 empresa)
 QString textoDeAjuda()
 {
     return QStringLiteral(
-        "Uso: abt050-report --db PASTA --empresa CÓDIGO --de DD/MM/AAAA --ate DD/MM/AAAA\n"
-        "                   (--sintetico | --analitico) --pdf ARQUIVO [--usuario NOME]\n"
+        "Uso: abt050-report (--db PASTA | --odbc CONEXAO) --empresa CÓDIGO --de DD/MM/AAAA\n"
+        "                   --ate DD/MM/AAAA (--sintetico | --analitico) --pdf ARQUIVO [--usuario NOME]\n"
         "Grava em um arquivo PDF o relatório ABT050 (saldo disponível por vencimento) de uma\n"
-        "empresa e um período, a partir dos arquivos do banco de dados SQLite da PASTA.\n"
+        "empresa e um período, a partir dos arquivos do banco de dados SQLite da PASTA ou por\n"
+        "ODBC (um nome de fonte de dados ou um texto de conexão completo; ABT050_USER_NAME e\n"
+        "ABT050_PASSWORD dão o login).\n"
         "Códigos de saída: 0 gravado; 1 erro de banco de dados ou de arquivo; 2 argumentos ou\n"
         "período inválidos; 3 sem dados para o relatório; 130 interrompido. Nada é gravado\n"
         "se o código de saída não for 0.\n");
@@ -107,7 +112,10 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
         argumentoInvalido(QStringLiteral("argumento inesperado '%1'").arg(p.positionalArguments().first()));
 
     Opcoes o;
-    o.pasta = unico(p, QStringLiteral("db"), true);
+    o.odbc = unico(p, QStringLiteral("odbc"), false);
+    o.pasta = unico(p, QStringLiteral("db"), o.odbc.isEmpty());
+    if (!o.odbc.isEmpty() && !o.pasta.isEmpty())
+        argumentoInvalido(QStringLiteral("informe apenas uma das opções --db e --odbc"));
     const QString empresa = unico(p, QStringLiteral("empresa"), true);
     bool ok = false;
     o.empresa = empresa.toLongLong(&ok);
@@ -151,19 +159,9 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
 
     QElapsedTimer relogio;
     relogio.start();
-    data::sqlite::DatabasePtr db;
-    try {
-        db = kaldo::openDatabase(opcoes.pasta, false, DeploymentSettings::load().busyTimeoutMs);
-        kaldo::startSession(db.get(), opcoes.usuario, opcoes.empresa);
-    } catch (const data::DatabaseError& e) {
-        throw Falha(QStringLiteral("não foi possível abrir o banco de dados em '%1': %2").arg(opcoes.pasta, e.message()), Erro);
-    }
-
-    // Declared after the handle and before the queries: the queries go
-    // first, then the connection lets go of the handle, then it is closed.
-    data::Connection conexao;
-    conexao.setDatabaseName(data::DefaultAlias);
-    conexao.attachHandle(db.get());
+    // Before the queries: they go first, then the connection lets go of
+    // its handle, then the handle is closed.
+    const Sessao sessao(opcoes);
 
     RelatoriosSaldoDisponivel relatorios;
     const QString inicio = opcoes.dataInicial.toString(FormatoData);
@@ -239,11 +237,8 @@ void gerar(const Opcoes& opcoes, const std::function<void(const QString&)>& prog
 QString mensagemDoErro(const Opcoes& opcoes, const QString& mensagemTecnica)
 {
     try {
-        const data::sqlite::DatabasePtr db = kaldo::openDatabase(opcoes.pasta, false, DeploymentSettings::load().busyTimeoutMs);
-        kaldo::startSession(db.get(), opcoes.usuario, opcoes.empresa);
-        data::Connection conexao;
-        conexao.setDatabaseName(data::DefaultAlias);
-        conexao.attachHandle(db.get());
+        // A session of its own: the run's one has ended with the error.
+        const Sessao sessao(opcoes);
         return errors::mensagemErro(mensagemTecnica);
     } catch (const std::exception&) {
         return mensagemTecnica;

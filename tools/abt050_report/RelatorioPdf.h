@@ -13,6 +13,7 @@ namespace abt050_report {
 
 struct Opcoes {
     QString pasta;                       // folder of the schema files
+    QString odbc;                        // or an ODBC data source / connection string
     qint64 empresa = 0;
     QDate dataInicial;
     QDate dataFinal;

@@ -1,0 +1,481 @@
+#include "platform/data/Odbc.h"
+
+#include "platform/core/Errors.h"
+
+#include "platform/data/Binding_p.h"
+#include "platform/data/SqlParams.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace data::odbc {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide characters are UTF-16");
+
+namespace {
+
+SQLWCHAR* wide(const QString& s) { return reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(s.utf16())); }
+
+QString fromWide(const SQLWCHAR* p, qsizetype n) { return QString::fromUtf16(reinterpret_cast<const char16_t*>(p), n); }
+
+void check(SQLRETURN rc, short type, Handle h)
+{
+    if (!SQL_SUCCEEDED(rc))
+        fail(type, h);
+}
+
+StatementPtr newStatement(Handle dbc)
+{
+    SQLHANDLE st = SQL_NULL_HANDLE;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st), SQL_HANDLE_DBC, dbc);
+    return StatementPtr(st);
+}
+
+// One parameter's value, where the driver reads it at execution. The
+// vector holding them is sized once, so these addresses stay put.
+struct Bound {
+    SQLLEN indicator = 0;
+    double number = 0;
+    qint64 integer = 0;
+    SQL_DATE_STRUCT date{};
+    SQL_TIMESTAMP_STRUCT stamp{};
+    QString text;
+    QByteArray bytes;
+};
+
+// Beyond Oracle's usual VARCHAR2 and RAW sizes, values go as long data.
+constexpr SQLULEN LongText = 4000;
+constexpr SQLULEN LongBinary = 2000;
+
+void bindParams(SQLHSTMT st, Dialect dialect, const QStringList& names, const std::vector<Param>& params,
+                std::vector<Bound>& bound)
+{
+    bound.assign(size_t(names.size()), Bound());
+    for (int i = 0; i < names.size(); ++i) {
+        const Param& p = detail::boundParam(params, names[i]);
+        const QVariant& v = p.value();
+        Bound& b = bound[size_t(i)];
+        const bool null = v.isNull();
+        b.indicator = null ? SQL_NULL_DATA : 0;
+        SQLSMALLINT cType = SQL_C_WCHAR;
+        SQLSMALLINT sqlType = SQL_WVARCHAR;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLPOINTER value = nullptr;
+        SQLLEN length = 0;
+
+        ParamType type = p.dataType();
+        // The SQLite rendition keeps dates as text: they go as the native
+        // engine writes them.
+        if (dialect == Dialect::Sqlite && (type == ParamType::Date || type == ParamType::DateTime)) {
+            if (!null)
+                b.text = type == ParamType::Date ? v.toDate().toString(Qt::ISODate) : detail::dateTimeText(v.toDateTime());
+            type = ParamType::String;
+        } else if (type == ParamType::String && !null) {
+            b.text = v.toString();
+        }
+
+        switch (type) {
+        case ParamType::Float:
+            b.number = v.toDouble();
+            cType = SQL_C_DOUBLE;
+            sqlType = SQL_DOUBLE;
+            size = 15;
+            value = &b.number;
+            break;
+        case ParamType::Integer:
+            b.integer = v.toLongLong();
+            cType = SQL_C_SBIGINT;
+            sqlType = SQL_BIGINT;
+            size = 19;
+            value = &b.integer;
+            break;
+        case ParamType::Date: {
+            const QDate d = v.toDate();
+            b.date = {SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()), SQLUSMALLINT(d.day())};
+            cType = SQL_C_TYPE_DATE;
+            sqlType = SQL_TYPE_DATE;
+            size = 10;
+            value = &b.date;
+            break;
+        }
+        case ParamType::DateTime: {
+            const QDateTime dt = v.toDateTime();
+            const QDate d = dt.date();
+            const QTime t = dt.time();
+            b.stamp = {SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()), SQLUSMALLINT(d.day()),
+                       SQLUSMALLINT(t.hour()), SQLUSMALLINT(t.minute()), SQLUSMALLINT(t.second()), 0};
+            cType = SQL_C_TYPE_TIMESTAMP;
+            sqlType = SQL_TYPE_TIMESTAMP;
+            size = 19;
+            value = &b.stamp;
+            break;
+        }
+        case ParamType::Blob:
+            b.bytes = null ? QByteArray() : v.toByteArray();
+            cType = SQL_C_BINARY;
+            size = SQLULEN(qMax<qsizetype>(b.bytes.size(), 1));
+            sqlType = size > LongBinary ? SQL_LONGVARBINARY : SQL_VARBINARY;
+            value = b.bytes.data();
+            length = SQLLEN(b.bytes.size());
+            if (!null)
+                b.indicator = length;
+            break;
+        default:
+            size = SQLULEN(qMax<qsizetype>(b.text.size(), 1));
+            sqlType = size > LongText ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+            value = wide(b.text);
+            length = SQLLEN(b.text.size() * qsizetype(sizeof(SQLWCHAR)));
+            if (!null)
+                b.indicator = length;
+            break;
+        }
+        check(SQLBindParameter(st, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType, sqlType, size, digits, value, length,
+                               &b.indicator),
+              SQL_HANDLE_STMT, st);
+    }
+}
+
+// SQLite's ODBC driver has no wide entry points: the driver manager would
+// narrow a wide text to ASCII, while the driver's own entry points take
+// UTF-8. Oracle's driver takes the wide text.
+SQLRETURN execDirect(SQLHSTMT st, Dialect dialect, const QString& text)
+{
+    if (dialect == Dialect::Sqlite) {
+        QByteArray utf8 = text.toUtf8();
+        return SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(utf8.data()), SQLINTEGER(utf8.size()));
+    }
+    return SQLExecDirectW(st, wide(text), SQLINTEGER(text.size()));
+}
+
+enum class Read { Integer, Number, Float, Stamp, Text, Binary };
+
+// Reads one column of the current row in pieces, for values longer than
+// the buffer. Returns false for null.
+template <class Ch>
+bool readLong(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<Ch>& buffer, std::basic_string<Ch>& out)
+{
+    // Character data ends with a terminator that the length leaves out.
+    const qsizetype terminator = cType == SQL_C_BINARY ? 0 : 1;
+    out.clear();
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLLEN bytes = SQLLEN(buffer.size() * sizeof(Ch));
+        const SQLRETURN rc = SQLGetData(st, column, cType, buffer.data(), bytes, &indicator);
+        if (rc == SQL_NO_DATA)
+            return true;
+        check(rc, SQL_HANDLE_STMT, st);
+        if (indicator == SQL_NULL_DATA)
+            return false;
+        const bool truncated = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= bytes);
+        const size_t n = truncated ? buffer.size() - size_t(terminator) : size_t(indicator) / sizeof(Ch);
+        out.append(buffer.data(), n);
+        if (!truncated)
+            return true;
+    }
+}
+
+} // namespace
+
+void FreeStatement::operator()(Handle st) const noexcept
+{
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+}
+
+Link::Link(Link&& other) noexcept
+    : env_(std::exchange(other.env_, nullptr)), dbc_(std::exchange(other.dbc_, nullptr)),
+      connected_(std::exchange(other.connected_, false))
+{
+}
+
+Link& Link::operator=(Link&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        env_ = std::exchange(other.env_, nullptr);
+        dbc_ = std::exchange(other.dbc_, nullptr);
+        connected_ = std::exchange(other.connected_, false);
+    }
+    return *this;
+}
+
+Link::~Link() { release(); }
+
+void Link::release() noexcept
+{
+    if (dbc_) {
+        if (connected_)
+            SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    }
+    if (env_)
+        SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    env_ = dbc_ = nullptr;
+    connected_ = false;
+}
+
+void fail(short handleType, Handle handle, const QString& context)
+{
+    QStringList texts;
+    SQLINTEGER firstCode = 0;
+    for (SQLSMALLINT record = 1; handle && record <= 3; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLWCHAR text[1024] = {};
+        SQLINTEGER code = 0;
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = SQLGetDiagRecW(handleType, handle, record, state, &code, text,
+                                            SQLSMALLINT(std::size(text)), &length);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        if (record == 1)
+            firstCode = code;
+        texts << QStringLiteral("[%1] %2").arg(fromWide(state, 5),
+                                              fromWide(text, qMin<qsizetype>(length, qsizetype(std::size(text)) - 1)));
+    }
+    QString message = texts.isEmpty() ? QStringLiteral("erro do ODBC sem diagnóstico") : texts.join(QLatin1Char(' '));
+    if (!context.isEmpty())
+        message = context + QStringLiteral(": ") + message;
+    throw DatabaseError(message, int(firstCode));
+}
+
+Link connect(const QString& source, const QString& user, const QString& password)
+{
+    Link link;
+    check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &link.env_), SQL_HANDLE_ENV, nullptr);
+    check(SQLSetEnvAttr(link.env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+          SQL_HANDLE_ENV, link.env_);
+    check(SQLAllocHandle(SQL_HANDLE_DBC, link.env_, &link.dbc_), SQL_HANDLE_ENV, link.env_);
+
+    SQLRETURN rc;
+    QString what;
+    if (source.contains(QLatin1Char('='))) {
+        // Values in braces keep ';' and '=' literal; a '}' inside is doubled.
+        auto braced = [](QString v) { return QLatin1Char('{') + v.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}'); };
+        QString text = source;
+        if (!user.isEmpty())
+            text += QStringLiteral(";UID=") + braced(user) + QStringLiteral(";PWD=") + braced(password);
+        SQLWCHAR out[1024];
+        SQLSMALLINT outLength = 0;
+        rc = SQLDriverConnectW(link.dbc_, nullptr, wide(text), SQLSMALLINT(text.size()), out, SQLSMALLINT(std::size(out)),
+                               &outLength, SQL_DRIVER_NOPROMPT);
+        what = QStringLiteral("Não foi possível conectar ao banco de dados");
+    } else {
+        rc = SQLConnectW(link.dbc_, wide(source), SQLSMALLINT(source.size()), wide(user), SQLSMALLINT(user.size()),
+                         wide(password), SQLSMALLINT(password.size()));
+        what = QStringLiteral("Não foi possível conectar à fonte de dados '%1'").arg(source);
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+        try {
+            fail(SQL_HANDLE_DBC, link.dbc_, what);
+        } catch (const DatabaseError& e) {
+            // A driver may echo what it was given; the password stays out.
+            QString message = e.message();
+            if (!password.isEmpty())
+                message.replace(password, QStringLiteral("****"));
+            throw DatabaseError(message, e.code());
+        }
+    }
+    link.connected_ = true;
+    return link;
+}
+
+QString systemName(Handle dbc)
+{
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    check(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, SQLSMALLINT(sizeof name), &length), SQL_HANDLE_DBC, dbc);
+    return fromWide(name, qMin<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), qsizetype(std::size(name)) - 1));
+}
+
+Dialect dialectOfSystem(const QString& name)
+{
+    if (name.trimmed().compare(QLatin1String("Oracle"), Qt::CaseInsensitive) == 0)
+        return Dialect::Oracle;
+    if (name.trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
+        return Dialect::Sqlite;
+    throw DatabaseError(
+        QStringLiteral("Sistema de banco de dados não suportado: \"%1\". O módulo trabalha com Oracle ou SQLite.").arg(name));
+}
+
+void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params, Columns& columns,
+            RowStore& rows, const std::function<bool(int)>& onProgress)
+{
+    if (isBlankSql(text))
+        throw DatabaseError(QStringLiteral("Nenhuma instrução SQL informada"));
+    // SQLite's ODBC driver takes a semicolon inside a comment for the end of
+    // a statement, so comments go before the text reaches it; Oracle's hints
+    // live in comments, so its texts go whole.
+    const PositionalSql sql = toPositional(text, dialect == Dialect::Sqlite);
+    const StatementPtr owned = newStatement(dbc);
+    SQLHSTMT st = owned.get();
+    std::vector<Bound> bound;
+    bindParams(st, dialect, sql.names, params, bound);
+    check(execDirect(st, dialect, sql.text), SQL_HANDLE_STMT, st);
+
+    SQLSMALLINT count = 0;
+    check(SQLNumResultCols(st, &count), SQL_HANDLE_STMT, st);
+    columns.names.clear();
+    columns.types.assign(size_t(count), FieldType::Unknown);
+    std::vector<Read> reads(static_cast<size_t>(count));
+    for (SQLSMALLINT c = 0; c < count; ++c) {
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        if (dialect == Dialect::Sqlite) {
+            // UTF-8 from the driver's narrow entry point, as the text went.
+            SQLCHAR name[512] = {};
+            check(SQLDescribeCol(st, SQLUSMALLINT(c + 1), name, SQLSMALLINT(sizeof name), &nameLength, &type, &size,
+                                 &digits, &nullable),
+                  SQL_HANDLE_STMT, st);
+            columns.names << QString::fromUtf8(reinterpret_cast<const char*>(name),
+                                               qMin<qsizetype>(nameLength, qsizetype(sizeof name) - 1));
+        } else {
+            SQLWCHAR name[256] = {};
+            check(SQLDescribeColW(st, SQLUSMALLINT(c + 1), name, SQLSMALLINT(std::size(name)), &nameLength, &type,
+                                  &size, &digits, &nullable),
+                  SQL_HANDLE_STMT, st);
+            columns.names << fromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
+        }
+        Read read = Read::Text;
+        // Numbers are floating-point fields, as on the native engine.
+        FieldType fieldType = FieldType::Float;
+        switch (type) {
+        case SQL_BIT:
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+            // SQLite's driver names an expression's type after its first
+            // value: a later row may hold a fraction. Read as text, each
+            // value keeps what it is, exactly.
+            read = dialect == Dialect::Sqlite ? Read::Number : Read::Integer;
+            break;
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_NUMERIC:
+        case SQL_DECIMAL: read = Read::Float; break;
+        case SQL_DATE:
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIMESTAMP:
+            read = Read::Stamp;
+            fieldType = FieldType::DateTime;
+            break;
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY:
+            read = Read::Binary;
+            fieldType = FieldType::Blob;
+            break;
+        default:
+            // SQLite's driver calls an expression's column text when its
+            // first value is null or text: judge it by its values, as the
+            // native engine does.
+            fieldType = dialect == Dialect::Sqlite ? FieldType::Unknown : FieldType::String;
+            break;
+        }
+        reads[size_t(c)] = read;
+        columns.types[size_t(c)] = fieldType;
+    }
+
+    rows.reset(count);
+    std::vector<char16_t> textBuffer(2048);
+    std::vector<char> binaryBuffer(8192);
+    std::u16string text16;
+    std::string binary;
+    SQLRETURN rc;
+    int read = 0;
+    while ((rc = SQLFetch(st)) != SQL_NO_DATA) {
+        check(rc, SQL_HANDLE_STMT, st);
+        if (onProgress && ++read % 1024 == 0 && !onProgress(read)) {
+            rows.clear();
+            throw core::Cancelled();
+        }
+        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(count); ++c) {
+            SQLLEN indicator = 0;
+            switch (reads[c - 1]) {
+            case Read::Integer: {
+                SQLBIGINT v = 0;
+                check(SQLGetData(st, c, SQL_C_SBIGINT, &v, 0, &indicator), SQL_HANDLE_STMT, st);
+                indicator == SQL_NULL_DATA ? rows.appendNull() : rows.appendInteger(v);
+                break;
+            }
+            case Read::Number: {
+                char v[64];
+                check(SQLGetData(st, c, SQL_C_CHAR, v, sizeof v, &indicator), SQL_HANDLE_STMT, st);
+                if (indicator == SQL_NULL_DATA) {
+                    rows.appendNull();
+                    break;
+                }
+                const QByteArrayView text(v, qMin<qsizetype>(indicator, qsizetype(sizeof v) - 1));
+                bool whole = false;
+                const qint64 i = text.toByteArray().toLongLong(&whole);
+                if (whole)
+                    rows.appendInteger(i);
+                else
+                    rows.appendFloat(text.toByteArray().toDouble());
+                break;
+            }
+            case Read::Float: {
+                double v = 0;
+                check(SQLGetData(st, c, SQL_C_DOUBLE, &v, 0, &indicator), SQL_HANDLE_STMT, st);
+                indicator == SQL_NULL_DATA ? rows.appendNull() : rows.appendFloat(v);
+                break;
+            }
+            case Read::Stamp: {
+                SQL_TIMESTAMP_STRUCT v{};
+                check(SQLGetData(st, c, SQL_C_TYPE_TIMESTAMP, &v, 0, &indicator), SQL_HANDLE_STMT, st);
+                if (indicator == SQL_NULL_DATA) {
+                    rows.appendNull();
+                    break;
+                }
+                // Kept as the SQLite rendition keeps dates: a date without a
+                // time of day as 'YYYY-MM-DD'.
+                char out[32];
+                const int n = v.hour == 0 && v.minute == 0 && v.second == 0
+                                  ? std::snprintf(out, sizeof out, "%04d-%02u-%02u", int(v.year), v.month, v.day)
+                                  : std::snprintf(out, sizeof out, "%04d-%02u-%02u %02u:%02u:%02u", int(v.year), v.month,
+                                                  v.day, v.hour, v.minute, v.second);
+                rows.appendText(out, n);
+                break;
+            }
+            case Read::Text: {
+                if (!readLong(st, c, SQL_C_WCHAR, textBuffer, text16)) {
+                    rows.appendNull();
+                    break;
+                }
+                const QByteArray utf8 = QStringView(text16.data(), qsizetype(text16.size())).toUtf8();
+                rows.appendText(utf8.constData(), utf8.size());
+                break;
+            }
+            case Read::Binary:
+                if (!readLong(st, c, SQL_C_BINARY, binaryBuffer, binary))
+                    rows.appendNull();
+                else
+                    rows.appendBlob(binary.data(), qsizetype(binary.size()));
+                break;
+            }
+        }
+    }
+}
+
+void execute(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params)
+{
+    if (isBlankSql(text))
+        return;
+    const PositionalSql sql = toPositional(text, dialect == Dialect::Sqlite);
+    const StatementPtr owned = newStatement(dbc);
+    SQLHSTMT st = owned.get();
+    std::vector<Bound> bound;
+    bindParams(st, dialect, sql.names, params, bound);
+    const SQLRETURN rc = execDirect(st, dialect, sql.text);
+    // A searched update or delete that touched no row gives SQL_NO_DATA.
+    if (rc != SQL_NO_DATA)
+        check(rc, SQL_HANDLE_STMT, st);
+}
+
+} // namespace data::odbc

@@ -1,0 +1,168 @@
+// Statements on SQLite's own API: typed binding by name and the rows read
+// into the compact store.
+#include "platform/data/Binding_p.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Sqlite.h"
+
+#include "platform/core/Errors.h"
+
+#include <sqlite3.h>
+
+namespace data::sqlite {
+
+namespace {
+
+// Numbers are floating-point fields, as the enterprise database's NUMBER
+// columns are read with integers disabled; DATE columns are date-times.
+FieldType typeFromDecl(const char* decl)
+{
+    if (!decl)
+        return FieldType::Unknown;
+    const QString d = QString::fromLatin1(decl).toUpper();
+    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME")))
+        return FieldType::DateTime;
+    if (d.contains(QLatin1String("BLOB")))
+        return FieldType::Blob;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")))
+        return FieldType::String;
+    if (d.contains(QLatin1String("INT")) || d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA"))
+        || d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("NUM")) || d.contains(QLatin1String("DEC")))
+        return FieldType::Float;
+    return FieldType::Unknown;
+}
+
+void bindParams(sqlite3* db, sqlite3_stmt* st, const std::vector<Param>& params)
+{
+    const int count = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= count; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(st, i);
+        const Param& p = detail::boundParam(params, raw ? QString::fromUtf8(raw + 1) : QString::number(i));
+        int rc = SQLITE_OK;
+        const QVariant& v = p.value();
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, i);
+        } else {
+            switch (p.dataType()) {
+            case ParamType::Float: rc = sqlite3_bind_double(st, i, v.toDouble()); break;
+            case ParamType::Integer: rc = sqlite3_bind_int64(st, i, v.toLongLong()); break;
+            case ParamType::Blob: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                QString text;
+                if (p.dataType() == ParamType::Date)
+                    text = v.toDate().toString(Qt::ISODate);
+                else if (p.dataType() == ParamType::DateTime)
+                    text = detail::dateTimeText(v.toDateTime());
+                else
+                    text = v.toString();
+                const QByteArray u = text.toUtf8();
+                rc = sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(db);
+    }
+}
+
+StatementPtr prepareNext(sqlite3* db, const char*& sql, const char* end)
+{
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, sql, int(end - sql), &st, &tail) != SQLITE_OK)
+        fail(db);
+    sql = tail;
+    return StatementPtr(st);
+}
+
+} // namespace
+
+void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
+            const std::function<bool(int)>& onProgress)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const char* sql = utf8.constData();
+    StatementPtr owned = prepareNext(db, sql, sql + utf8.size());
+    if (!owned)
+        throw DatabaseError(QStringLiteral("Nenhuma instrução SQL informada"));
+    sqlite3_stmt* st = owned.get();
+    bindParams(db, st, params);
+
+    const int cols = sqlite3_column_count(st);
+    columns.names.clear();
+    columns.types.assign(size_t(cols), FieldType::Unknown);
+    for (int c = 0; c < cols; ++c) {
+        columns.names << QString::fromUtf8(sqlite3_column_name(st, c));
+        columns.types[size_t(c)] = typeFromDecl(sqlite3_column_decltype(st, c));
+    }
+
+    // While it runs, the statement asks now and then whether to go on.
+    struct Watch {
+        sqlite3* db;
+        const std::function<bool(int)>& onProgress;
+        int rows = 0;
+        bool cancelled = false;
+        static int check(void* self)
+        {
+            auto* w = static_cast<Watch*>(self);
+            w->cancelled = w->cancelled || !w->onProgress(w->rows);
+            return w->cancelled ? 1 : 0;
+        }
+        ~Watch()
+        {
+            if (onProgress)
+                sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        }
+    } watch{db, onProgress};
+    if (onProgress)
+        sqlite3_progress_handler(db, 100000, &Watch::check, &watch);
+
+    rows.reset(cols);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++watch.rows;
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: rows.appendInteger(sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: rows.appendFloat(sqlite3_column_double(st, c)); break;
+            case SQLITE_TEXT:
+                rows.appendText(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                break;
+            case SQLITE_BLOB:
+                rows.appendBlob(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+                break;
+            default: rows.appendNull(); break;
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        rows.clear();
+        if (watch.cancelled)
+            throw core::Cancelled();
+        fail(db);
+    }
+}
+
+void execute(sqlite3* db, const QString& text, const std::vector<Param>& params)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const char* sql = utf8.constData();
+    const char* end = sql + utf8.size();
+    // A text may hold several statements; each takes its parameters by name.
+    while (sql < end) {
+        StatementPtr st = prepareNext(db, sql, end);
+        if (!st)
+            break;   // only comments or blanks left
+        bindParams(db, st.get(), params);
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            fail(db);
+    }
+}
+
+} // namespace data::sqlite

@@ -1,0 +1,401 @@
+// The ODBC engine through the real driver manager: SQLite's ODBC driver on
+// the rendition's files that the test builds, and a stub driver that only
+// names its database system and checks a password.
+#include "KaldoFixture.h"
+#include "OdbcSources.h"
+
+#include "db/KaldoOdbc.h"
+#include "db/demo/DemoData.h"
+#include "host_interface/SessionHelpers.h"
+#include "host_interface/U_Datamodule_Library.h"
+#include "module/Library.h"
+#include "platform/app/Messages.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Odbc.h"
+#include "platform/data/Query.h"
+
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString User = QString::fromLatin1(kaldo::DemoUser);
+const QString Password = QStringLiteral("Segredo-do-site-42");
+
+using Bind = std::function<void(data::Query&)>;
+
+// One row per line: each field's type, then its value as a user sees it
+// (blobs in hex), "NULL" for null.
+QStringList dump(data::Query& q)
+{
+    QStringList out;
+    QStringList header;
+    for (int c = 0; c < q.fieldCount(); ++c)
+        header << q.field(c).fieldName() + QLatin1Char(':') + QString::number(int(q.field(c).dataType()));
+    out << header.join(QLatin1Char('|'));
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList row;
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const data::Field& f = q.field(c);
+            row << (f.isNull() ? QStringLiteral("NULL")
+                               : f.dataType() == data::FieldType::Blob ? QString::fromLatin1(f.asBlob().toHex())
+                                                                       : f.displayText());
+        }
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+void period(data::Query& q, int empresa, QDate from, QDate to)
+{
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
+    q.paramByName(QStringLiteral("data_inicial")).setAsDate(from);
+    q.paramByName(QStringLiteral("data_final")).setAsDate(to);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Bind)
+
+class TestOdbc : public QObject {
+    Q_OBJECT
+
+    // The demo data of one year, reached natively and through ODBC.
+    std::unique_ptr<KaldoFixture> fx;
+    std::unique_ptr<OdbcSources> sources;
+    std::unique_ptr<data::Connection> native;
+    std::unique_ptr<data::Connection> odbc;
+    int year = 2025;
+
+    void siteSettings(const QString& serverName, const QString& password)
+    {
+        qputenv("ABT050_ENGINE", "odbc");
+        qputenv("ABT050_SERVER_NAME", serverName.toUtf8());
+        qputenv("ABT050_USER_NAME", User.toUtf8());
+        qputenv("ABT050_PASSWORD", password.toUtf8());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("ABT050_SETTINGS");
+        fx = std::make_unique<KaldoFixture>(User, 1);
+        kaldo::fillDemoData(fx->db, 1, 400, year);
+        fx->exec(QStringLiteral("UPDATE kaldo_pec.alcada_compra_diaria SET valor_faturado = NULL "
+                                "WHERE id_alcada_compra_diaria % 7 = 0"));
+        sources = std::make_unique<OdbcSources>(QList<std::pair<QString, QStringList>>{
+            {QStringLiteral("kaldo"), {QStringLiteral("Driver=SQLite3"),
+                                       QStringLiteral("Database=") + QDir(fx->path()).filePath(QStringLiteral("kaldo.sqlite"))}},
+            {QStringLiteral("oracle_stub"), {QStringLiteral("Driver=Stub"), QStringLiteral("Dbms=Oracle"),
+                                             QStringLiteral("Password=") + Password}},
+            {QStringLiteral("informix_stub"), {QStringLiteral("Driver=Stub"), QStringLiteral("Dbms=Informix"),
+                                               QStringLiteral("Password=") + Password}},
+        });
+
+        native = std::make_unique<data::Connection>();
+        native->setDatabaseName(QStringLiteral("Nativa"));
+        native->attachHandle(fx->db);
+        odbc = std::make_unique<data::Connection>();
+        odbc->setDatabaseName(QStringLiteral("Odbc"));
+        odbc->setParams({QStringLiteral("SERVER NAME=") + OdbcSources::rendition(fx->path()),
+                         QStringLiteral("USER NAME=") + User});
+        odbc->login = &kaldo::odbcLogin;
+        odbc->open();
+        QCOMPARE(int(odbc->dialect()), int(data::Dialect::Sqlite));
+        // The own login's session is the native one's: user and company.
+        data::Query company(data::Statement::plain(QStringLiteral("update temp.kaldo_contexto set codigo_empresa = 1")),
+                            QStringLiteral("Odbc"));
+        company.execSql();
+    }
+
+    void cleanupTestCase()
+    {
+        odbc.reset();
+        native.reset();
+        fx.reset();
+    }
+
+    void cleanup()
+    {
+        for (const char* name : {"ABT050_ENGINE", "ABT050_SERVER_NAME", "ABT050_USER_NAME", "ABT050_PASSWORD"})
+            qunsetenv(name);
+    }
+
+    // The module's statements give the same fields and rows on both engines.
+    void sameRowsAsNative_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<Bind>("bind");
+        QTest::addColumn<int>("minRows");
+        const int year = this->year;
+        const QDate jan1(year, 1, 1);
+        QTest::newRow("analytic, a quarter") << "abt050/Q_Analitico"
+            << Bind([=](data::Query& q) { period(q, 1, jan1, jan1.addMonths(3)); }) << 60;
+        QTest::newRow("analytic, another company") << "abt050/Q_Analitico"
+            << Bind([=](data::Query& q) { period(q, 2, jan1.addMonths(5), jan1.addMonths(6)); }) << 15;
+        QTest::newRow("analytic, nothing in the period") << "abt050/Q_Analitico"
+            << Bind([=](data::Query& q) { period(q, 1, QDate(1990, 1, 1), QDate(1990, 2, 1)); }) << 0;
+        QTest::newRow("synthetic, a year") << "abt050/Q_Sintetico"
+            << Bind([=](data::Query& q) { period(q, 1, jan1, QDate(year, 12, 31)); }) << 365;
+        QTest::newRow("totals") << "abt050/Q_TotalGeral"
+            << Bind([=](data::Query& q) { period(q, 3, jan1, QDate(year, 12, 31)); }) << 1;
+        QTest::newRow("company list") << "abt050/Q_empresa" << Bind() << 2;
+        QTest::newRow("company name") << "host_interface/NomeEmpresa"
+            << Bind([](data::Query& q) { q.paramByName(QStringLiteral("empresa")).setAsFloat(1); }) << 1;
+        QTest::newRow("logo") << "host_interface/LogotipoEmpresa" << Bind() << 1;
+        QTest::newRow("database user") << "host_interface/UsuarioBanco" << Bind() << 1;
+        QTest::newRow("current company") << "host_interface/EmpresaAtual" << Bind() << 1;
+    }
+
+    void sameRowsAsNative()
+    {
+        QFETCH(QString, statement);
+        QFETCH(Bind, bind);
+        QFETCH(int, minRows);
+        auto run = [&](const QString& alias) {
+            data::Query q(data::Statement::load(statement), alias);
+            if (bind)
+                bind(q);
+            q.open();
+            return dump(q);
+        };
+        const QStringList expected = run(QStringLiteral("Nativa"));
+        QVERIFY2(expected.size() - 1 >= minRows, qPrintable(QString::number(expected.size() - 1)));
+        QCOMPARE(run(QStringLiteral("Odbc")), expected);
+    }
+
+    // Each parameter type binds as on the native engine: the value comes
+    // back the same and SQLite stores it with the same type.
+    void typedParameters_data()
+    {
+        QTest::addColumn<Bind>("bind");
+        QTest::addColumn<QString>("storedAs");
+        auto p = [](auto set) { return Bind([=](data::Query& q) { set(q.paramByName(QStringLiteral("v"))); }); };
+        QTest::newRow("float") << p([](data::Param& v) { v.setAsFloat(1500.25); }) << "real";
+        QTest::newRow("integer") << p([](data::Param& v) { v.setAsInteger(Q_INT64_C(9007199254740993)); }) << "integer";
+        QTest::newRow("date") << p([](data::Param& v) { v.setAsDate(QDate(2026, 3, 1)); }) << "text";
+        QTest::newRow("date-time at midnight") << p([](data::Param& v) { v.setAsDateTime(QDate(2026, 3, 1).startOfDay()); }) << "text";
+        QTest::newRow("date-time") << p([](data::Param& v) { v.setAsDateTime(QDateTime(QDate(2026, 3, 1), QTime(13, 5, 9))); }) << "text";
+        QTest::newRow("string") << p([](data::Param& v) { v.setAsString(QStringLiteral("Ação d'Ouro; \"São\" ?")); }) << "text";
+        QTest::newRow("empty string") << p([](data::Param& v) { v.setAsString(QString()); }) << "text";
+        QTest::newRow("long string") << p([](data::Param& v) { v.setAsString(QString(9000, QChar(0x00e7))); }) << "text";
+        QTest::newRow("blob") << p([](data::Param& v) { v.setAsBlob(QByteArray("\0\x01\xff", 3)); }) << "blob";
+        QTest::newRow("long blob") << p([](data::Param& v) { v.setAsBlob(QByteArray(30000, '\x7f')); }) << "blob";
+        QTest::newRow("null float") << p([](data::Param& v) { v.setAsFloat(1); v.clear(); }) << "null";
+        QTest::newRow("null date") << p([](data::Param& v) { v.setAsDate(QDate(2026, 1, 1)); v.clear(); }) << "null";
+    }
+
+    void typedParameters()
+    {
+        QFETCH(Bind, bind);
+        QFETCH(QString, storedAs);
+        auto run = [&](const QString& alias) {
+            // The name twice: one value at every occurrence.
+            data::Query q(data::Statement::plain(QStringLiteral("select :v v, typeof(:V) t, length(:v) n")), alias);
+            bind(q);
+            q.open();
+            return dump(q);
+        };
+        const QStringList native = run(QStringLiteral("Nativa"));
+        QCOMPARE(native.size(), 2);
+        QCOMPARE(native[1].section(QLatin1Char('|'), 1, 1), storedAs);
+        QCOMPARE(run(QStringLiteral("Odbc")), native);
+    }
+
+    // Dates compare in the rendition as the native engine binds them, and a
+    // null amount reads as null and counts as 0.
+    void datesAndNullFields()
+    {
+        data::Query q(data::Statement::plain(QStringLiteral(
+                          "select data, valor_faturado from kaldo_pec.alcada_compra_diaria "
+                          "where codigo_empresa = 1 and data between :de and :ate and valor_faturado is null order by data")),
+                      QStringLiteral("Odbc"));
+        q.paramByName(QStringLiteral("de")).setAsDateTime(QDate(year, 1, 1).startOfDay());
+        q.paramByName(QStringLiteral("ate")).setAsDate(QDate(year, 12, 31));
+        q.open();
+        QVERIFY(q.recordCount() > 10);
+        QCOMPARE(q.fieldByName(QStringLiteral("data")).dataType(), data::FieldType::DateTime);
+        QCOMPARE(q.fieldByName(QStringLiteral("data")).asDate().year(), year);
+        const data::Field& amount = q.fieldByName(QStringLiteral("valor_faturado"));
+        QCOMPARE(amount.dataType(), data::FieldType::Float);
+        QVERIFY(amount.isNull());
+        QCOMPARE(amount.asFloat(), 0.0);
+        QCOMPARE(amount.displayText(), QString());
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("missing parameter value") << "select :x";
+        QTest::newRow("syntax error") << "selec 1";
+        QTest::newRow("unknown table") << "select * from kaldo.nao_existe";
+        QTest::newRow("no statement") << "-- nothing";
+    }
+
+    void errors()
+    {
+        QFETCH(QString, sql);
+        data::Query q(nullptr, QStringLiteral("Odbc"));
+        q.setSql(sql);
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q.open());
+        QVERIFY(!q.isActive());
+        // The connection goes on.
+        data::Query ok(data::Statement::plain(QStringLiteral("select 1 um")), QStringLiteral("Odbc"));
+        ok.open();
+        QCOMPARE(ok.field(0).asInteger(), 1);
+    }
+
+    // The engine comes from the driver's database-system name: the choice
+    // of text is checked, not its execution.
+    void engineFromSystemName_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<int>("dialect");
+        QTest::newRow("Oracle") << "oracle_stub" << "Oracle" << int(data::Dialect::Oracle);
+        QTest::newRow("SQLite through its ODBC driver") << "kaldo" << "SQLite" << int(data::Dialect::Sqlite);
+    }
+
+    void engineFromSystemName()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, system);
+        QFETCH(int, dialect);
+        const data::odbc::Link link = data::odbc::connect(source, User, Password);
+        QCOMPARE(data::odbc::systemName(link.connection()), system);
+        data::Connection c;
+        c.setDatabaseName(QStringLiteral("Escolha"));
+        c.attachOdbcHandle(link.connection());
+        QCOMPARE(int(c.dialect()), dialect);
+        const data::Statement s = data::Statement::load(QStringLiteral("host_interface/UsuarioBanco"));
+        data::Query q(s, QStringLiteral("Escolha"));
+        QCOMPARE(q.sql().join(QLatin1Char('\n')), s.text(data::Dialect(dialect)));
+        c.detachHandle();
+    }
+
+    void unknownSystemRefused()
+    {
+        const data::odbc::Link link = data::odbc::connect(QStringLiteral("informix_stub"), User, Password);
+        data::Connection c;
+        try {
+            c.attachOdbcHandle(link.connection());
+            QFAIL("a database system other than Oracle or SQLite was accepted");
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("Informix")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("não suportado")), qPrintable(e.message()));
+        }
+        QVERIFY(!c.isConnected());
+
+        // A login of the module's own refuses it as well.
+        data::Connection own;
+        own.setParams({QStringLiteral("SERVER NAME=informix_stub"), QStringLiteral("PASSWORD=") + Password});
+        own.login = &kaldo::odbcLogin;
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, own.open());
+        QVERIFY(!own.isConnected());
+    }
+
+    // The data module's own login over a data source name: the site's
+    // login, then the after-connect handler's company on the new session.
+    void ownLogin()
+    {
+        siteSettings(QStringLiteral("kaldo"), Password);
+        TDataModule_Library dm(nullptr);
+        DataModule_Library = &dm;
+        const auto unset = qScopeGuard([] { DataModule_Library = nullptr; });
+        QCOMPARE(UsuarioBanco(), User);
+        QVERIFY(dm.Database1->ownsHandle());
+        QVERIFY(dm.Database1->odbcHandle());
+        QCOMPARE(int(dm.Database1->dialect()), int(data::Dialect::Sqlite));
+        QCOMPARE(EmpresaAtual(), 1);
+        QVERIFY(!NomeEmpresa(1).isEmpty());
+    }
+
+    // On a login that reached Oracle the after-connect handler takes its
+    // Oracle branch: the role statement wants the site's role password first
+    // (not set here), and the login stays, as after any failing statement of
+    // that handler.
+    void ownLoginOnOracleTakesTheOracleBranch()
+    {
+        siteSettings(QStringLiteral("oracle_stub"), Password);
+        qunsetenv("ABT050_ROLE_PASSWORD");
+        TDataModule_Library dm(nullptr);
+        DataModule_Library = &dm;
+        const auto unset = qScopeGuard([] { DataModule_Library = nullptr; });
+        try {
+            UsuarioBanco();
+            QFAIL("the Oracle branch ran without a role password");
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("senha do papel")), qPrintable(e.message()));
+        }
+        QVERIFY(dm.Database1->isConnected());
+        QCOMPARE(int(dm.Database1->dialect()), int(data::Dialect::Oracle));
+    }
+
+    void ownLoginFailures_data()
+    {
+        QTest::addColumn<QString>("serverName");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("unknown data source") << "nao_existe" << Password;
+        QTest::newRow("wrong password") << "oracle_stub" << "Outra-Senha-99";
+        QTest::newRow("connection string, wrong password") << "DSN=oracle_stub" << "Outra;Senha}=99";
+    }
+
+    void ownLoginFailures()
+    {
+        QFETCH(QString, serverName);
+        QFETCH(QString, password);
+        siteSettings(serverName, password);
+        TDataModule_Library dm(nullptr);
+        DataModule_Library = &dm;
+        const auto unset = qScopeGuard([] { DataModule_Library = nullptr; });
+        try {
+            UsuarioBanco();
+            QFAIL("the login did not fail");
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Não foi possível conectar")), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(password), qPrintable(e.message()));
+        }
+        QVERIFY(!dm.Database1->isConnected());
+    }
+
+    // The host's ODBC handle, handed over through DBSync: the hand-over rows
+    // read and deleted through it, and the handle still the host's, open,
+    // after LibExit.
+    void adoptedHandleOutlivesLibExit()
+    {
+        qputenv("ABT050_ENGINE", "odbc");
+        app::Messages::setResponder([](const app::MessageRequest&) { return app::MsgResult::Ok; });
+        const data::odbc::Link host = data::odbc::connect(OdbcSources::rendition(fx->path()), {}, {});
+        kaldo::prepareOdbcSession(host.connection(), QStringLiteral("ANA"), 2);
+        data::odbc::execute(host.connection(), data::Dialect::Sqlite,
+                            QStringLiteral("insert into kaldo.kaldo_session (name, c_value, n_value) "
+                                           "values ('*BDE*LANGUAGE', '3', 1)"));
+
+        module::ensureStarted();
+        module::DBSync(host.connection());
+        data::Connection& db1 = *DataModule_Library->Database1;
+        QCOMPARE(db1.odbcHandle(), host.connection());
+        QVERIFY(!db1.ownsHandle());
+        QCOMPARE(db1.params(), QStringList{"LANGUAGE=3"});
+        QCOMPARE(UsuarioBanco(), QStringLiteral("ANA"));
+        QCOMPARE(EmpresaAtual(), 2);
+        module::LibExit();
+        app::Messages::setResponder({});
+
+        // The same session, still open: its temp table is there.
+        data::Columns columns;
+        data::RowStore rows;
+        data::odbc::select(host.connection(), data::Dialect::Sqlite,
+                           QStringLiteral("select usuario, (select count(*) from kaldo.kaldo_session "
+                                          "where substr(name, 1, 5) = '*BDE*') from temp.kaldo_contexto"),
+                           {}, columns, rows);
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.value(0, 0).toString(), QStringLiteral("ANA"));
+        QCOMPARE(rows.value(0, 1).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestOdbc)
+#include "tst_odbc.moc"

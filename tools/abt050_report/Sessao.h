@@ -1,0 +1,26 @@
+#pragma once
+// The database session of a report run: the schema files of a folder, or
+// an ODBC connection (a data source name or a full connection string), on
+// the one connection the statements reach through their alias.
+#include "platform/data/Connection.h"
+#include "platform/data/Odbc.h"
+#include "platform/data/Sqlite.h"
+#include "tools/abt050_report/RelatorioPdf.h"
+
+namespace abt050_report {
+
+class Sessao {
+public:
+    // Opens the session of opcoes' user and company; throws Falha (Erro).
+    explicit Sessao(const Opcoes& opcoes);
+    Sessao(const Sessao&) = delete;
+    Sessao& operator=(const Sessao&) = delete;
+
+private:
+    // Declared before the connection, which lets go of them first.
+    data::sqlite::DatabasePtr db_;
+    data::odbc::Link link_;
+    data::Connection conexao_;
+};
+
+} // namespace abt050_report
