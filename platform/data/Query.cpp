@@ -283,6 +283,9 @@ void Query::open()
             throw core::Cancelled();
         raise(db);
     }
+    // The rows stay while the query is open: not the room grown for them.
+    cells_.shrink_to_fit();
+    bytes_.squeeze();
 
     // Columns of expressions carry no declared type: judge by their values.
     fields_.clear();
