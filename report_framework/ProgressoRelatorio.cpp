@@ -56,7 +56,10 @@ ProgressoRelatorio::ProgressoRelatorio(QWidget* owner) : QDialog(owner)
     layout->addWidget(texto_);
     layout->addWidget(barra_);
     layout->addLayout(botoes);
+    // Room for the longest of its texts, so that nothing is cut.
+    texto_->setText(tr("Preparando as páginas: linha %L1 de %L2").arg(9999999).arg(9999999));
     setFixedSize(sizeHint());
+    texto_->setText(tr("Aguarde..."));
     relogio_.start();
 }
 
