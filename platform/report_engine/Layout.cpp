@@ -379,7 +379,6 @@ Layout::Block Layout::prepare(const Band& band, int row)
 void Layout::place(const Block& b, int page, double top)
 {
     Page& pg = pageAt(page);
-    pg.items.reserve(pg.items.size() + b.items.size());
     for (const Prep& p : b.items) {
         if (p.suppressOwner) {
             // A repeated value is left blank, except as the first of its
@@ -447,10 +446,21 @@ std::shared_ptr<Document> Layout::run()
         throw core::Error(QStringLiteral("As margens e as faixas do relatório não deixam espaço para os dados."));
 
     Paginator pager(bodyTop, footerTop);
+    // A page is whole once the next one begins: its footer goes on, and it
+    // keeps no spare room for items.
+    int pagesFinished = 0;
+    auto finishPages = [&](int upTo) {
+        for (; pagesFinished < upTo; ++pagesFinished) {
+            place(footer, pagesFinished, footerTop);
+            doc_->pages[size_t(pagesFinished)].items.shrink_to_fit();
+        }
+    };
     int pagesWithHeader = 0;
     auto ensureHeaders = [&](int page) {
-        for (; pagesWithHeader <= page; ++pagesWithHeader)
+        for (; pagesWithHeader <= page; ++pagesWithHeader) {
+            finishPages(pagesWithHeader);
             place(header, pagesWithHeader, ps.marginTop);
+        }
     };
 
     // The body: every band between page header and page footer, in order.
@@ -533,8 +543,7 @@ std::shared_ptr<Document> Layout::run()
 
     ensureHeaders(pager.page());
     const int total = int(doc_->pages.size());
-    for (int p = 0; p < total; ++p)
-        place(footer, p, footerTop);
+    finishPages(total);
 
     // The total page count, now that it is known.
     const QString totalText = QString::number(total);
