@@ -2,6 +2,7 @@
 
 #include "platform/core/ScopeExit.h"
 #include "platform/report_engine/Report.h"
+#include "report_framework/ProgressoRelatorio.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -33,6 +34,8 @@ bool imprimir(rpt::Report& report, QWidget* parent, const std::function<void()>&
     QPrinter* const before = report.printer();
     report.setPrinter(printer);
     core::ScopeExit restore([&] { report.setPrinter(before); });
+    ProgressoRelatorio progresso(parent);
+    progresso.acompanhar(&report);
     if (print)
         print();
     else

@@ -11,7 +11,9 @@ namespace report_framework {
 // Asks for the printer and the pages as the report's settings say (print
 // dialog, print to file), then prints: through `print` when given (the
 // preview prints through its viewer), else on the report's Printer device.
-// Returns false when the user cancelled; nothing is generated then.
+// Returns false when the user cancelled the dialog; nothing is generated
+// then. A long print shows its progress and can be cancelled there: it then
+// ends with core::Cancelled and nothing is printed.
 bool imprimir(rpt::Report& report, QWidget* parent, const std::function<void()>& print = {});
 
 } // namespace report_framework

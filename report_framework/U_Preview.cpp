@@ -1,5 +1,6 @@
 #include "report_framework/U_Preview.h"
 #include "report_framework/PrintCommand.h"
+#include "report_framework/ProgressoRelatorio.h"
 
 #include "ui_U_Preview.h"
 
@@ -14,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOption>
@@ -149,11 +151,25 @@ void TF_Preview::FormShow()
 
 void TF_Preview::NumEdit1Enter()
 {
-    if (Executed)
+    // The focus comes back here when the progress window goes: that is no
+    // new request while a generation runs.
+    static bool generating = false;
+    if (Executed || generating)
         return;
     // An error here leaves Executed false: the next focus tries again.
     if (rpt::Report* report = ui->ppViewer1->report()) {
-        report->printToDevices();
+        const QScopedValueRollback busy(generating, true);
+        ProgressoRelatorio progresso(this);
+        progresso.acompanhar(report);
+        try {
+            report->printToDevices();
+        } catch (const core::Cancelled&) {
+            // A cancelled generation has nothing to show: the preview goes,
+            // once the modal loop that is opening it runs.
+            Executed = true;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            throw;
+        }
         // Every page number of the report shows whole in the field.
         ui->NumEdit1->fitFontTo(report->pageCount());
     }

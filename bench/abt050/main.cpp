@@ -7,6 +7,10 @@
 //   through our data layer with every field of every row read, against the
 //   same SQLite text through the bare sqlite3 C API (prepare, bind, step,
 //   every column read in its stored type).
+// - abt050_analitico_sql: the analytic statement's SQLite text against its
+//   first version (Q_Analitico_primeiro.sqlite.sql), both through the bare C
+//   API; before timing, both texts' rows are compared, both ways, for every
+//   company over the whole database, and a difference ends the benchmark.
 // - abt050_analitico_pdf: the whole analytic run as the report program does
 //   it (totals and analytic queries, before-print texts, layout, PDF file),
 //   against the bare statements plus a bare QPdfWriter drawing the very same
@@ -33,13 +37,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -120,6 +127,93 @@ int readAll(data::Query& q)
     return q.recordCount();
 }
 
+
+// A row as bytes: each value's type, then its bits (numbers) or its bytes
+// (texts, blobs), so that rows compare to the last bit of every amount.
+QByteArray rowBytes(sqlite3_stmt* st, int cols)
+{
+    QByteArray row;
+    for (int c = 0; c < cols; ++c) {
+        const int type = sqlite3_column_type(st, c);
+        row.append(char(type));
+        if (type == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(st, c);
+            row.append(reinterpret_cast<const char*>(&v), sizeof v);
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(st, c);
+            row.append(reinterpret_cast<const char*>(&v), sizeof v);
+        } else if (type != SQLITE_NULL) {
+            const int n = sqlite3_column_bytes(st, c);
+            row.append(reinterpret_cast<const char*>(&n), sizeof n);
+            row.append(static_cast<const char*>(sqlite3_column_blob(st, c)), n);
+        }
+    }
+    return row;
+}
+
+std::vector<QByteArray> rowsOf(sqlite3* db, const QByteArray& sql, const Filtro& f)
+{
+    const QByteArray de = f.dataInicial.toString(Qt::ISODate).toUtf8();
+    const QByteArray ate = f.dataFinal.toString(Qt::ISODate).toUtf8();
+    const auto owned = data::sqlite::prepare(db, QString::fromUtf8(sql));
+    sqlite3_stmt* st = owned.get();
+    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+        const char* name = sqlite3_bind_parameter_name(st, i);
+        if (qstrcmp(name, ":codigo_empresa") == 0)
+            sqlite3_bind_double(st, i, f.codigoEmpresa);
+        else if (qstrcmp(name, ":data_inicial") == 0)
+            sqlite3_bind_text(st, i, de.constData(), int(de.size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_text(st, i, ate.constData(), int(ate.size()), SQLITE_TRANSIENT);
+    }
+    std::vector<QByteArray> rows;
+    const int cols = sqlite3_column_count(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        rows.push_back(rowBytes(st, cols));
+    if (rc != SQLITE_DONE)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    return rows;
+}
+
+// The rows of `sql` and of `first` for every company over every day the
+// database holds: each row of one is a row of the other, as many times.
+void compareWithFirst(sqlite3* db, const QByteArray& sql, const QByteArray& first)
+{
+    const auto range = data::sqlite::prepare(
+        db, QStringLiteral("select codigo_empresa, min(data), max(data) from kaldo_pec.alcada_compra_diaria "
+                           "group by codigo_empresa order by codigo_empresa"));
+    int companies = 0;
+    size_t total = 0;
+    while (sqlite3_step(range.get()) == SQLITE_ROW) {
+        const Filtro f{sqlite3_column_double(range.get(), 0),
+                       QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(range.get(), 1))), Qt::ISODate),
+                       QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(range.get(), 2))), Qt::ISODate),
+                       QString()};
+        std::vector<QByteArray> ours = rowsOf(db, sql, f);
+        std::vector<QByteArray> theirs = rowsOf(db, first, f);
+        const bool sameOrder = ours == theirs;
+        std::sort(ours.begin(), ours.end());
+        std::sort(theirs.begin(), theirs.end());
+        std::vector<QByteArray> onlyOurs, onlyTheirs;
+        std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(), std::back_inserter(onlyOurs));
+        std::set_difference(theirs.begin(), theirs.end(), ours.begin(), ours.end(), std::back_inserter(onlyTheirs));
+        if (!onlyOurs.empty() || !onlyTheirs.empty())
+            fail(QStringLiteral("company %1, %2 to %3: %4 rows only in the analytic statement, %5 only in its first text")
+                     .arg(f.codigoEmpresa)
+                     .arg(f.dataInicial.toString(Qt::ISODate), f.dataFinal.toString(Qt::ISODate))
+                     .arg(onlyOurs.size())
+                     .arg(onlyTheirs.size()));
+        std::fprintf(stderr, "bench-abt050: company %g, %s to %s: the same %zu analytic rows as the first text%s\n",
+                     f.codigoEmpresa, qPrintable(f.dataInicial.toString(Qt::ISODate)),
+                     qPrintable(f.dataFinal.toString(Qt::ISODate)), ours.size(),
+                     sameOrder ? ", in the same order" : " (in another order)");
+        ++companies;
+        total += ours.size();
+    }
+    if (companies == 0 || total == 0)
+        fail(QStringLiteral("no analytic rows to compare"));
+}
 
 bool cpuClock = false;
 
@@ -268,6 +362,11 @@ int main(int argc, char** argv)
         const Filtro f{double(empresa), QDate(ano, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA")};
 
         const QByteArray analitico = data::Statement::load(QStringLiteral("abt050/Q_Analitico")).sqlite.toUtf8();
+        QFile firstFile(QStringLiteral(":/bench/Q_Analitico_primeiro.sqlite.sql"));
+        if (!firstFile.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("the first analytic text is not embedded"));
+        const QByteArray primeiro = firstFile.readAll();
+        compareWithFirst(db, analitico, primeiro);
         const QByteArray sintetico = data::Statement::load(QStringLiteral("abt050/Q_Sintetico")).sqlite.toUtf8();
         const QByteArray totais = data::Statement::load(QStringLiteral("abt050/Q_TotalGeral")).sqlite.toUtf8();
         if (plan) {
@@ -292,8 +391,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-abt050: company %d, %d: %d analytic rows, %d pages\n", empresa, ano, bareRows,
                      doc->pageCount());
 
-        Best qa, qs, pdf;
+        Best qa, qs, pdf, sql;
         for (int i = 0; i < runs; ++i) {
+            sql.base = std::min(sql.base, timed([&] { bare(db, primeiro, f); }));
+            sql.ours = std::min(sql.ours, timed([&] { bare(db, analitico, f); }));
             qa.base = std::min(qa.base, timed([&] { bare(db, analitico, f); }));
             qa.ours = std::min(qa.ours, timed([&] {
                 r.abrir(r.Q_Analitico, f);
@@ -315,6 +416,7 @@ int main(int argc, char** argv)
                 report.print();
             }));
         }
+        sql.line("abt050_analitico_sql");
         qa.line("abt050_analitico_query");
         qs.line("abt050_sintetico_query");
         pdf.line("abt050_analitico_pdf");

@@ -117,6 +117,8 @@ void Query::open()
         rows_.clear();
         throw;
     }
+    // The rows stay while the query is open: not the room grown for them.
+    rows_.squeeze();
 
     const int cols = int(columns.names.size());
     fields_.clear();

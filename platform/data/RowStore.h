@@ -30,6 +30,12 @@ public:
     // Starts an empty result of `columns` columns.
     void reset(int columns);
     void clear() { reset(0); }
+    // Gives back the room grown while reading.
+    void squeeze()
+    {
+        cells_.shrink_to_fit();
+        bytes_.squeeze();
+    }
 
     void appendNull() { cells_.emplace_back(); }
     void appendInteger(qint64 v);

@@ -379,7 +379,6 @@ Layout::Block Layout::prepare(const Band& band, int row)
 void Layout::place(const Block& b, int page, double top)
 {
     Page& pg = pageAt(page);
-    pg.items.reserve(pg.items.size() + b.items.size());
     for (const Prep& p : b.items) {
         if (p.suppressOwner) {
             // A repeated value is left blank, except as the first of its
@@ -405,6 +404,17 @@ void Layout::place(const Block& b, int page, double top)
             moved.boxLeft += float(left_);
             pageCountItems_.push_back({page, pg.items.size(), moved});
         }
+        if (!item.text.isEmpty()) {
+            // The same texts come back line after line (amounts of zero,
+            // owners, days): a page item shares the one already made.
+            if (auto it = recentTexts_.constFind(item.text); it != recentTexts_.constEnd()) {
+                item.text = *it;
+            } else {
+                if (recentTexts_.size() >= RecentTexts)
+                    recentTexts_.clear();
+                recentTexts_.insert(item.text);
+            }
+        }
         pg.items.push_back(std::move(item));
     }
 }
@@ -426,8 +436,58 @@ std::shared_ptr<Document> Layout::run()
     doc_->name = report_.documentName();
     left_ = ps.marginLeft;
 
+    // Page header and footer are prepared once; their page numbers are
+    // filled in per page.
+    const Block header = prepare(report_.pageHeader(), -1);
+    const Block footer = prepare(report_.pageFooter(), -1);
+    const double bodyTop = ps.marginTop + header.height;
+    const double footerTop = ps.pageHeight() - ps.marginBottom - footer.height;
+    if (footerTop - bodyTop <= 0)
+        throw core::Error(QStringLiteral("As margens e as faixas do relatório não deixam espaço para os dados."));
+
+    Paginator pager(bodyTop, footerTop);
+    // A page is whole once the next one begins: its footer goes on, and it
+    // keeps no spare room for items.
+    int pagesFinished = 0;
+    auto finishPages = [&](int upTo) {
+        for (; pagesFinished < upTo; ++pagesFinished) {
+            place(footer, pagesFinished, footerTop);
+            doc_->pages[size_t(pagesFinished)].items.shrink_to_fit();
+        }
+    };
+    int pagesWithHeader = 0;
+    auto ensureHeaders = [&](int page) {
+        for (; pagesWithHeader <= page; ++pagesWithHeader) {
+            finishPages(pagesWithHeader);
+            place(header, pagesWithHeader, ps.marginTop);
+        }
+    };
+
     // The body: every band between page header and page footer, in order.
-    std::vector<Block> body;
+    // A band goes onto its page as soon as it is prepared; only the bands
+    // of a group kept together wait, until the group's height is known.
+    // Holding every band of a long report until the end cost more memory
+    // than its pages.
+    std::vector<Block> pending;
+    int keptOpen = 0;   // groups kept together that have begun and not ended
+    auto flush = [&] {
+        for (const Block& b : pending) {
+            if (b.keepHeight > 0)
+                pager.keepTogether(b.keepHeight);
+            if (b.height <= 0 && b.items.empty())
+                continue;
+            const Paginator::Place at = pager.place(b.height);
+            ensureHeaders(at.page);
+            place(b, at.page, at.top);
+        }
+        pending.clear();
+    };
+    auto add = [&](Block b) {
+        pending.push_back(std::move(b));
+        if (keptOpen == 0)
+            flush();
+    };
+
     Pipeline* pipeline = report_.dataPipeline();
     const int groups = report_.groupCount();
     groupColumns_.assign(size_t(groups), -1);
@@ -440,13 +500,17 @@ std::shared_ptr<Document> Layout::run()
     std::vector<size_t> groupStart(static_cast<size_t>(groups), 0);
     auto closeGroups = [&](int from, int row) {
         for (int g = groups - 1; g >= from; --g) {
-            body.push_back(prepare(report_.group(g).footer(), row));
-            if (report_.group(g).keepTogether()) {
+            const bool kept = report_.group(g).keepTogether();
+            pending.push_back(prepare(report_.group(g).footer(), row));
+            if (kept) {
                 double h = 0;
-                for (size_t k = groupStart[size_t(g)]; k < body.size(); ++k)
-                    h += body[k].height;
-                body[groupStart[size_t(g)]].keepHeight = h;
+                for (size_t k = groupStart[size_t(g)]; k < pending.size(); ++k)
+                    h += pending[k].height;
+                pending[groupStart[size_t(g)]].keepHeight = h;
+                --keptOpen;
             }
+            if (keptOpen == 0)
+                flush();
         }
     };
     for (int row = 0; row < rows; ++row) {
@@ -464,44 +528,22 @@ std::shared_ptr<Document> Layout::run()
         if (row > 0 && broken < groups)
             closeGroups(broken, row - 1);
         for (int g = broken; g < groups; ++g) {
-            groupStart[size_t(g)] = body.size();
-            body.push_back(prepare(report_.group(g).header(), r));
+            if (report_.group(g).keepTogether())
+                ++keptOpen;
+            groupStart[size_t(g)] = pending.size();
+            add(prepare(report_.group(g).header(), r));
         }
-        body.push_back(prepare(report_.detail(), r));
+        add(prepare(report_.detail(), r));
     }
     if (rows > 0 && groups > 0 && pipeline)
         closeGroups(0, rows - 1);
-    body.push_back(prepare(report_.summary(), pipeline ? rows - 1 : -1));
+    add(prepare(report_.summary(), pipeline ? rows - 1 : -1));
+    flush();
     report_.reportProgress(Report::Progress::Stage::Rows, rows, rows);
 
-    // Page header and footer are prepared once; their page numbers are
-    // filled in per page.
-    const Block header = prepare(report_.pageHeader(), -1);
-    const Block footer = prepare(report_.pageFooter(), -1);
-    const double bodyTop = ps.marginTop + header.height;
-    const double footerTop = ps.pageHeight() - ps.marginBottom - footer.height;
-    if (footerTop - bodyTop <= 0)
-        throw core::Error(QStringLiteral("As margens e as faixas do relatório não deixam espaço para os dados."));
-
-    Paginator pager(bodyTop, footerTop);
-    int pagesWithHeader = 0;
-    auto ensureHeaders = [&](int page) {
-        for (; pagesWithHeader <= page; ++pagesWithHeader)
-            place(header, pagesWithHeader, ps.marginTop);
-    };
-    for (const Block& b : body) {
-        if (b.keepHeight > 0)
-            pager.keepTogether(b.keepHeight);
-        if (b.height <= 0 && b.items.empty())
-            continue;
-        const Paginator::Place at = pager.place(b.height);
-        ensureHeaders(at.page);
-        place(b, at.page, at.top);
-    }
     ensureHeaders(pager.page());
     const int total = int(doc_->pages.size());
-    for (int p = 0; p < total; ++p)
-        place(footer, p, footerTop);
+    finishPages(total);
 
     // The total page count, now that it is known.
     const QString totalText = QString::number(total);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QLocale>
 #include <array>
@@ -100,6 +101,10 @@ private:
         Prep prep;
     };
     std::vector<DeferredItem> pageCountItems_;
+    // Texts placed lately, so that a repeated one is held once; bounded, as
+    // most texts of a report are met once.
+    static constexpr qsizetype RecentTexts = 16384;
+    QSet<QString> recentTexts_;
     double left_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Layout_p.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -154,8 +155,14 @@ bool Report::printOnPrinter()
     try {
         paintRange(*this, *doc, painter, *printer, from, to);
     } catch (...) {
-        // A cancelled or failed run sends nothing to the printer.
+        // A cancelled or failed run sends nothing to the printer. A printer
+        // that prints to a file has written part of it since it began (Qt's
+        // PDF printer cannot abort): that part goes.
+        const QString file = printer->outputFileName();
         printer->abort();
+        painter.end();
+        if (!file.isEmpty())
+            QFile::remove(file);
         throw;
     }
     painter.end();

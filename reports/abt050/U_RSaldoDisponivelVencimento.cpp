@@ -11,6 +11,7 @@
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
 #include "report_framework/PrintCommand.h"
+#include "report_framework/ProgressoRelatorio.h"
 #include "report_framework/U_Preview.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 #include "ui_U_RSaldoDisponivelVencimento.h"
@@ -106,6 +107,9 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
     rpt::Report* report = sintetico ? r.Relatorio : r.RelatorioAnalitico;
     {
         app::WaitCursor wait;
+        report_framework::ProgressoRelatorio progresso(this);
+        progresso.acompanhar(r.Q_TotalGeral);
+        progresso.acompanhar(query);
         r.abrir(r.Q_TotalGeral, filtro);
         r.abrir(query, filtro);
     }

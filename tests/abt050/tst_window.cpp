@@ -3,6 +3,7 @@
 // report asks of the database at each generation.
 #include "KaldoFixture.h"
 #include "ModalWatcher.h"
+#include "ProgressCanceller.h"
 
 #include "controls/DBLookupComboBox.h"
 #include "controls/DateEdit.h"
@@ -18,9 +19,12 @@
 
 #include <QBuffer>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QStyleOption>
 #include <QtTest>
@@ -291,6 +295,58 @@ private slots:
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(text.contains(QStringLiteral("Relatório de Caixa Disponível (Síntetico)")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("1.234,50")));
+    }
+
+    void cancelledCommandLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("view, laying out") << false << QStringLiteral("Preparando as páginas");
+        QTest::newRow("print, laying out") << true << QStringLiteral("Preparando as páginas");
+        QTest::newRow("print, printing pages") << true << QStringLiteral("Imprimindo");
+    }
+
+    void cancelledCommandLeavesNothing()
+    {
+        QFETCH(bool, print);
+        QFETCH(QString, stage);
+        addDay(today(), 1234.5, 0);
+        open();
+        w->rbSintetico->setChecked(true);
+        rpt::Report* report = w->Relatorios().Relatorio;
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("papel.pdf")));
+        report->setPrinter(&printer);
+
+        {
+            ModalWatcher watcher;
+            if (print)
+                watcher.actions << [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); };
+            // The preview and the progress window are left to the canceller.
+            watcher.actions << [](QWidget*) {} << [](QWidget*) {} << [](QWidget*) {};
+            ProgressCanceller cancel(stage);
+            QTest::mouseClick(print ? w->B_Imprime : w->B_Visualiza, Qt::LeftButton);
+            QCOMPARE(cancel.cancels, 1);
+            for (const ShownWindow& s : watcher.shown)
+                QVERIFY2(s.objectName != QStringLiteral("MessageDlg"), qPrintable(s.text));
+        }
+
+        QVERIFY(errors.isEmpty());
+        QVERIFY(!report->document());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!report_framework::F_Preview);
+        for (QWidget* tl : QApplication::topLevelWidgets())
+            QVERIFY2(!tl->isVisible() || tl == w.get(), qPrintable(tl->objectName()));
+        QVERIFY(!w->commandRunning());
+        // The window works as before.
+        ModalWatcher again;
+        again.actions << [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); };
+        QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("papel.pdf"))));
+        QVERIFY(errors.isEmpty());
     }
 
     void guardWorksAgainAfterAnError()

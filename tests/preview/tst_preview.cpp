@@ -2,6 +2,8 @@
 // Execute, and a timer callback presses real keys on it while the modal
 // loop runs. The report is a real five-page report of the engine.
 #include "report_framework/U_Preview.h"
+#include "report_framework/ProgressoRelatorio.h"
+#include "ProgressCanceller.h"
 
 #include "controls/NumEdit.h"
 #include "platform/core/Errors.h"
@@ -15,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
@@ -128,6 +131,9 @@ private slots:
     void pagingButtonsAndPopupMenu();
     void ctrlPPrints();
     void longReportNumbersAndZoomItemsShowWhole();
+    void cancelledGenerationClosesThePreview();
+    void cancelledPrintWritesNothing_data();
+    void cancelledPrintWritesNothing();
 
 private:
     QStringList messages_;
@@ -470,6 +476,66 @@ void TstPreview::ctrlPPrints()
     QVERIFY(text.contains(QLatin1String("Linha 1\n")));
     QVERIFY(text.contains(QLatin1String("Linha 250")));
     QCOMPARE(text.count(QLatin1Char('\f')), 5);
+}
+
+void TstPreview::cancelledGenerationClosesThePreview()
+{
+    FivePageReport fx;
+    ProgressCanceller cancel(QStringLiteral("Preparando as páginas"));
+    auto* f = new TF_Preview;
+    report_framework::F_Preview = f;
+    // Should the cancel not close it, the test still ends.
+    QTimer::singleShot(10000, f, [f] { f->close(); });
+    f->Execute(&fx.report);
+
+    QCOMPARE(cancel.cancels, 1);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(fx.generations, 1);
+    QVERIFY(!fx.report.document());
+    QCOMPARE(partsOf(f).viewer->pageCount(), 0);
+    QVERIFY(messages_.isEmpty());
+    f->deleteLater();
+    QTRY_VERIFY(report_framework::F_Preview.isNull());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<report_framework::ProgressoRelatorio*>(w));
+}
+
+void TstPreview::cancelledPrintWritesNothing_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("while laying out") << QStringLiteral("Preparando as páginas");
+    QTest::newRow("while printing pages") << QStringLiteral("Imprimindo");
+}
+
+void TstPreview::cancelledPrintWritesNothing()
+{
+    QFETCH(QString, stage);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    FivePageReport fx;
+    fx.report.setShowPrintDialog(false);
+    fx.report.setPrinter(&printer);
+
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        {
+            ProgressCanceller cancel(stage);
+            QTest::keyClick(p.page, Qt::Key_P, Qt::ControlModifier);
+            QCOMPARE(cancel.cancels, 1);
+        }
+        // The window is as it was: its pages, its page, its status.
+        QVERIFY(p.form->isVisible());
+        QCOMPARE(p.viewer->pageCount(), 5);
+        QCOMPARE(p.viewer->absolutePageNo(), 1);
+        QCOMPARE(p.status->text(), QStringLiteral("Página 1 de 5"));
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(messages_.isEmpty());
 }
 
 QTEST_MAIN(TstPreview)

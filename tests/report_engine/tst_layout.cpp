@@ -42,6 +42,8 @@ private slots:
     void groupsBreakOnPrintedValue();
     void keepTogether_data();
     void keepTogether();
+    void keepTogetherNested_data();
+    void keepTogetherNested();
     void suppressRepeatedValues();
     void memoGrowsItsBand();
     void amountsRightAligned();
@@ -170,6 +172,42 @@ void TestLayout::keepTogether()
         QCOMPARE(pageOf(*doc, "Fazenda 60"), 1);
         QCOMPARE(pageOf(*doc, "Fazenda 50"), 0);
     }
+}
+
+void TestLayout::keepTogetherNested_data()
+{
+    QTest::addColumn<bool>("keepDay");
+    QTest::addColumn<bool>("keepLine");
+    QTest::addColumn<int>("firstLinePage");
+    QTest::newRow("day kept, lines not") << true << false << 1;
+    QTest::newRow("day and lines kept") << true << true << 1;
+    QTest::newRow("lines kept, day not") << false << true << 0;
+    QTest::newRow("nothing kept") << false << false << 0;
+}
+
+void TestLayout::keepTogetherNested()
+{
+    QFETCH(bool, keepDay);
+    QFETCH(bool, keepLine);
+    QFETCH(int, firstLinePage);
+    // As keepTogether, with a group of one line inside each day: a day kept
+    // together still moves whole, whatever the groups inside it do.
+    ListReport r = makeListReport(60, 10);
+    auto& day = r.report->addGroup();
+    day.setBreakField("DATA_ALCADA");
+    day.setKeepTogether(keepDay);
+    day.header().setHeight(3.704);
+    day.header().add<rpt::DBText>("ppDBText7").setDataField("data_alcada");
+    auto& line = r.report->addGroup();
+    line.setBreakField("PECUARISTA");
+    line.setKeepTogether(keepLine);
+    line.footer().setHeight(0.3);
+    r.report->printToDevices();
+    auto doc = r.report->document();
+    QCOMPARE(pageOf(*doc, "Fazenda 51"), firstLinePage);
+    QCOMPARE(pageOf(*doc, "Fazenda 60"), 1);
+    QCOMPARE(pageOf(*doc, "Fazenda 50"), 0);
+    QCOMPARE(pageOf(*doc, "Fazenda 1"), 0);
 }
 
 void TestLayout::suppressRepeatedValues()

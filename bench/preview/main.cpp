@@ -1,0 +1,214 @@
+// bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N]
+// The view command of the ABT050 window, as a user runs it, on the large
+// demo database (abt050-demo-db --years 10 --orders 100000), offscreen:
+// from the click on the view button to the first page of the analytic
+// report painted in the preview, for the ten years that end with --ano and
+// for that one year; best of several runs.
+// - abt050_preview_1ano, abt050_preview_10anos: that time, against the bare
+//   statements of the same period (totals and analytic, through the sqlite3
+//   C API, every column read): the part of the command no window can spare.
+// The peak memory of the process after the first run of each period goes to
+// standard error; the ten years run first, so that their figure is theirs
+// alone.
+#include "controls/DateEdit.h"
+#include "db/KaldoDatabase.h"
+#include "module/Library.h"
+#include "platform/data/Sqlite.h"
+#include "platform/data/Statement.h"
+#include "platform/report_engine/Document.h"
+#include "platform/report_engine/Report.h"
+#include "platform/report_engine/Viewer.h"
+#include "report_framework/U_Preview.h"
+#include "reports/abt050/RelatoriosSaldoDisponivel.h"
+#include "reports/abt050/U_RSaldoDisponivelVencimento.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+namespace {
+
+volatile double sink = 0;
+
+[[noreturn]] void fail(const QString& text)
+{
+    std::fprintf(stderr, "bench-preview: %s\n", qPrintable(text));
+    std::exit(1);
+}
+
+// The statement through the bare C API, bound as our layer binds.
+void bare(sqlite3* db, const QByteArray& sql, double empresa, const QDate& de, const QDate& ate)
+{
+    const auto owned = data::sqlite::prepare(db, QString::fromUtf8(sql));
+    sqlite3_stmt* st = owned.get();
+    const QByteArray d1 = de.toString(Qt::ISODate).toUtf8();
+    const QByteArray d2 = ate.toString(Qt::ISODate).toUtf8();
+    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+        const char* name = sqlite3_bind_parameter_name(st, i);
+        if (qstrcmp(name, ":codigo_empresa") == 0)
+            sqlite3_bind_double(st, i, empresa);
+        else if (qstrcmp(name, ":data_inicial") == 0)
+            sqlite3_bind_text(st, i, d1.constData(), int(d1.size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_text(st, i, d2.constData(), int(d2.size()), SQLITE_TRANSIENT);
+    }
+    const int cols = sqlite3_column_count(st);
+    double acc = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: acc += double(sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: acc += sqlite3_column_double(st, c); break;
+            case SQLITE_TEXT: acc += sqlite3_column_bytes(st, c); break;
+            default: break;
+            }
+        }
+    }
+    sink = sink + acc;
+}
+
+// Notes the first paint of a page in a preview's viewer, and closes that
+// preview once the paint is done.
+class FirstPage : public QObject {
+public:
+    QElapsedTimer clock;
+    double ms = -1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || ms >= 0)
+            return false;
+        auto* viewer = o->parent() ? qobject_cast<rpt::Viewer*>(o->parent()) : nullptr;
+        if (!viewer || viewer->pageCount() == 0)
+            return false;
+        // Taken right after this paint, when the page is on the screen.
+        QTimer::singleShot(0, this, [this] {
+            ms = double(clock.nsecsElapsed()) / 1e6;
+            if (report_framework::F_Preview)
+                report_framework::F_Preview->close();
+        });
+        return false;
+    }
+};
+
+double peakMiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    QString dir;
+    int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 5;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--db") && hasValue)
+            dir = args[++i];
+        else if (a == QLatin1String("--empresa") && hasValue)
+            empresa = args[++i].toInt();
+        else if (a == QLatin1String("--ano") && hasValue)
+            ano = args[++i].toInt();
+        else if (a == QLatin1String("--runs") && hasValue)
+            runs = qMax(1, args[++i].toInt());
+        else
+            fail(QStringLiteral("usage: bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N]"));
+    }
+    if (dir.isEmpty())
+        fail(QStringLiteral("--db DIR is required (abt050-demo-db --out DIR --years 10 --orders 100000)"));
+
+    data::sqlite::DatabasePtr handle;
+    try {
+        handle = kaldo::openDatabase(dir);
+        kaldo::startSession(handle.get(), QStringLiteral("KALDO_DEMO"), empresa);
+        module::ensureStarted();
+        module::DBSync(handle.get());
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+    }
+    sqlite3* db = handle.get();
+    const QByteArray analitico = data::Statement::load(QStringLiteral("abt050/Q_Analitico")).sqlite.toUtf8();
+    const QByteArray totais = data::Statement::load(QStringLiteral("abt050/Q_TotalGeral")).sqlite.toUtf8();
+
+    {
+        std::unique_ptr<TF_RSaldoDisponivelVencimento> w(
+            report_framework::TF_Print_Form5::Create<TF_RSaldoDisponivelVencimento>());
+        w->show();
+        QElapsedTimer wait;
+        wait.start();
+        while (!w->isVisible() && wait.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        w->rbAnalitico->setChecked(true);
+
+        FirstPage watch;
+        app.installEventFilter(&watch);
+        const struct {
+            const char* name;
+            QDate de;
+        } periods[] = {{"abt050_preview_10anos", QDate(ano - 9, 1, 1)}, {"abt050_preview_1ano", QDate(ano, 1, 1)}};
+        const QDate ate(ano, 12, 31);
+        for (const auto& period : periods) {
+            w->AdrockDateTimeEdit1->setDate(period.de);
+            w->AdrockDateTimeEdit2->setDate(ate);
+            double ours = std::numeric_limits<double>::max();
+            double peak = 0;
+            double base = std::numeric_limits<double>::max();
+            for (int i = 0; i < runs; ++i) {
+                QElapsedTimer t;
+                t.start();
+                bare(db, totais, empresa, period.de, ate);
+                bare(db, analitico, empresa, period.de, ate);
+                base = std::min(base, double(t.nsecsElapsed()) / 1e6);
+
+                watch.ms = -1;
+                watch.clock.start();
+                w->B_Visualiza->click();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (watch.ms < 0)
+                    fail(QStringLiteral("no page of %1 to %2 was shown").arg(period.de.toString(Qt::ISODate),
+                                                                              ate.toString(Qt::ISODate)));
+                ours = std::min(ours, watch.ms);
+                // Later runs hold the last run's pages while they lay out.
+                if (i == 0)
+                    peak = peakMiB();
+            }
+            std::printf("BENCH %s ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", period.name, ours, base, ours / base);
+            std::fflush(stdout);
+            size_t items = 0, texts = 0;
+            const auto doc = w->Relatorios().RelatorioAnalitico->document();
+            for (const rpt::Page& pg : doc->pages) {
+                items += pg.items.size();
+                for (const rpt::PageItem& it : pg.items)
+                    texts += it.text.isEmpty() ? 0 : 1;
+            }
+            std::fprintf(stderr,
+                         "bench-preview: %s to %s: %d pages (%zu items, %zu texts), first page in %.0f ms; "
+                         "peak memory after the first run %.0f MiB\n",
+                         qPrintable(period.de.toString(Qt::ISODate)), qPrintable(ate.toString(Qt::ISODate)),
+                         doc->pageCount(), items, texts, ours, peak);
+        }
+        app.removeEventFilter(&watch);
+    }
+    module::LibExit();
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "report_framework/ProgressoRelatorio.h"
+
+#include "platform/core/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/report_engine/Report.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace report_framework {
+
+namespace {
+
+int atrasoMs = 500;
+
+// Events are processed from inside the work; a second pump from a nested
+// callback would let the same events run twice.
+bool bombeando = false;
+
+// Often enough to paint and answer the button, seldom enough to cost
+// nothing next to the work.
+constexpr int PulsoMs = 40;
+
+} // namespace
+
+void ProgressoRelatorio::setAtraso(int ms) { atrasoMs = ms; }
+int ProgressoRelatorio::atraso() { return atrasoMs; }
+
+ProgressoRelatorio::ProgressoRelatorio(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ProgressoRelatorio"));
+    setWindowTitle(tr("Aguarde"));
+    // Nothing else of the program takes input while a command works.
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    texto_ = new QLabel(this);
+    texto_->setObjectName(QStringLiteral("L_Progresso"));
+    texto_->setMinimumWidth(320);
+    barra_ = new QProgressBar(this);
+    barra_->setObjectName(QStringLiteral("PB_Progresso"));
+    barra_->setTextVisible(false);
+    barra_->setRange(0, 0);
+    cancelar_ = new QPushButton(tr("Cancelar"), this);
+    cancelar_->setObjectName(QStringLiteral("B_Cancelar"));
+    cancelar_->setAutoDefault(false);
+    connect(cancelar_, &QPushButton::clicked, this, &ProgressoRelatorio::reject);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cancelar_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(texto_);
+    layout->addWidget(barra_);
+    layout->addLayout(botoes);
+    // Room for the longest of its texts, so that nothing is cut.
+    texto_->setText(tr("Preparando as páginas: linha %L1 de %L2").arg(9999999).arg(9999999));
+    setFixedSize(sizeHint());
+    texto_->setText(tr("Aguarde..."));
+    relogio_.start();
+}
+
+ProgressoRelatorio::~ProgressoRelatorio()
+{
+    for (const QPointer<data::Query>& q : consultas_)
+        if (q)
+            q->onProgress = {};
+    for (const QPointer<rpt::Report>& r : relatorios_)
+        if (r)
+            r->setProgress({});
+    if (setaPropria_)
+        QApplication::restoreOverrideCursor();
+}
+
+void ProgressoRelatorio::acompanhar(data::Query* query)
+{
+    consultas_.emplace_back(query);
+    query->onProgress = [this](int linhas) {
+        mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(linhas), 0, 0);
+        return !cancelado_;
+    };
+}
+
+void ProgressoRelatorio::acompanhar(rpt::Report* report)
+{
+    relatorios_.emplace_back(report);
+    report->setProgress([this](const rpt::Report::Progress& p) {
+        if (p.stage == rpt::Report::Progress::Stage::Rows)
+            mostrar(Etapa::Linhas, tr("Preparando as páginas: linha %L1 de %L2").arg(p.done).arg(p.total), p.done,
+                    p.total);
+        else
+            mostrar(Etapa::Paginas, tr("Imprimindo: página %L1 de %L2").arg(p.done).arg(p.total), p.done, p.total);
+        if (cancelado_)
+            throw core::Cancelled();
+    });
+}
+
+void ProgressoRelatorio::reject()
+{
+    if (cancelado_)
+        return;
+    cancelado_ = true;
+    cancelar_->setEnabled(false);
+    texto_->setText(tr("Cancelando..."));
+}
+
+void ProgressoRelatorio::mostrar(Etapa etapa, const QString& texto, int feito, int total)
+{
+    if (cancelado_)
+        return;
+    if (!isVisible()) {
+        if (relogio_.elapsed() < atrasoMs)
+            return;
+        // The hourglass of the command would hide that the button answers.
+        if (QApplication::overrideCursor()) {
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+            setaPropria_ = true;
+        }
+        show();
+        pulso_.invalidate();
+    }
+    // A new stage shows at once; within one, now and then.
+    if (etapa == etapa_ && pulso_.isValid() && pulso_.elapsed() < PulsoMs)
+        return;
+    etapa_ = etapa;
+    texto_->setText(texto);
+    if (total > 0) {
+        barra_->setRange(0, total);
+        barra_->setValue(feito);
+    } else {
+        barra_->setRange(0, 0);
+    }
+    pulsar();
+}
+
+void ProgressoRelatorio::pulsar()
+{
+    if (bombeando)
+        return;
+    const QScopedValueRollback guard(bombeando, true);
+    QCoreApplication::processEvents();
+    pulso_.restart();
+}
+
+} // namespace report_framework

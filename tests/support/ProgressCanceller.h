@@ -1,0 +1,44 @@
+#pragma once
+// Cancels a report command from its progress window, as a user would: the
+// window is made to show at once, and Esc is pressed on it when it shows a
+// stage whose text starts with the given one.
+#include "report_framework/ProgressoRelatorio.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+
+class ProgressCanceller {
+public:
+    explicit ProgressCanceller(const QString& stage) : stage_(stage)
+    {
+        report_framework::ProgressoRelatorio::setAtraso(0);
+        // Due at every pass of the events, as the progress window makes
+        // them from inside the work.
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* p = qobject_cast<report_framework::ProgressoRelatorio*>(w);
+                if (!p || !p->isVisible() || p->cancelado())
+                    continue;
+                const QString text = p->findChild<QLabel*>(QStringLiteral("L_Progresso"))->text();
+                seen << text;
+                if (text.startsWith(stage_)) {
+                    QTest::keyClick(p, Qt::Key_Escape);
+                    ++cancels;
+                }
+            }
+        });
+        timer_.start();
+    }
+    ~ProgressCanceller() { report_framework::ProgressoRelatorio::setAtraso(500); }
+
+    int cancels = 0;
+    QStringList seen;
+
+private:
+    QString stage_;
+    QTimer timer_;
+};
+
