@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     const QString dir = p.value(QStringLiteral("db"));
     const QString odbc = p.value(QStringLiteral("odbc"));
     if (dir.isEmpty() == odbc.isEmpty()) {
-        err << "abt050-host: give one of --db DIR and --odbc CONNECTION\n";
+        err << "abt050-host: informe uma das opções --db PASTA e --odbc CONEXAO\n";
         return 2;
     }
     const QString lib = p.isSet(QStringLiteral("lib"))
@@ -124,10 +124,10 @@ int main(int argc, char** argv)
             QObject::connect(timer, &QTimer::timeout, [&] {
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (w->isVisible()) {
-                        out << "abt050-host: window \"" << w->windowTitle() << "\" was shown\n";
+                        out << "abt050-host: janela \"" << w->windowTitle() << "\" exibida\n";
                         const QString text = visibleText(w);
                         if (!text.isEmpty())
-                            out << "abt050-host: text: " << text << "\n";
+                            out << "abt050-host: texto: " << text << "\n";
                         out.flush();
                         w->close();
                     }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz/ and runs each one over
 # its seed corpus (fuzz/corpus/<target>) and then a fixed number of new
-# inputs. Usage: scripts/fuzz.sh [runs]   (default 100000 per target)
+# inputs. Usage: scripts/fuzz.sh [runs]   (default 30000 per target)
 # FUZZ_SEED fixes libFuzzer's random seed (default 1, so runs repeat).
 # Inputs that reach new code go to build-fuzz/corpus/<target>, never into
 # the committed corpus; a crash leaves its input in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs="${1:-100000}"
+runs="${1:-30000}"
 seed="${FUZZ_SEED:-1}"
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null

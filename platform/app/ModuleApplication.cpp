@@ -28,7 +28,7 @@ ModuleApplication& ModuleApplication::instance()
         if (!QCoreApplication::instance()) {
             g_ownQApp = new QApplication(g_argc, g_argv);
         } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            throw core::Error(QStringLiteral("The host's application object cannot show windows"));
+            throw core::Error(QStringLiteral("O objeto de aplicação do programa hospedeiro não pode exibir janelas"));
         }
         // The windows' designs name the fonts of the enterprise system.
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
