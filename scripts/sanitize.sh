@@ -17,4 +17,4 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
 cd build-asan
-ctest --output-on-failure --timeout 900
+ctest -j2 --output-on-failure --timeout 900

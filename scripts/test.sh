@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-(cd build && ctest --output-on-failure --timeout 600)
+(cd build && ctest -j2 --output-on-failure --timeout 600)
 bash scripts/fuzz.sh
 bash scripts/sanitize.sh
