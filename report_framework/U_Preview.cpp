@@ -184,7 +184,7 @@ void TF_Preview::NumEdit1Exit()
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)
-        throw core::Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw core::Error(QStringLiteral("'%1' não é um número inteiro válido").arg(text));
     ui->ppViewer1->gotoPage(page);
 }
 

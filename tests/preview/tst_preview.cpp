@@ -236,7 +236,7 @@ void TstPreview::goesToTypedPage_data()
     QTest::newRow("beyond the last page") << "9" << "" << int(Qt::Key_Return) << 5 << "";
     QTest::newRow("three digits fit") << "123" << "" << int(Qt::Key_Return) << 5 << "";
     QTest::newRow("pasted fraction") << "" << "2,5" << int(Qt::Key_Return) << 1
-                                     << "'2,5' is not a valid integer value";
+                                     << "'2,5' não é um número inteiro válido";
 }
 
 void TstPreview::goesToTypedPage()
