@@ -73,7 +73,7 @@ std::vector<Line> readLines(const std::string& path)
 {
     std::ifstream in(path);
     if (!in)
-        throw Failure("cannot read " + path);
+        throw Failure("não foi possível ler " + path);
     std::vector<Line> lines;
     std::string raw;
     int number = 0;
@@ -211,7 +211,7 @@ void Model::readContracts(const std::string& path)
             for (const std::string& m : split(rest, ',')) {
                 const std::vector<std::string> w = words(m);
                 if (w.size() != 2)
-                    throw Failure(line.where + ": member \"" + m + "\" is not NAME TYPE");
+                    throw Failure(line.where + ": o membro \"" + m + "\" não está na forma NOME TIPO");
                 for (const Member& other : c.members)
                     if (other.name == w[0])
                         throw Failure(line.where + ": member " + w[0] + " repeated");
@@ -227,7 +227,7 @@ void Model::readContracts(const std::string& path)
                 throw Failure(line.where + ": page NAME ARRAY");
             c.members = {{"Itens", head[2], {}}, {"NumeroTotalDeRegistro", "int", {}}};
         } else {
-            throw Failure(line.where + ": unknown declaration \"" + keyword + "\"");
+            throw Failure(line.where + ": declaração desconhecida \"" + keyword + "\"");
         }
         const auto key = std::make_pair(ns, c.xmlName);
         if (byKey_.count(key))
@@ -263,7 +263,7 @@ void Model::readInterfaces(const std::string& path)
             for (const std::string& p : split(params, ',')) {
                 const std::vector<std::string> w = words(p);
                 if (w.size() != 2)
-                    throw Failure(line.where + ": parameter \"" + p + "\" is not NAME TYPE");
+                    throw Failure(line.where + ": o parâmetro \"" + p + "\" não está na forma NOME TIPO");
                 Param param{w[0], w[1], false, {}};
                 if (!param.typeRef.empty() && param.typeRef.back() == '?') {
                     param.nullable = true;
