@@ -11,6 +11,9 @@ QString identificadorSql(const QString& fieldName)
 
 QStringList ordenarPor(const QStringList& lines, const QString& fieldName)
 {
+    if (fieldName.contains(QLatin1Char('\n')) || fieldName.contains(QLatin1Char('\r'))
+        || fieldName.contains(ClausulaOrderBy, Qt::CaseSensitive))
+        return lines;
     qsizetype marker = 0;
     for (qsizetype i = lines.size() - 1; i > 0; --i)
         if (lines[i].contains(ClausulaOrderBy, Qt::CaseSensitive)) {

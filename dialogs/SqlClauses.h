@@ -19,7 +19,10 @@ QString identificadorSql(const QString& fieldName);
 // The sort part of a statement that has one is replaced; a statement without
 // it (the marker on its very first line counts as none) gets the
 // where-marker, the order-marker and its ORDER BY line appended. The marker
-// is found case-sensitively, anywhere in a line.
+// is found case-sensitively, anywhere in a line. A field name that cannot
+// stand on the ORDER BY line without being read back as a marker or as two
+// lines (it holds a line break or the order marker) leaves the statement as
+// it is: a later sort would otherwise keep the old ORDER BY beside the new.
 QStringList ordenarPor(const QStringList& lines, const QString& fieldName);
 
 } // namespace dialogs

@@ -4,7 +4,8 @@
 // Invariants: the caller's statement survives as a prefix (up to its own
 // sort part); the column reaches the statement only as one quoted
 // identifier that reads back as the column's name; sorting again by another
-// column gives what sorting the caller's statement by it gives.
+// column gives what sorting the caller's statement by it gives; a name
+// that holds the marker or a line break leaves the statement unsorted.
 //
 // Input: the first line is the column's name, the rest the statement.
 #include "dialogs/SqlClauses.h"
@@ -46,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList lines = input.split(QLatin1Char('\n'));
     const QString column = lines.takeFirst();
     const QStringList out = dialogs::ordenarPor(lines, column);
+    if (column.contains(dialogs::ClausulaOrderBy) || column.contains(QLatin1Char('\r'))) {
+        // Such a name could not be read back from its own ORDER BY line.
+        if (out != lines)
+            fail("a name holding the marker or a line break changed the statement");
+        return 0;
+    }
 
     if (out.size() < 2 || out[out.size() - 2] != dialogs::ClausulaOrderBy)
         fail("the sort part does not start with its marker");

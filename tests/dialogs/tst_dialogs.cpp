@@ -188,6 +188,11 @@ private slots:
         QTest::newRow("double quote in the field name doubled")
             << QStringList{"select *"} << "peso \"kg\""
             << QStringList{"select *", w, o, "ORDER BY \"peso \"\"kg\"\"\""};
+        QTest::newRow("field name holding the order marker: no sort")
+            << QStringList{"select *", w, o, "ORDER BY \"A\""} << "x" + o
+            << QStringList{"select *", w, o, "ORDER BY \"A\""};
+        QTest::newRow("field name holding a line break: no sort")
+            << QStringList{"select *"} << "a\nb" << QStringList{"select *"};
         QTest::newRow("empty statement")
             << QStringList{} << "X" << QStringList{w, o, "ORDER BY \"X\""};
     }
