@@ -1,5 +1,7 @@
 #include "controls/EnterRule.h"
 
+#include "controls/GuardedExit.h"
+
 #include "controls/NumEdit.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/app/WaitCursor.h"
@@ -33,6 +35,9 @@ struct FocusChain : QWidget {
 
 void focusNextControl(QWidget* window)
 {
+    // A field that refuses its value keeps the focus; nothing else is entered.
+    if (!focusMayLeave(window))
+        return;
     // A move by the keyboard shows where the keys go, as Tab does.
     window->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
     bool (QWidget::*next)(bool) = &FocusChain::focusNextPrevChild;

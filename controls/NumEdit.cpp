@@ -47,6 +47,7 @@ TNumEdit::TNumEdit(QWidget* parent)
     : QLineEdit(parent)
 {
     QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    new ExitGuard(this);
 }
 
 double TNumEdit::value() const
@@ -114,6 +115,15 @@ bool TNumEdit::checkRange()
     selectAll();
     setFocus();
     return false;
+}
+
+bool TNumEdit::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab ask the range check before the focus moves, so the
+    // neighbour is not entered when the field keeps the focus.
+    if (!checkRange())
+        return true;
+    return QLineEdit::focusNextPrevChild(next);
 }
 
 bool TNumEdit::event(QEvent* e)

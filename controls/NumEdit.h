@@ -4,11 +4,13 @@
 // the number formatted (thousands separators, fixed decimals, aligned).
 // The number lives only in the text: every read of value() parses it.
 // Numbers are written and read in the user's locale (QLocale()).
+#include "controls/GuardedExit.h"
+
 #include <QLineEdit>
 
 namespace controls {
 
-class TNumEdit : public QLineEdit {
+class TNumEdit : public QLineEdit, public GuardedExit {
     Q_OBJECT
     Q_PROPERTY(int decimals READ decimals WRITE setDecimals)
     Q_PROPERTY(double maxValue READ maxValue WRITE setMaxValue)
@@ -47,6 +49,9 @@ public:
     // shows it) fits: the field keeps its size and shows every value whole.
     void fitFontTo(double widest);
 
+    // The range check (see GuardedExit).
+    bool exitAllowed() override { return checkRange(); }
+
 signals:
     // Focus came to the field from another control of its window.
     void enter();
@@ -64,6 +69,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;

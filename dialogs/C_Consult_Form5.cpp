@@ -1,6 +1,7 @@
 #include "dialogs/C_Consult_Form5.h"
 
 #include "controls/DBGrid.h"
+#include "controls/GuardedExit.h"
 #include "dialogs/SqlClauses.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
@@ -56,8 +57,8 @@ void TF_Consult_Form5::B_LocalizaClick(QObject*)
 {
     // The control being edited loses the focus: its edit ends and its exit
     // handling runs before the search starts.
-    if (QWidget* w = focusWidget())
-        w->clearFocus();
+    if (!controls::leaveFocusedField(this))
+        core::Abort();
 }
 
 void TF_Consult_Form5::bindTitleClick(controls::TDBGrid* grid)

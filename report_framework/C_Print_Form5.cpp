@@ -1,6 +1,7 @@
 #include "report_framework/C_Print_Form5.h"
 
 #include "controls/EnterRule.h"
+#include "controls/GuardedExit.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/app/WaitCursor.h"
@@ -95,8 +96,8 @@ void TF_Print_Form5::runGuarded(const NotifyEvent& handler, QObject* sender)
 {
     // The focused field's exit processing runs first, so a value being typed
     // is committed or refused before the command reads it.
-    if (QWidget* w = focusWidget())
-        w->clearFocus();
+    if (!controls::leaveFocusedField(this))
+        core::Abort();
     // A click dispatched by a loop inside the running command (the preview,
     // a message box) must not start the command again.
     if (BotaoClicado)

@@ -47,6 +47,8 @@ QString Messages::defaultTitle(MsgType type)
     return {};
 }
 
+QString Messages::standardText(const QString& portuguese) { return standard(portuguese); }
+
 void Messages::setResponder(Responder r) { responder() = std::move(r); }
 
 MsgResult Messages::show(const QString& text, MsgType type, MsgButtons buttons, const QString& title)

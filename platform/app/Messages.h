@@ -32,6 +32,8 @@ public:
 
     // The platform's caption of a box of that type, in Portuguese.
     static QString defaultTitle(MsgType type);
+    // One of the module's standard texts in its active language.
+    static QString standardText(const QString& portuguese);
 
     using Responder = std::function<MsgResult(const MessageRequest&)>;
     // Replaces the real box (tests). An empty responder restores the box.

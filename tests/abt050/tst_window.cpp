@@ -49,6 +49,22 @@ int traceStatement(unsigned, void* ctx, void* stmt, void*)
     static_cast<QStringList*>(ctx)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
     return 0;
 }
+// Counts the focus-in events a control receives.
+class FocusSpy : public QObject {
+public:
+    FocusSpy(QWidget* control, int* count) : count_(count) { control->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            ++*count_;
+        return false;
+    }
+
+private:
+    int* count_;
+};
 } // namespace
 
 class TestWindow : public QObject {
@@ -187,6 +203,66 @@ private slots:
         de->setSelectedSection(QDateTimeEdit::DaySection);
         QTest::keyClick(de, Qt::Key_Right);
         QVERIFY(de->hasFocus());
+    }
+
+    // A date that does not exist is refused where it was typed: the field
+    // keeps it and the focus, the user is told, and nothing runs.
+    void impossibleDateIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Tab") << "tab";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("click on the other date") << "click";
+        QTest::newRow("view command") << "view";
+    }
+
+    void impossibleDateIsRefused()
+    {
+        QFETCH(QString, how);
+        addDay(today(), 1000, 0);
+        open();
+        controls::TDateEdit* de = w->AdrockDateTimeEdit1;
+        controls::TDateEdit* ate = w->AdrockDateTimeEdit2;
+        de->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return de->hasFocus(); }));
+        de->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(de, QStringLiteral("2025"));
+        de->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(de, QStringLiteral("3102"));
+        QCOMPARE(de->text(), QStringLiteral("31/02/2025"));
+
+        int neighbourEntered = 0;
+        FocusSpy spy(ate, &neighbourEntered);
+        statements.clear();
+        ModalWatcher watcher;
+        if (how == QLatin1String("tab"))
+            QTest::keyClick(de, Qt::Key_Tab);
+        else if (how == QLatin1String("enter"))
+            QTest::keyClick(de, Qt::Key_Return);
+        else if (how == QLatin1String("click"))
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, ate->mapTo(w.get(), ate->rect().center()));
+        else
+            QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+
+        QTRY_COMPARE(watcher.shown.size(), 1);
+        QCOMPARE(watcher.shown[0].text, QStringLiteral("Data inválida"));
+        // The box has closed; the window's focus is still the date field.
+        QCOMPARE(w->focusWidget(), de);
+        QCOMPARE(de->text(), QStringLiteral("31/02/2025"));
+        QCOMPARE(neighbourEntered, 0);
+        QVERIFY(statements.isEmpty());
+        QVERIFY(errors.isEmpty());
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(de->hasFocus());
+
+        // Corrected, the field lets the focus go with the date as typed.
+        de->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(de, QStringLiteral("28"));
+        QTest::keyClick(de, Qt::Key_Tab);
+        QVERIFY(ate->hasFocus());
+        QCOMPARE(de->date(), QDate(2025, 2, 28));
     }
 
     void commandMessages_data()

@@ -3,6 +3,7 @@
 // focus changes and mouse clicks.
 #include "controls/NumEdit.h"
 #include "controls/NumEditRules.h"
+#include "controls/GuardedExit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,6 +38,8 @@ private slots:
     void pastedTextReadsAndPaints();
     void rangeCheck_data();
     void rangeCheck();
+    void failedExitLeavesTheNeighbourUntouched_data();
+    void failedExitLeavesTheNeighbourUntouched();
     void clickIntoFieldSelectsAll();
     void decimalsWriteReformats();
     void paintingFollowsAlignment_data();
@@ -356,6 +359,68 @@ void TstNumEdit::rangeCheck()
         QVERIFY(other_->hasFocus());
         QCOMPARE(exited.count(), 1);
     }
+}
+
+namespace {
+// Counts the focus events a control receives.
+class FocusEvents : public QObject {
+public:
+    explicit FocusEvents(QWidget* control) { control->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+// A failed range check keeps the focus without passing it through the
+// neighbour: the neighbour is neither entered nor left.
+void TstNumEdit::failedExitLeavesTheNeighbourUntouched_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Tab") << "tab";
+    QTest::newRow("click on the neighbour") << "click";
+    QTest::newRow("a command ending the edit") << "command";
+}
+
+void TstNumEdit::failedExitLeavesTheNeighbourUntouched()
+{
+    QFETCH(QString, how);
+    field_->setMinValue(1);
+    field_->setMaxValue(10);
+    focusField();
+    field_->clear();
+    press(field_, QStringLiteral("11"));
+    FocusEvents neighbour(other_);
+    QSignalSpy outOfRange(field_, &TNumEdit::beeped);
+    if (how == QLatin1String("tab"))
+        QTest::keyClick(field_, Qt::Key_Tab);
+    else if (how == QLatin1String("click"))
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, other_->mapTo(window_, other_->rect().center()));
+    else
+        QVERIFY(!controls::leaveFocusedField(window_));
+    QCOMPARE(outOfRange.count(), 1);
+    QVERIFY(field_->hasFocus());
+    QCOMPARE(neighbour.count, 0);
+    QCOMPARE(field_->text(), QStringLiteral("11"));
+
+    // In range, the same move reaches the neighbour.
+    field_->clear();
+    press(field_, QStringLiteral("5"));
+    if (how == QLatin1String("tab"))
+        QTest::keyClick(field_, Qt::Key_Tab);
+    else if (how == QLatin1String("click"))
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, other_->mapTo(window_, other_->rect().center()));
+    else
+        QVERIFY(controls::leaveFocusedField(window_));
+    QVERIFY(!field_->hasFocus());
+    if (how != QLatin1String("command"))
+        QVERIFY(other_->hasFocus());
 }
 
 void TstNumEdit::clickIntoFieldSelectsAll()

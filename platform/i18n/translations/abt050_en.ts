@@ -48,6 +48,10 @@
         <translation>Error</translation>
     </message>
     <message>
+        <source>Data inválida</source>
+        <translation>Invalid date</translation>
+    </message>
+    <message>
         <source>Informação</source>
         <translation>Information</translation>
     </message>

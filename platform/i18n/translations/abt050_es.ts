@@ -48,6 +48,10 @@
         <translation>Error</translation>
     </message>
     <message>
+        <source>Data inválida</source>
+        <translation>Fecha inválida</translation>
+    </message>
+    <message>
         <source>Informação</source>
         <translation>Información</translation>
     </message>
