@@ -2,6 +2,7 @@
 
 #include "accounting/RelatorioInconsistencia.h"
 #include "controls/DBGrid.h"
+#include "controls/Glyphs.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/FormatSettings.h"
@@ -34,7 +35,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     resize(885, 560);
 
     B_Imprime = ui->B_Imprime;
-    dialogs::styleToolBarButton(B_Imprime);
+    controls::styleToolBarButton(B_Imprime, controls::Glyph::Imprimir);
     app::on(B_Imprime, &QToolButton::clicked, this, [this](bool) { B_ImprimeClick(B_Imprime); });
 
     Q_Inconsistencia = new data::Query(this, data::DefaultAlias);

@@ -1,6 +1,7 @@
 #include "dialogs/C_Consult_Form5.h"
 
 #include "controls/DBGrid.h"
+#include "controls/Glyphs.h"
 #include "controls/GuardedExit.h"
 #include "dialogs/SqlClauses.h"
 #include "platform/app/Dispatcher.h"
@@ -35,8 +36,11 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* owner)
     b_detalhe = ui->b_detalhe;
     b_imprime = ui->b_imprime;
     b_grafico = ui->b_grafico;
-    for (QToolButton* b : {B_Localiza, b_detalhe, b_imprime, b_grafico})
-        styleToolBarButton(b);
+    using controls::Glyph;
+    controls::styleToolBarButton(B_Localiza, Glyph::Localizar);
+    controls::styleToolBarButton(b_detalhe, Glyph::Detalhe);
+    controls::styleToolBarButton(b_imprime, Glyph::Imprimir);
+    controls::styleToolBarButton(b_grafico, Glyph::Grafico);
     app::on(B_Localiza, &QToolButton::clicked, this, [this](bool) { B_LocalizaClick(B_Localiza); });
 
     setCaption(QStringLiteral("F_Consult_Form5"));

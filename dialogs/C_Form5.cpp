@@ -1,6 +1,7 @@
 #include "dialogs/C_Form5.h"
 
 #include "controls/EnterRule.h"
+#include "controls/Glyphs.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/i18n/LangComponent.h"
@@ -32,7 +33,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* owner)
     setPalette(pal);
 
     B_Sair = ui->B_Sair;
-    styleToolBarButton(B_Sair);
+    controls::styleToolBarButton(B_Sair, controls::Glyph::Sair);
     app::on(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
 
     // Esc reaches Sair1 through the window's context menu.

@@ -33,14 +33,5 @@ void TF_Global_Form5::addToolBarItems(QWidget* items)
 
 void TF_Global_Form5::setCaption(const QString& caption) { siLang_->add(this, "windowTitle", caption); }
 
-void styleToolBarButton(QToolButton* button)
-{
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setBold(true);
-    button->setFont(font);
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::ButtonText, QColor(Qt::darkBlue));
-    button->setPalette(pal);
-}
 
 } // namespace dialogs

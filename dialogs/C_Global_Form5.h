@@ -34,7 +34,4 @@ private:
     i18n::LangComponent* siLang_ = nullptr;
 };
 
-// The tool-bar buttons of the window bases: flat, bold navy text.
-void styleToolBarButton(QToolButton* button);
-
 } // namespace dialogs

@@ -1,6 +1,7 @@
 #include "report_framework/C_Print_Form5.h"
 
 #include "controls/EnterRule.h"
+#include "controls/Glyphs.h"
 #include "controls/GuardedExit.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/app/ModuleApplication.h"
@@ -31,13 +32,13 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner)
     B_Envia = ui->B_Envia;
     B_Sair = ui->B_Sair;
 
-    QFont buttonFont(QStringLiteral("MS Sans Serif"), 8);
-    buttonFont.setBold(true);
+    using controls::Glyph;
+    controls::styleToolBarButton(B_Visualiza, Glyph::Visualizar);
+    controls::styleToolBarButton(B_Imprime, Glyph::Imprimir);
+    controls::styleToolBarButton(B_Exportar, Glyph::Exportar);
+    controls::styleToolBarButton(B_Envia, Glyph::Enviar);
+    controls::styleToolBarButton(B_Sair, Glyph::Sair);
     for (QToolButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair}) {
-        b->setFont(buttonFont);
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, QColor(Qt::darkBlue));
-        b->setPalette(pal);
         // Every click goes to the handler bound at that moment.
         connect(b, &QToolButton::clicked, this, [this, b] {
             app::dispatch(b, [&] {

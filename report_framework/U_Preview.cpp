@@ -4,6 +4,7 @@
 
 #include "ui_U_Preview.h"
 
+#include "controls/Glyphs.h"
 #include "controls/NumEdit.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/app/Dispatcher.h"
@@ -78,16 +79,13 @@ TF_Preview::TF_Preview(QWidget* owner)
     ui->ppViewer1->setZoomPercentage(100);
     ui->ppViewer1->setZoomSetting(rpt::Viewer::ZoomSetting::PageWidth);
 
-    QStyle* st = style();
-    ui->B_Sair->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
-    ui->B_Imprime->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                            st->standardIcon(QStyle::SP_FileIcon)));
-    ui->B_Sair->setIconSize(QSize(24, 24));
-    ui->B_Imprime->setIconSize(QSize(24, 24));
-    ui->SpeedButton3->setIcon(st->standardIcon(QStyle::SP_MediaSkipBackward));
-    ui->SpeedButton4->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
-    ui->SpeedButton5->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
-    ui->SpeedButton6->setIcon(st->standardIcon(QStyle::SP_MediaSkipForward));
+    using controls::Glyph;
+    controls::styleToolBarButton(ui->B_Sair, Glyph::Sair);
+    controls::styleToolBarButton(ui->B_Imprime, Glyph::Imprimir);
+    controls::styleToolBarButton(ui->SpeedButton3, Glyph::Primeira);
+    controls::styleToolBarButton(ui->SpeedButton4, Glyph::Anterior);
+    controls::styleToolBarButton(ui->SpeedButton5, Glyph::Proxima);
+    controls::styleToolBarButton(ui->SpeedButton6, Glyph::Ultima);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

@@ -126,6 +126,8 @@ void Viewer::setStatus(const QString& s)
 void Viewer::setZoomSetting(ZoomSetting z)
 {
     zoomSetting_ = z;
+    // A whole page never scrolls: no empty bar beside it.
+    setVerticalScrollBarPolicy(z == ZoomSetting::WholePage ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     updateScrollBars();
     viewport()->update();
 }

@@ -1,6 +1,7 @@
 // The preview window driven like a user would: it is shown modally through
 // Execute, and a timer callback presses real keys on it while the modal
 // loop runs. The report is a real five-page report of the engine.
+#include "ToolBarChecks.h"
 #include "report_framework/U_Preview.h"
 #include "report_framework/ProgressoRelatorio.h"
 #include "ProgressCanceller.h"
@@ -140,7 +141,8 @@ private:
 };
 
 // A page a row: 1,772 pages, as a ten-year analytic report has. The page
-// field shows the last number whole, and every zoom item fits its list.
+// field shows the last number whole, every zoom item fits its list and
+// every tool-bar button shows its glyph and caption whole.
 void TstPreview::longReportNumbersAndZoomItemsShowWhole()
 {
     rpt::MemoryPipeline pipeline{{QStringLiteral("LINHA")}};
@@ -167,6 +169,12 @@ void TstPreview::longReportNumbersAndZoomItemsShowWhole()
         for (int i = 0; i < p.zoom->count(); ++i)
             QVERIFY2(p.zoom->fontMetrics().horizontalAdvance(p.zoom->itemText(i)) <= textArea.width(),
                      qPrintable(p.zoom->itemText(i)));
+        using controls::Glyph;
+        const std::pair<const char*, Glyph> buttons[] = {
+            {"B_Sair", Glyph::Sair}, {"B_Imprime", Glyph::Imprimir}, {"SpeedButton3", Glyph::Primeira},
+            {"SpeedButton4", Glyph::Anterior}, {"SpeedButton5", Glyph::Proxima}, {"SpeedButton6", Glyph::Ultima}};
+        for (const auto& [name, glyph] : buttons)
+            checkToolBarButton(p.form->findChild<QToolButton*>(QLatin1String(name)), glyph);
         QTest::keyClick(p.zoom, Qt::Key_Escape);
         QTRY_VERIFY(!p.form->isVisible());
     });

@@ -108,11 +108,14 @@ void TestViewer::zoom()
     QVERIFY(pageWidthPx * viewer_->effectiveZoom() + 2 * 30 <= viewer_->clientWidth() + 1.0);
     // The whole page fits: no room to scroll.
     QCOMPARE(viewer_->vertScrollBar().range() - viewer_->clientHeight(), 0);
+    QVERIFY(!viewer_->verticalScrollBar()->isVisible());
+    QVERIFY(!viewer_->horizontalScrollBar()->isVisible());
 
     viewer_->setZoomPercentage(150);
     QCOMPARE(viewer_->zoomSetting(), rpt::Viewer::ZoomSetting::Percentage);
     QCOMPARE(viewer_->effectiveZoom(), 1.5);
     QVERIFY(viewer_->horzScrollBar().range() > viewer_->clientWidth());
+    QVERIFY(viewer_->verticalScrollBar()->isVisible());
 }
 
 void TestViewer::scrollBox()

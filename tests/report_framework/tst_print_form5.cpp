@@ -3,6 +3,7 @@
 // report windows are: fields in the client area, handlers by name.
 #include "report_framework/C_Print_Form5.h"
 #include "report_framework/U_Preview.h"
+#include "ToolBarChecks.h"
 
 #include "controls/NumEdit.h"
 #include "platform/core/Errors.h"
@@ -751,6 +752,12 @@ void TstPrintForm5::toolBarFollowsLanguage()
         // Export has no translation.
         QCOMPARE(w->B_Exportar->text(), QStringLiteral("E&xportar"));
         QCOMPARE(w->B_Exportar->toolTip(), QStringLiteral("Exportar"));
+        using controls::Glyph;
+        checkToolBarButton(w->B_Visualiza, Glyph::Visualizar);
+        checkToolBarButton(w->B_Imprime, Glyph::Imprimir);
+        checkToolBarButton(w->B_Exportar, Glyph::Exportar);
+        checkToolBarButton(w->B_Envia, Glyph::Enviar);
+        checkToolBarButton(w->B_Sair, Glyph::Sair);
     };
 
     dispatcher_.setActiveLanguage(language == 1 ? 3 : 1);
