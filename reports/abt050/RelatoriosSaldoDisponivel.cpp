@@ -263,9 +263,11 @@ RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent) : QObject(
     rpt::Band& d = RelatorioAnalitico->detail();
     d.setHeight(3.969);
     const QFont f = arial(6);
-    dbText(d, QStringLiteral("ppDBText13"), &ppDBPipeline2, {"ordem_compra_gado", 1, 11}, 0.5, 3.0, f, false);
-    dbText(d, QStringLiteral("ppDBText14"), &ppDBPipeline2, {"abate", 12.5, 19}, 0.5, 3.0, f, false);
-    dbText(d, QStringLiteral("ppDBText15"), &ppDBPipeline2, {"pecuarista", 32, Analitico.comprado.left - 33}, 0.5,
+    // Wide enough for "OC 9999999" and "Abate: 31/12/2026" with a space after
+    // each; the owner's text is cut where the first amount begins.
+    dbText(d, QStringLiteral("ppDBText13"), &ppDBPipeline2, {"ordem_compra_gado", 1, 12.5}, 0.5, 3.0, f, false);
+    dbText(d, QStringLiteral("ppDBText14"), &ppDBPipeline2, {"abate", 14, 18.5}, 0.5, 3.0, f, false);
+    dbText(d, QStringLiteral("ppDBText15"), &ppDBPipeline2, {"pecuarista", 33, Analitico.comprado.left - 34}, 0.5,
            3.0, f, false);
     dbText(d, QStringLiteral("ppDBText16"), &ppDBPipeline2, {"parcela_comprado", Analitico.comprado.left, Analitico.comprado.width},
            0.5, 3.0, f, true);

@@ -8,6 +8,8 @@
 #include "platform/report_engine/Report.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -35,6 +37,55 @@ QString dayRow(int day, double previsto, const QString& comprado, const QString&
                           "valor_comprado, valor_faturado, caixa_disponivel) VALUES (1, '2026-03-%1', %2, %3, %4, %2 - %3);")
         .arg(day, 2, 10, QLatin1Char('0'))
         .arg(QString::number(previsto, 'f', 2), comprado, faturado);
+}
+
+// A text item's box on the page, in millimetres, as the layout measured it.
+QRectF textRect(const rpt::Document& doc, const rpt::PageItem& item)
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(47244);   // 1,200 dpi
+        img.setDotsPerMeterY(47244);
+        return img;
+    }();
+    QFont font = doc.fonts[item.font];
+    const QFontMetricsF fm(font, &device);
+    const double mmPerPx = 25.4 / 1200;
+    return QRectF(item.x, item.y - fm.ascent() * mmPerPx, fm.horizontalAdvance(item.text) * mmPerPx,
+                  (fm.ascent() + fm.descent()) * mmPerPx);
+}
+
+// Every text of the page keeps clear of its neighbours on the same line and
+// of the frame it stands in; returns what does not.
+QStringList crowded(const rpt::Document& doc, int page)
+{
+    const double gap = 0.5;   // mm: about a space of the 6-point font
+    QStringList faults;
+    std::vector<std::pair<QRectF, QString>> texts;
+    std::vector<QRectF> frames;
+    for (const rpt::PageItem& item : doc.pages[size_t(page)].items) {
+        if (item.type == rpt::PageItem::Type::Text && !item.text.trimmed().isEmpty())
+            texts.emplace_back(textRect(doc, item), item.text);
+        else if (item.type == rpt::PageItem::Type::Rect && item.hasBorder)
+            frames.emplace_back(item.x, item.y, item.w, item.h);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const auto& [a, ta] = texts[i];
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const auto& [b, tb] = texts[j];
+            if (qAbs(a.bottom() - b.bottom()) > 1.0)
+                continue;   // another line
+            if (a.adjusted(-gap, 0, gap, 0).intersects(b) )
+                faults << QStringLiteral("\"%1\" touches \"%2\"").arg(ta, tb);
+        }
+        for (const QRectF& f : frames) {
+            if (!f.intersects(a))
+                continue;
+            if (a.left() < f.left() + gap || a.right() > f.right() - gap)
+                faults << QStringLiteral("\"%1\" touches its frame").arg(ta);
+        }
+    }
+    return faults;
 }
 } // namespace
 
@@ -134,6 +185,43 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("100,00")) && t.contains(QStringLiteral("150,00")));
         const QString pdf = pdfText(out.filePath(QStringLiteral("abt050.pdf")));
         QVERIFY(pdf.contains(QRegularExpression(QStringLiteral("TOTAL\\s+6\\.000,00\\s+350,00\\s+0,00\\s+350,00"))));
+    }
+
+    // The widest values the data can hold: seven-digit orders and owners,
+    // amounts of -999.999.999,99, an owner's name longer than its room
+    // (cut, not overlapped). No text touches a neighbour or its frame.
+    void widestValuesKeepClear_data()
+    {
+        QTest::addColumn<bool>("sintetico");
+        QTest::newRow("synthetic") << true;
+        QTest::newRow("analytic") << false;
+    }
+
+    void widestValuesKeepClear()
+    {
+        QFETCH(bool, sintetico);
+        fx->exec(QStringLiteral(
+            "INSERT INTO kaldo_ven.entidade VALUES (9999999, 'Agropecuária Vale do Rio Grande dos Bandeirantes Reunidos Ltda ME');"
+            "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, valor_faturado, "
+            "caixa_disponivel) VALUES (1, '2026-03-28', -999999999.99, 999999999.99, -999999999.98, -999999999.99);"
+            "INSERT INTO kaldo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_entidade_proprietario, situacao, "
+            "valor_total, data_abate) VALUES (9999999, 1, 9999999, 'AB', 1, '2026-12-28');"
+            "INSERT INTO kaldo_pec.forma_pagamento_ordem_compra (id_ordem_compra_gado, data, valor_parcela, porcentagem) "
+            "VALUES (9999999, '2026-03-28', -999999999.99, NULL);"));
+        run(sintetico, 28, 28);
+        rpt::Report* report = sintetico ? r->Relatorio : r->RelatorioAnalitico;
+        const std::shared_ptr<const rpt::Document> generated = report->generate();
+        const rpt::Document& doc = *generated;
+        const QStringList texts = doc.pageTexts(0);
+        QVERIFY(texts.contains(QStringLiteral("-999.999.999,99")));
+        if (!sintetico) {
+            QVERIFY2(texts.contains(QStringLiteral("OC 9999999")), qPrintable(texts.join(u'|')));
+            QVERIFY(texts.contains(QStringLiteral("Abate: 28/12/2026")));
+            QVERIFY(std::any_of(texts.begin(), texts.end(),
+                                [](const QString& t) { return t.startsWith(QStringLiteral("Pecuarista: 9999999 - Agropecuária")); }));
+        }
+        const QStringList faults = crowded(doc, 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     void pageCountOnEveryPage()
