@@ -3,10 +3,12 @@
 // report asks of the database at each generation.
 #include "KaldoFixture.h"
 #include "ModalWatcher.h"
+#include "WindowChecks.h"
 #include "ProgressCanceller.h"
 
 #include "controls/DBLookupComboBox.h"
 #include "controls/DateEdit.h"
+#include "platform/i18n/LangDispatcher.h"
 #include "module/Library.h"
 #include "platform/core/Errors.h"
 #include "platform/app/ModuleApplication.h"
@@ -185,6 +187,28 @@ private slots:
         option.initFrom(QApplication::focusWidget());
         QVERIFY(option.state & QStyle::State_HasFocus);
         QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
+    }
+
+    // What the window shows reads whole in each of the module's languages.
+    void textsFitInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Portuguese") << 1;
+        QTest::newRow("Spanish") << 2;
+        QTest::newRow("English") << 3;
+    }
+
+    void textsFitInEveryLanguage()
+    {
+        QFETCH(int, language);
+        open();
+        i18n::LangDispatcher::main()->setActiveLanguage(language);
+        auto back = qScopeGuard([] { i18n::LangDispatcher::main()->setActiveLanguage(1); });
+        checkTextsFit(w.get());
+        using controls::Glyph;
+        checkToolBarButton(w->B_Visualiza, Glyph::Visualizar);
+        checkToolBarButton(w->B_Imprime, Glyph::Imprimir);
+        checkToolBarButton(w->B_Sair, Glyph::Sair);
     }
 
     // Tab and Shift+Tab leave a date field at once (not day, month, year).

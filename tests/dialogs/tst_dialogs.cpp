@@ -1,7 +1,7 @@
 // The simple and consult window bases driven like a user would: real
 // windows, real key presses and clicks, a real SQLite database behind the
 // consult grid. The title-click rewrite is checked on its own as a table.
-#include "ToolBarChecks.h"
+#include "WindowChecks.h"
 #include "KaldoFixture.h"
 
 #include "controls/DBGrid.h"
@@ -446,6 +446,7 @@ private slots:
         checkToolBarButton(w->b_detalhe, Glyph::Detalhe);
         checkToolBarButton(w->b_imprime, Glyph::Imprimir);
         checkToolBarButton(w->b_grafico, Glyph::Grafico);
+        checkTextsFit(w.get());
         // A window made while a language is active starts in it.
         std::unique_ptr<TF_Consulta, TF_Single_Form5::Deleter> later(TF_Single_Form5::Create<TF_Consulta>());
         QCOMPARE(later->B_Localiza->text(), texts[2]);

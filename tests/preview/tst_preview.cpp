@@ -1,7 +1,7 @@
 // The preview window driven like a user would: it is shown modally through
 // Execute, and a timer callback presses real keys on it while the modal
 // loop runs. The report is a real five-page report of the engine.
-#include "ToolBarChecks.h"
+#include "WindowChecks.h"
 #include "report_framework/U_Preview.h"
 #include "report_framework/ProgressoRelatorio.h"
 #include "ProgressCanceller.h"
@@ -175,6 +175,7 @@ void TstPreview::longReportNumbersAndZoomItemsShowWhole()
             {"SpeedButton4", Glyph::Anterior}, {"SpeedButton5", Glyph::Proxima}, {"SpeedButton6", Glyph::Ultima}};
         for (const auto& [name, glyph] : buttons)
             checkToolBarButton(p.form->findChild<QToolButton*>(QLatin1String(name)), glyph);
+        checkTextsFit(p.form);
         QTest::keyClick(p.zoom, Qt::Key_Escape);
         QTRY_VERIFY(!p.form->isVisible());
     });

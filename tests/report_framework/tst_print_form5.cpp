@@ -3,7 +3,7 @@
 // report windows are: fields in the client area, handlers by name.
 #include "report_framework/C_Print_Form5.h"
 #include "report_framework/U_Preview.h"
-#include "ToolBarChecks.h"
+#include "WindowChecks.h"
 
 #include "controls/NumEdit.h"
 #include "platform/core/Errors.h"
@@ -758,6 +758,7 @@ void TstPrintForm5::toolBarFollowsLanguage()
         checkToolBarButton(w->B_Exportar, Glyph::Exportar);
         checkToolBarButton(w->B_Envia, Glyph::Enviar);
         checkToolBarButton(w->B_Sair, Glyph::Sair);
+        checkTextsFit(w);
     };
 
     dispatcher_.setActiveLanguage(language == 1 ? 3 : 1);
