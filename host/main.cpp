@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -42,28 +44,32 @@ int main(int argc, char** argv)
     if (noDisplay && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt's own texts (the command line parser's) in the users' language.
+    QTranslator qt;
+    if (qt.load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Demo host of the ABT050 report module."));
+    p.setApplicationDescription(QStringLiteral("Programa de demonstração do módulo de relatórios ABT050."));
     p.addHelpOption();
-    p.addOption({QStringLiteral("db"), QStringLiteral("Folder of the database files."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("db"), QStringLiteral("Pasta dos arquivos do banco de dados."), QStringLiteral("PASTA")});
     p.addOption({QStringLiteral("odbc"),
-                 QStringLiteral("ODBC data source name or connection string, in place of --db "
-                                "(DRIVER=SQLite3;Database=DIR/kaldo.sqlite for the demo files)."),
-                 QStringLiteral("CONNECTION")});
-    p.addOption({QStringLiteral("lib"), QStringLiteral("The module (default: libabt050.so beside this program)."), QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("idioma"), QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"), QStringLiteral("1")});
-    p.addOption({QStringLiteral("usuario"), QStringLiteral("Database user of the session."), QStringLiteral("NAME"), QStringLiteral("KALDO_DEMO")});
-    p.addOption({QStringLiteral("empresa"), QStringLiteral("Current company of the session."), QStringLiteral("CODE"), QStringLiteral("1")});
-    p.addOption({QStringLiteral("nao-modal"), QStringLiteral("Open the window modelessly.")});
-    p.addOption({QStringLiteral("fechar-apos"), QStringLiteral("Close the module's windows after this many milliseconds (0: never)."),
+                 QStringLiteral("Fonte de dados ODBC ou texto de conexão, no lugar de --db "
+                                "(DRIVER=SQLite3;Database=PASTA/kaldo.sqlite para os arquivos de demonstração)."),
+                 QStringLiteral("CONEXAO")});
+    p.addOption({QStringLiteral("lib"), QStringLiteral("O módulo (padrão: libabt050.so ao lado deste programa)."), QStringLiteral("ARQUIVO")});
+    p.addOption({QStringLiteral("idioma"), QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."), QStringLiteral("N"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário do banco de dados da sessão."), QStringLiteral("NOME"), QStringLiteral("KALDO_DEMO")});
+    p.addOption({QStringLiteral("empresa"), QStringLiteral("Empresa atual da sessão."), QStringLiteral("CODIGO"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("nao-modal"), QStringLiteral("Abre a janela sem modo (não modal).")});
+    p.addOption({QStringLiteral("fechar-apos"), QStringLiteral("Fecha as janelas do módulo após tantos milissegundos (0: nunca)."),
                  QStringLiteral("MS"), QStringLiteral("0")});
     p.addOption({QStringLiteral("erro-banco"),
-                 QStringLiteral("Make the module meet a real database error: the session loses the schema of the companies before the window opens.")});
+                 QStringLiteral("Faz o módulo encontrar um erro real de banco de dados: a sessão perde o esquema das empresas antes de a janela abrir.")});
     p.addOption({QStringLiteral("erro-contabil"),
-                 QStringLiteral("Raise an accounting-integration error, with pending inconsistencies, during the hand-over.")});
+                 QStringLiteral("Levanta um erro de integração contábil, com inconsistências pendentes, durante a passagem da conexão.")});
     p.process(app);
 
     const QString dir = p.value(QStringLiteral("db"));

@@ -4,6 +4,8 @@
 #include "db/demo/DemoData.h"
 
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,21 +20,25 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Qt's own texts (the command line parser's) in the users' language.
+    QTranslator qt;
+    if (qt.load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt);
     QTextStream err(stderr);
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Creates the demo databases of the ABT050 module."));
+    p.setApplicationDescription(QStringLiteral("Cria os bancos de dados de demonstração do módulo ABT050."));
     p.addHelpOption();
-    p.addOption({QStringLiteral("out"), QStringLiteral("Folder of the database files."), QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("empty"), QStringLiteral("Only the empty schema.")});
-    p.addOption({QStringLiteral("substituir"), QStringLiteral("Replace the database files the folder already holds.")});
-    p.addOption({QStringLiteral("years"), QStringLiteral("Years of daily rows, ending this year (default 1)."), QStringLiteral("N"), QStringLiteral("1")});
-    p.addOption({QStringLiteral("orders"), QStringLiteral("Purchase orders (default 1500 a year)."), QStringLiteral("N")});
+    p.addOption({QStringLiteral("out"), QStringLiteral("Pasta dos arquivos do banco de dados."), QStringLiteral("PASTA")});
+    p.addOption({QStringLiteral("empty"), QStringLiteral("Somente o esquema vazio.")});
+    p.addOption({QStringLiteral("substituir"), QStringLiteral("Substitui os arquivos de banco de dados que a pasta já contém.")});
+    p.addOption({QStringLiteral("years"), QStringLiteral("Anos de linhas diárias, terminando neste ano (padrão 1)."), QStringLiteral("N"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("orders"), QStringLiteral("Ordens de compra (padrão 1500 por ano)."), QStringLiteral("N")});
     p.process(app);
 
     const QString out = p.value(QStringLiteral("out"));
     if (out.isEmpty()) {
-        err << "abt050-demo-db: informe a pasta com --out DIR\n";
+        err << "abt050-demo-db: informe a pasta com --out PASTA\n";
         return 2;
     }
     bool okYears = false, okOrders = true;
