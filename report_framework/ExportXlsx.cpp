@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -50,6 +51,55 @@ lxw_datetime toLxw(const QDateTime& dt)
     return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
+// Digits of an ISO date or time part; -1 when a character is no digit.
+int digits(QByteArrayView t, qsizetype from, qsizetype count)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char ch = t[i];
+        if (ch < '0' || ch > '9')
+            return -1;
+        v = v * 10 + (ch - '0');
+    }
+    return v;
+}
+
+} // namespace
+
+std::optional<lxw_datetime> isoDateTime(QByteArrayView t)
+{
+    // "yyyy-MM-dd", then optionally " HH:mm:ss" or "THH:mm:ss" and a fraction.
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-')
+        return std::nullopt;
+    const QDate d(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
+    if (!d.isValid() || digits(t, 0, 4) < 0)
+        return std::nullopt;
+    lxw_datetime v{d.year(), d.month(), d.day(), 0, 0, 0.0};
+    if (t.size() == 10)
+        return v;
+    if (t.size() < 19 || (t[10] != ' ' && t[10] != 'T') || t[13] != ':' || t[16] != ':'
+        || (t.size() > 19 && t[19] != '.'))
+        return std::nullopt;
+    const QTime time(digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2));
+    if (!time.isValid())
+        return std::nullopt;
+    double seconds = time.second();
+    if (t.size() > 20) {
+        double scale = 0.1;
+        for (qsizetype i = 20; i < t.size(); ++i, scale /= 10) {
+            if (t[i] < '0' || t[i] > '9')
+                return std::nullopt;
+            seconds += (t[i] - '0') * scale;
+        }
+    }
+    v.hour = time.hour();
+    v.min = time.minute();
+    v.sec = seconds;
+    return v;
+}
+
+namespace {
+
 class Writer {
 public:
     Writer(data::Query& query, const OpcoesXlsx& opcoes, lxw_workbook* wb, lxw_worksheet* ws)
@@ -83,11 +133,21 @@ public:
                     break;
                 case data::FieldType::Date:
                 case data::FieldType::DateTime:
-                    if (!f.isNull())
-                        date(row, c, f.asDateTime(), f);
+                    if (f.isNull())
+                        break;
+                    // The stored ISO text, read without a time zone.
+                    if (const auto stamp = isoDateTime(q_.cellText(q_.recNo(), c)); stamp && stamp->year >= 1900) {
+                        date(row, c, *stamp);
+                        break;
+                    }
+                    date(row, c, f.asDateTime(), f);
                     break;
                 default:
-                    text(row, c, f.displayText());
+                    // A stored text is its own display text.
+                    if (const QByteArrayView t = q_.cellText(q_.recNo(), c); !t.isNull())
+                        text(row, c, t);
+                    else
+                        text(row, c, f.displayText());
                     break;
                 }
             }
@@ -137,10 +197,23 @@ public:
 private:
     void text(lxw_row_t row, int column, const QString& value)
     {
-        if (value.isEmpty())
+        if (!value.isEmpty())
+            text(row, column, QByteArrayView(value.toUtf8()));
+    }
+
+    void text(lxw_row_t row, int column, QByteArrayView utf8)
+    {
+        if (utf8.isEmpty())
             return;
-        utf8_ = value.toUtf8();
-        check(worksheet_write_string(ws_, row, lxw_col_t(column), utf8_.constData(), nullptr));
+        // The writer takes NUL-terminated strings; one buffer serves them all.
+        buffer_.assign(utf8.data(), size_t(utf8.size()));
+        check(worksheet_write_string(ws_, row, lxw_col_t(column), buffer_.c_str(), nullptr));
+    }
+
+    void date(lxw_row_t row, int column, lxw_datetime value)
+    {
+        const bool midnight = value.hour == 0 && value.min == 0 && value.sec == 0;
+        check(worksheet_write_datetime(ws_, row, lxw_col_t(column), &value, midnight ? date_ : dateTime_));
     }
 
     void date(lxw_row_t row, int column, const QDateTime& dt, const data::Field& f)
@@ -151,9 +224,7 @@ private:
             text(row, column, f.displayText());
             return;
         }
-        lxw_datetime value = toLxw(dt);
-        check(worksheet_write_datetime(ws_, row, lxw_col_t(column), &value,
-                                       dt.time() == QTime(0, 0) ? date_ : dateTime_));
+        date(row, column, toLxw(dt));
     }
 
     void advance(int done)
@@ -168,7 +239,7 @@ private:
     lxw_worksheet* ws_;
     lxw_format* date_ = nullptr;
     lxw_format* dateTime_ = nullptr;
-    QByteArray utf8_;
+    std::string buffer_;
 };
 
 } // namespace

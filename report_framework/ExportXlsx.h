@@ -5,11 +5,13 @@
 // constant-memory mode), so the writer's memory does not grow with the row
 // count. The workbook is written aside and replaces the target only once
 // whole: a failure or a cancel leaves the earlier file as it was.
+#include <QByteArrayView>
 #include <QDate>
 #include <QLocale>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <xlsxwriter/common.h>
 
 namespace data { class Query; }
 
@@ -51,5 +53,9 @@ std::optional<double> numeroDoTexto(const QString& texto, const QLocale& locale)
 // A text that is a date in the module's short date format (day and month of
 // one or two digits). No value for anything else, a time part included.
 std::optional<QDate> dataDoTexto(const QString& texto);
+// A date as the engines store it ("yyyy-MM-dd", optionally followed by
+// " HH:mm:ss" or "THH:mm:ss" and a fraction of a second) as the
+// spreadsheet's date and time; no value for any other text or no real day.
+std::optional<lxw_datetime> isoDateTime(QByteArrayView text);
 
 } // namespace report_framework

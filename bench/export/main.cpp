@@ -5,9 +5,10 @@
 // aside and put in place when whole), against bare libxlsxwriter in
 // constant-memory mode writing the same cells from the same statement
 // stepped through the bare sqlite3 C API. Best of several interleaved runs.
-// The peak resident memory of the process after each run goes to standard
-// error: the writer's part of it does not grow with the row count (the
-// query's rows are read into memory by the data layer, as for every report).
+// The peak resident memory of the process goes to standard error, for our
+// run once the rows were read and once they were written: the writer adds
+// next to nothing, whatever the row count (the query's rows are held by the
+// data layer, as for every report).
 // --cpu times with this thread's CPU clock instead of the wall clock.
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -100,14 +101,26 @@ void bare(sqlite3* db, const QByteArray& file)
         fail(QStringLiteral("the bare workbook was not written"));
 }
 
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Peak resident memory once the rows were read, and once they were written.
+long peakRead = 0, peakWritten = 0;
+
 void ours(const QString& file)
 {
     data::Query q;
     q.setSql(QString::fromLatin1(Select));
     q.open();
+    peakRead = peakKb();
     report_framework::OpcoesXlsx opcoes;
     opcoes.planilhasVazias = 1;
     report_framework::gravarXlsx(q, file, opcoes);
+    peakWritten = peakKb();
 }
 
 bool cpuClock = false;
@@ -125,13 +138,6 @@ double timed(const std::function<void()>& run)
     t.start();
     run();
     return double(t.nsecsElapsed()) / 1e6;
-}
-
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
 }
 
 } // namespace
@@ -172,7 +178,8 @@ int main(int argc, char** argv)
         bestBare = std::min(bestBare, timed([&] { bare(db.get(), bareFile); }));
         std::fprintf(stderr, "bench-export: after the bare run, peak RSS %ld KiB\n", peakKb());
         best = std::min(best, timed([&] { ours(oursFile); }));
-        std::fprintf(stderr, "bench-export: after our run, peak RSS %ld KiB\n", peakKb());
+        std::fprintf(stderr, "bench-export: our run, peak RSS %ld KiB with the rows read, %ld KiB once written\n",
+                     peakRead, peakWritten);
     }
     std::fprintf(stderr, "bench-export: %d rows; workbooks of %lld (ours) and %lld (bare) bytes\n", rows,
                  QFile(oursFile).size(), QFile(QString::fromLocal8Bit(bareFile)).size());

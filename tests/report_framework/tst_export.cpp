@@ -456,6 +456,41 @@ private slots:
         QCOMPARE(d ? d->toString(Qt::ISODate) : QString(), date);
     }
 
+    // Dates as the engines store them, read without a time zone.
+    void storedDates_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("stamp");   // empty: not a date
+        QTest::newRow("date") << QByteArray("2024-03-15") << "2024-03-15 00:00:00.000";
+        QTest::newRow("date and time") << QByteArray("2024-03-15 10:30:05") << "2024-03-15 10:30:05.000";
+        QTest::newRow("ISO T") << QByteArray("2024-03-15T23:59:59") << "2024-03-15 23:59:59.000";
+        QTest::newRow("fraction") << QByteArray("2024-03-15 10:30:05.25") << "2024-03-15 10:30:05.250";
+        QTest::newRow("leap day") << QByteArray("2024-02-29") << "2024-02-29 00:00:00.000";
+        QTest::newRow("no such day") << QByteArray("2023-02-29") << "";
+        QTest::newRow("no such hour") << QByteArray("2024-03-15 24:00:00") << "";
+        QTest::newRow("short time") << QByteArray("2024-03-15 10:30") << "";
+        QTest::newRow("trailing text") << QByteArray("2024-03-15 10:30:05 UTC") << "";
+        QTest::newRow("letters") << QByteArray("2024-0a-15") << "";
+        QTest::newRow("signed year") << QByteArray("-024-03-15") << "";
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+
+    void storedDates()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, stamp);
+        const auto v = report_framework::isoDateTime(text);
+        const QString got = v ? QStringLiteral("%1-%2-%3 %4:%5:%6")
+                                    .arg(v->year, 4, 10, QLatin1Char('0'))
+                                    .arg(v->month, 2, 10, QLatin1Char('0'))
+                                    .arg(v->day, 2, 10, QLatin1Char('0'))
+                                    .arg(v->hour, 2, 10, QLatin1Char('0'))
+                                    .arg(v->min, 2, 10, QLatin1Char('0'))
+                                    .arg(v->sec, 6, 'f', 3, QLatin1Char('0'))
+                              : QString();
+        QCOMPARE(got, stamp);
+    }
+
     // The dialog: "Salvar" writes the chosen format through the hidden
     // engine; a PDF path always gets ".pdf" added; an Excel path is used as
     // typed.
