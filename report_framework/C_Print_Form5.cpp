@@ -3,16 +3,25 @@
 #include "controls/EnterRule.h"
 #include "controls/Glyphs.h"
 #include "controls/GuardedExit.h"
+#include "platform/app/DesktopOpener.h"
 #include "platform/app/Dispatcher.h"
+#include "platform/app/Messages.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/app/WaitCursor.h"
+#include "platform/core/Errors.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/data/Query.h"
+#include "platform/report_engine/Report.h"
 #include "platform/i18n/LangComponent.h"
 #include "platform/i18n/LangDispatcher.h"
+#include "report_framework/ExportXlsx.h"
+#include "report_framework/ProgressoRelatorio.h"
 #include "report_framework/U_Preview.h"
+#include "report_framework/U_RelatorioExportar.h"
 #include "ui_C_Print_Form5.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QToolButton>
@@ -128,6 +137,132 @@ void TF_Print_Form5::Preview(QObject*, rpt::Report* report)
     F_Preview = preview;
     core::ScopeExit release([preview] { app::ModuleApplication::releaseLater(preview); });
     preview->Execute(report);
+}
+
+namespace {
+
+const QString Sobrescrever =
+    QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+const QString ExportadoComSucesso = QStringLiteral("Relatório exportado com sucesso");
+const QString ExportacaoConcluida = QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?");
+const QString ErroAoGerar = QStringLiteral(
+    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+const QString SemPlanilha = QStringLiteral(
+    "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes softwares estão instalado!");
+
+} // namespace
+
+bool TF_Print_Form5::podeGravar(const QString& caminho)
+{
+    if (!QFileInfo::exists(caminho))
+        return true;
+    return app::Messages::show(Sobrescrever, app::MsgType::Warning, app::MsgButtons::YesNo) == app::MsgResult::Yes;
+}
+
+QWidget* TF_Print_Form5::janelaDoProgresso()
+{
+    return isVisible() ? this : QApplication::activeWindow();
+}
+
+void TF_Print_Form5::exportar_excel(data::Query* Q_Registro, const QString& caminho, qint32 NumeroTotalColunas)
+{
+    if (!Q_Registro)
+        throw core::Error(QStringLiteral("Não há consulta para exportar."));
+    if (!podeGravar(caminho))
+        return;
+    OpcoesXlsx opcoes;
+    opcoes.regras = OpcoesXlsx::Regras::PorTexto;
+    opcoes.colunas = NumeroTotalColunas;
+    {
+        app::WaitCursor wait;
+        ProgressoRelatorio progresso(janelaDoProgresso(), ProgressoRelatorio::atrasoExportacao());
+        opcoes.progresso = progresso.acompanharExportacao();
+        gravarXlsx(*Q_Registro, caminho, opcoes);
+    }
+    app::Messages::show(ExportadoComSucesso, app::MsgType::Information);
+}
+
+void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& caminho)
+{
+    // The spreadsheet component keeps its workbook between calls on one
+    // window and appends a worksheet each time.
+    ++planilhasAcrescentadas_;
+    try {
+        if (!Q_Registro)
+            throw core::Error(QStringLiteral("Não há consulta para exportar."));
+        OpcoesXlsx opcoes;
+        opcoes.planilhasVazias = planilhasAcrescentadas_;
+        app::WaitCursor wait;
+        ProgressoRelatorio progresso(janelaDoProgresso(), ProgressoRelatorio::atrasoExportacao());
+        opcoes.progresso = progresso.acompanharExportacao();
+        gravarXlsx(*Q_Registro, caminho, opcoes);
+    } catch (const core::SilentAbort&) {
+        // A cancel: nothing written, nothing to say.
+        throw;
+    } catch (const std::exception&) {
+        app::Messages::show(ErroAoGerar, app::MsgType::Information);
+        return;
+    }
+    if (app::Messages::show(ExportacaoConcluida, app::MsgType::Confirmation, app::MsgButtons::YesNo,
+                            app::Messages::TitleProcessoConcluido)
+        == app::MsgResult::Yes)
+        abrir_planilha(caminho);
+}
+
+void TF_Print_Form5::exportar_pdf(rpt::Report* ppRelatorio, const QString& caminho)
+{
+    if (!ppRelatorio)
+        throw core::Error(QStringLiteral("Não há relatório para exportar."));
+    if (!podeGravar(caminho))
+        return;
+    ppRelatorio->setDeviceType(rpt::Report::PDFFile);
+    ppRelatorio->setTextFileName(caminho);
+    ppRelatorio->setShowPrintDialog(false);
+    {
+        app::WaitCursor wait;
+        ProgressoRelatorio progresso(janelaDoProgresso());
+        progresso.acompanhar(ppRelatorio);
+        ppRelatorio->print();
+    }
+    app::Messages::show(ExportadoComSucesso, app::MsgType::Information);
+}
+
+void TF_Print_Form5::exportar_relatorio(data::Query* Q_Registro, rpt::Report* ppRelatorio, qint32 NumeroTotalColunas)
+{
+    auto* dialog = dialogs::TF_Single_Form5::Create<TF_RelatorioExportar>();
+    F_RelatorioExportar = dialog;
+    core::ScopeExit release([dialog] { app::ModuleApplication::releaseLater(dialog); });
+    dialog->Q_Registro = Q_Registro;
+    dialog->ppRelatorio = ppRelatorio;
+    dialog->NumeroTotalColunas = NumeroTotalColunas;
+    dialog->exec();
+}
+
+void TF_Print_Form5::abrir_planilha(const QString& arquivo)
+{
+    try {
+        abrir_excel(arquivo);
+        return;
+    } catch (const std::exception&) {
+    }
+    try {
+        abrir_openoffice(arquivo);
+        return;
+    } catch (const std::exception&) {
+    }
+    app::Messages::show(SemPlanilha, app::MsgType::Warning, app::MsgButtons::Ok, app::Messages::TitleAdvertencia);
+}
+
+void TF_Print_Form5::abrir_excel(const QString& arquivo)
+{
+    if (!app::DesktopOpener::open(app::DesktopOpener::Program::Spreadsheet, arquivo))
+        throw core::Error(QStringLiteral("O programa de planilhas não foi iniciado."));
+}
+
+void TF_Print_Form5::abrir_openoffice(const QString& arquivo)
+{
+    if (!app::DesktopOpener::open(app::DesktopOpener::Program::Desktop, arquivo))
+        throw core::Error(QStringLiteral("O arquivo não foi aberto pela área de trabalho."));
 }
 
 void TF_Print_Form5::showEvent(QShowEvent* event)

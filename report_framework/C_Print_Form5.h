@@ -73,6 +73,29 @@ public:
     // afterwards on every way out. The report's device type is left alone.
     void Preview(QObject* sender, rpt::Report* report);
 
+    // Export of a query's rows and of a report to files. Every question and
+    // message is the window's; the workbooks are written by gravarXlsx
+    // (ExportXlsx.h), whole or not at all, with a wait cursor and, for a
+    // long export, a progress window whose cancel keeps the earlier file.
+    //
+    // The spreadsheet program's own export: the overwrite question, each
+    // value written by its text (a number, else a date, else text), the
+    // first NumeroTotalColunas fields (0: all), columns widened to their
+    // texts. Errors reach the module's error handler.
+    void exportar_excel(data::Query* Q_Registro, const QString& caminho, qint32 NumeroTotalColunas);
+    // The worksheet "Relatório" with every field by its type, followed by
+    // the empty worksheets this window has appended so far (one more each
+    // call); no overwrite question; the offer to open the workbook. Errors
+    // are told with the window's own message.
+    void exportar_excel2(data::Query* Q_Registro, const QString& caminho);
+    // The report through its PDFFile device, after the overwrite question.
+    // The report keeps the device settings afterwards.
+    void exportar_pdf(rpt::Report* ppRelatorio, const QString& caminho);
+    // The export dialog, modal, for this query and report.
+    void exportar_relatorio(data::Query* Q_Registro, rpt::Report* ppRelatorio, qint32 NumeroTotalColunas);
+    // Empty worksheets appended by exportar_excel2 on this window so far.
+    int planilhasAcrescentadas() const { return planilhasAcrescentadas_; }
+
     using NotifyEvent = std::function<void(QObject* sender)>;
     // Binds a button's click to a handler (a derived design's binding).
     void bindClick(QToolButton* button, NotifyEvent handler);
@@ -87,6 +110,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Opens a saved workbook: the spreadsheet program, else the desktop's
+    // choice, else the warning.
+    void abrir_planilha(const QString& arquivo);
+    void abrir_excel(const QString& arquivo);
+    void abrir_openoffice(const QString& arquivo);
+    // The overwrite question for an existing file; false when the answer is No.
+    bool podeGravar(const QString& caminho);
+    // Owner of the progress window: this window, or the one the user sees
+    // when this one is the export dialog's hidden engine.
+    QWidget* janelaDoProgresso();
+
     void runFormCreate();
     void runGuarded(const NotifyEvent& handler, QObject* sender);
 
@@ -97,6 +131,7 @@ private:
     NotifyEvent EventoImprimeFilho;
     std::map<QToolButton*, NotifyEvent> clicks_;
     controls::EnterRule* enterRule_ = nullptr;
+    int planilhasAcrescentadas_ = 0;
 };
 
 } // namespace report_framework

@@ -17,6 +17,9 @@ namespace report_framework {
 namespace {
 
 int atrasoMs = 500;
+// An export has no reading stage to show first: a second goes by before
+// its window shows.
+int atrasoExportacaoMs = 1000;
 
 // Events are processed from inside the work; a second pump from a nested
 // callback would let the same events run twice.
@@ -30,8 +33,10 @@ constexpr int PulsoMs = 40;
 
 void ProgressoRelatorio::setAtraso(int ms) { atrasoMs = ms; }
 int ProgressoRelatorio::atraso() { return atrasoMs; }
+void ProgressoRelatorio::setAtrasoExportacao(int ms) { atrasoExportacaoMs = ms; }
+int ProgressoRelatorio::atrasoExportacao() { return atrasoExportacaoMs; }
 
-ProgressoRelatorio::ProgressoRelatorio(QWidget* owner) : QDialog(owner)
+ProgressoRelatorio::ProgressoRelatorio(QWidget* owner, int espera) : QDialog(owner), atrasoMs_(espera < 0 ? atrasoMs : espera)
 {
     setObjectName(QStringLiteral("ProgressoRelatorio"));
     setWindowTitle(tr("Aguarde"));
@@ -98,6 +103,15 @@ void ProgressoRelatorio::acompanhar(rpt::Report* report)
     });
 }
 
+std::function<void(int, int)> ProgressoRelatorio::acompanharExportacao()
+{
+    return [this](int feito, int total) {
+        mostrar(Etapa::Exportacao, tr("Exportando: linha %L1 de %L2").arg(feito).arg(total), feito, total);
+        if (cancelado_)
+            throw core::Cancelled();
+    };
+}
+
 void ProgressoRelatorio::reject()
 {
     if (cancelado_)
@@ -112,7 +126,7 @@ void ProgressoRelatorio::mostrar(Etapa etapa, const QString& texto, int feito, i
     if (cancelado_)
         return;
     if (!isVisible()) {
-        if (relogio_.elapsed() < atrasoMs)
+        if (relogio_.elapsed() < atrasoMs_)
             return;
         // The hourglass of the command would hide that the button answers.
         if (QApplication::overrideCursor()) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -22,7 +23,9 @@ class ProgressoRelatorio : public QDialog {
 public:
     // Watches one stretch of work of a command of `owner`, from now until
     // it is destroyed; then the watched queries and reports are let go.
-    explicit ProgressoRelatorio(QWidget* owner);
+    // espera: how long the work runs before the window shows; -1 is
+    // atraso(), the report commands' delay.
+    explicit ProgressoRelatorio(QWidget* owner, int espera = -1);
     ~ProgressoRelatorio() override;
 
     // Rows read by the query's statement (not owned).
@@ -30,11 +33,18 @@ public:
     // Rows laid out and pages printed by the report (not owned).
     void acompanhar(rpt::Report* report);
 
+    // Rows written of an export: a handler for the writer that shows them
+    // and throws core::Cancelled once the user has cancelled.
+    std::function<void(int feito, int total)> acompanharExportacao();
+
     bool cancelado() const { return cancelado_; }
 
     // Milliseconds of work before the window shows, for every command.
     static void setAtraso(int ms);
     static int atraso();
+    // The same for the exports, which show their window later.
+    static void setAtrasoExportacao(int ms);
+    static int atrasoExportacao();
 
 public slots:
     // Esc, the close button and "Cancelar" cancel the work; the window goes
@@ -42,7 +52,7 @@ public slots:
     void reject() override;
 
 private:
-    enum class Etapa { Nenhuma, Leitura, Linhas, Paginas };
+    enum class Etapa { Nenhuma, Leitura, Linhas, Paginas, Exportacao };
     void mostrar(Etapa etapa, const QString& texto, int feito, int total);
     void pulsar();
 
@@ -52,6 +62,7 @@ private:
     QElapsedTimer relogio_;
     QElapsedTimer pulso_;
     Etapa etapa_ = Etapa::Nenhuma;
+    int atrasoMs_ = 0;
     bool cancelado_ = false;
     bool setaPropria_ = false;
     std::vector<QPointer<data::Query>> consultas_;

@@ -86,6 +86,13 @@ public:
     bool cellIsNull(int row, int column) const { return rows_.at(row, column).type == RowStore::Cell::Null; }
     // A number as a double; null reads as 0.
     double cellAsFloat(int row, int column) const { return rows_.asFloat(row, column); }
+    // A text value's UTF-8 bytes as stored, without a copy (valid while the
+    // query stays open); a null view for a value that is not a text.
+    QByteArrayView cellText(int row, int column) const
+    {
+        const RowStore::Cell& c = rows_.at(row, column);
+        return c.type == RowStore::Cell::Text ? rows_.bytes(c) : QByteArrayView();
+    }
 
     Connection* connection() const { return connection_; }
 

@@ -2,6 +2,7 @@
 
 #include "controls/DBLookupComboBox.h"
 #include "controls/DateEdit.h"
+#include "controls/GuardedExit.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
@@ -55,6 +56,9 @@ TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* owner)
     // The design binds both buttons to one handler, which tells them apart
     // by the sender.
     bindClick(B_Imprime, [this](QObject* s) { B_VisualizaClick(s); });
+    // Offered to the users of ABT050: the base's export button, shown and bound.
+    B_Exportar->setVisible(true);
+    bindClick(B_Exportar, [this](QObject* s) { B_ExportarClick(s); });
 }
 
 TF_RSaldoDisponivelVencimento::~TF_RSaldoDisponivelVencimento() = default;
@@ -91,9 +95,8 @@ void TF_RSaldoDisponivelVencimento::FormShow(QObject* sender)
     DBLookupComboBox1->setKeyValue(EmpresaAtual());
 }
 
-void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
+std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsultas()
 {
-    TF_Print_Form5::B_VisualizaClick(sender);
     if (AdrockDateTimeEdit1->date() > AdrockDateTimeEdit2->date()) {
         app::Messages::show(QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"),
                             app::MsgType::Warning);
@@ -113,6 +116,22 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
         r.abrir(r.Q_TotalGeral, filtro);
         r.abrir(query, filtro);
     }
+    return {query, report};
+}
+
+void TF_RSaldoDisponivelVencimento::B_ExportarClick(QObject*)
+{
+    // The focused field's exit processing runs first, as for the view command.
+    if (!controls::leaveFocusedField(this))
+        core::Abort();
+    const auto [query, report] = abrirConsultas();
+    exportar_relatorio(query, report, 0);
+}
+
+void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
+{
+    TF_Print_Form5::B_VisualizaClick(sender);
+    const auto [query, report] = abrirConsultas();
     if (query->isEmpty()) {
         app::Messages::show(QStringLiteral("Não há dados para a Impressão do Relatório! "), app::MsgType::Information);
         core::Abort();

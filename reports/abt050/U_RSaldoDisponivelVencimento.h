@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <memory>
+#include <utility>
 
 class QRadioButton;
 class RelatoriosSaldoDisponivel;
@@ -27,6 +28,9 @@ public:
 
     void FormShow(QObject* sender) override;
     void B_VisualizaClick(QObject* sender) override;
+    // Checks the filters as the view command does, runs the chosen report's
+    // query and opens the export dialog with that query and report.
+    virtual void B_ExportarClick(QObject* sender);
 
     // Components of the design.
     controls::TDBLookupComboBox* DBLookupComboBox1 = nullptr;
@@ -40,6 +44,10 @@ public:
     RelatoriosSaldoDisponivel& Relatorios() const { return *relatorios_; }
 
 private:
+    // The filters checked (the silent abort after the message when the
+    // period is reversed), the totals and the chosen report's query run.
+    std::pair<data::Query*, rpt::Report*> abrirConsultas();
+
     std::unique_ptr<Ui::F_RSaldoDisponivelVencimento> ui;
     RelatoriosSaldoDisponivel* relatorios_ = nullptr;
 };

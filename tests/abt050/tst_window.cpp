@@ -16,12 +16,16 @@
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Report.h"
 #include "report_framework/U_Preview.h"
+#include "report_framework/U_RelatorioExportar.h"
+#include "platform/app/DesktopOpener.h"
+#include "platform/app/Messages.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 #include "reports/abt050/U_RSaldoDisponivelVencimento.h"
 
 #include <QBuffer>
 #include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -369,6 +373,63 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!report_framework::F_Preview);
         QVERIFY(!w->commandRunning());
+    }
+
+    // E&xportar checks the filters like the view command, then opens the
+    // export dialog with the chosen report's query and report.
+    void exportOpensTheDialogWithTheChosenQuery_data()
+    {
+        QTest::addColumn<int>("startAfterEnd");
+        QTest::addColumn<bool>("sintetico");
+        QTest::newRow("synthetic") << 0 << true;
+        QTest::newRow("analytic") << 0 << false;
+        QTest::newRow("start after end") << 1 << true;
+    }
+
+    void exportOpensTheDialogWithTheChosenQuery()
+    {
+        QFETCH(int, startAfterEnd);
+        QFETCH(bool, sintetico);
+        addDay(today(), 1000, 10);
+        open();
+        QVERIFY(w->B_Exportar->isVisible());
+        QCOMPARE(w->B_Exportar->text(), QStringLiteral("E&xportar"));
+        w->AdrockDateTimeEdit1->setDate(today().addDays(startAfterEnd));
+        (sintetico ? w->rbSintetico : w->rbAnalitico)->setChecked(true);
+        QStringList messages;
+        app::Messages::setResponder([&](const app::MessageRequest& r) {
+            messages << r.text;
+            return r.buttons == app::MsgButtons::Ok ? app::MsgResult::Ok : app::MsgResult::No;
+        });
+        const auto restore = qScopeGuard([] { app::Messages::setResponder({}); });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("abt050.xlsx"));
+        data::Query* query = sintetico ? w->Relatorios().Q_Sintetico : w->Relatorios().Q_Analitico;
+        rpt::Report* report = sintetico ? w->Relatorios().Relatorio : w->Relatorios().RelatorioAnalitico;
+        ModalWatcher watcher;
+        bool sameQuery = false, sameReport = false;
+        watcher.actions << [&](QWidget* win) {
+            auto* d = qobject_cast<report_framework::TF_RelatorioExportar*>(win);
+            QVERIFY(d);
+            sameQuery = d->Q_Registro == query;
+            sameReport = d->ppRelatorio == report;
+            QTest::keyClicks(d->caminho, file);
+            QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
+            QTest::keyClick(d, Qt::Key_Escape);
+        };
+        QTest::mouseClick(w->B_Exportar, Qt::LeftButton);
+        QVERIFY(errors.isEmpty());
+        if (startAfterEnd) {
+            QCOMPARE(messages, QStringList{QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final")});
+            QVERIFY(watcher.shown.isEmpty());
+            QVERIFY(!query->isActive());
+            return;
+        }
+        QCOMPARE(watcher.shown.size(), 1);
+        QVERIFY(sameQuery);
+        QVERIFY(sameReport);
+        QCOMPARE(messages, QStringList{QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?")});
+        QVERIFY(QFile(file).size() > 0);
     }
 
     void printGoesThroughThePrintDialog()

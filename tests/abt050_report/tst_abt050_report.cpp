@@ -1,6 +1,7 @@
 // abt050-report run as users run it: a separate process without a display,
 // on database files made by the test, its PDF read back with pdftotext.
 #include "KaldoFixture.h"
+#include "XlsxReader.h"
 #include "OdbcSources.h"
 
 #include <QDir>
@@ -124,7 +125,9 @@ private slots:
         QTest::newRow("no --db") << sem("--db") << 2 << "--db é obrigatório";
         QTest::newRow("no --empresa") << sem("--empresa") << 2 << "--empresa é obrigatório";
         QTest::newRow("no --de") << sem("--de") << 2 << "--de é obrigatório";
-        QTest::newRow("no --pdf") << sem("--pdf") << 2 << "--pdf é obrigatório";
+        QTest::newRow("neither --pdf nor --xlsx") << sem("--pdf") << 2 << "informe --pdf, --xlsx ou ambos";
+        QTest::newRow("--xlsx the same file as --pdf") << bom + QStringList{"--xlsx", "{pdf}"} << 2
+                                                       << "--pdf e --xlsx não podem ser o mesmo arquivo";
         QTest::newRow("--db without a value") << QStringList{bom.mid(2)} + QStringList{"--db"} << 2 << "Faltando valor após '--db'";
         QTest::newRow("company not a number") << com("--empresa", "um") << 2 << "'um' não é um código de empresa";
         QTest::newRow("negative company") << com("--empresa", "-1") << 2 << "não é um código de empresa";
@@ -135,7 +138,8 @@ private slots:
         QTest::newRow("neither form") << sem("--sintetico", false) << 2 << "exatamente uma das opções --sintetico e --analitico";
         QTest::newRow("both forms") << bom + QStringList{"--analitico"} << 2 << "exatamente uma das opções --sintetico e --analitico";
         QTest::newRow("company twice") << bom + QStringList{"--empresa", "2"} << 2 << "--empresa informado mais de uma vez";
-        QTest::newRow("unknown option") << bom + QStringList{"--xlsx"} << 2 << "Opção desconhecida 'xlsx'";
+        QTest::newRow("unknown option") << bom + QStringList{"--planilha"} << 2 << "Opção desconhecida 'planilha'";
+        QTest::newRow("--xlsx without a value") << bom + QStringList{"--xlsx"} << 2 << "Faltando valor após '--xlsx'";
         QTest::newRow("stray argument") << bom + QStringList{"extra"} << 2 << "argumento inesperado 'extra'";
         QTest::newRow("start after end") << com("--de", "04/03/2026") << 2
                                          << "Atenção! A Data Inicial não pode ser maior que a Data Final";
@@ -150,6 +154,15 @@ private slots:
         QTest::newRow("missing database folder") << com("--db", "{db}/nada") << 1 << "não foi possível abrir o banco de dados em";
         QTest::newRow("files that are not databases") << com("--db", "{ruim}") << 1 << "não foi possível abrir o banco de dados em";
         QTest::newRow("output folder missing") << com("--pdf", "{pdf}.d/abt050.pdf") << 1 << "não foi possível gravar";
+        // Neither file is written when one of them cannot be.
+        QTest::newRow("workbook folder missing, with a PDF") << bom + QStringList{"--xlsx", "{pdf}.d/abt050.xlsx"} << 1
+                                                             << "não foi possível gravar";
+        QTest::newRow("PDF folder missing, with a workbook")
+            << com("--pdf", "{pdf}.d/abt050.pdf") + QStringList{"--xlsx", "{pdf}.xlsx"} << 1 << "não foi possível gravar";
+        QStringList soPlanilha = sem("--pdf");
+        soPlanilha << "--xlsx" << "{pdf}.xlsx";
+        soPlanilha[soPlanilha.indexOf("--empresa") + 1] = "2";
+        QTest::newRow("workbook of a company without rows") << soPlanilha << 3 << "Não há dados para a Impressão do Relatório! ";
     }
 
     void recusa()
@@ -227,6 +240,39 @@ private slots:
                      QStringLiteral("TOTAL\\s+4.703,50\\s+250,00\\s+0,00\\s+250,00\\s+4.453,50"))),
                  qPrintable(t));
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+1\\b"))), qPrintable(t));
+    }
+
+    // The chosen report's rows as the export dialog writes them, alone or
+    // beside the PDF.
+    void planilha_data()
+    {
+        QTest::addColumn<bool>("comPdf");
+        QTest::newRow("workbook only") << false;
+        QTest::newRow("workbook and PDF") << true;
+    }
+
+    void planilha()
+    {
+        QFETCH(bool, comPdf);
+        const QString xlsx = saida.filePath(QStringLiteral("abt050.xlsx"));
+        QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                                      QStringLiteral("--sintetico"));
+        if (!comPdf)
+            args.remove(args.indexOf(QStringLiteral("--pdf")), 2);
+        args << QStringLiteral("--xlsx") << xlsx;
+        const Saida s = executar(args);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        QCOMPARE(arquivosDaSaida(), comPdf ? (QStringList{QStringLiteral("abt050.pdf"), QStringLiteral("abt050.xlsx")})
+                                           : QStringList{QStringLiteral("abt050.xlsx")});
+        const xlsxtest::Workbook wb = xlsxtest::readBack(xlsx);
+        QCOMPARE(wb.sheets, (QStringList{QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
+        QCOMPARE(wb.rows.size(), 4);
+        QCOMPARE(wb.rows[0].mid(2, 2), (QStringList{QStringLiteral("s:data_alcada"), QStringLiteral("s:caixa_previsto")}));
+        QStringList previstos;
+        for (const QStringList& r : wb.rows.mid(1))
+            previstos << r.value(3);
+        previstos.sort();
+        QCOMPARE(previstos, (QStringList{QStringLiteral("n:1000.0"), QStringLiteral("n:1234.5"), QStringLiteral("n:2469.0")}));
     }
 
     // The default user, who may not see company 1 here: the company line is

@@ -14,6 +14,7 @@ public:
     explicit ProgressCanceller(const QString& stage) : stage_(stage)
     {
         report_framework::ProgressoRelatorio::setAtraso(0);
+        report_framework::ProgressoRelatorio::setAtrasoExportacao(0);
         // Due at every pass of the events, as the progress window makes
         // them from inside the work.
         timer_.setInterval(0);
@@ -32,7 +33,11 @@ public:
         });
         timer_.start();
     }
-    ~ProgressCanceller() { report_framework::ProgressoRelatorio::setAtraso(500); }
+    ~ProgressCanceller()
+    {
+        report_framework::ProgressoRelatorio::setAtraso(500);
+        report_framework::ProgressoRelatorio::setAtrasoExportacao(1000);
+    }
 
     int cancels = 0;
     QStringList seen;

@@ -10,12 +10,18 @@
 #include "platform/data/Query.h"
 #include "platform/report_engine/DisplayFormat.h"
 #include "platform/report_engine/Report.h"
+#include "report_framework/ExportXlsx.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 #include "tools/abt050_report/Sessao.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace abt050_report {
 
@@ -64,6 +70,8 @@ void opcoesDe(QCommandLineParser& p)
     p.addOption({QStringLiteral("sintetico"), QStringLiteral("Relatório sintético: uma linha por dia.")});
     p.addOption({QStringLiteral("analitico"), QStringLiteral("Relatório analítico: cada dia com o que vence nele.")});
     p.addOption({QStringLiteral("pdf"), QStringLiteral("Arquivo PDF a gravar."), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("xlsx"), QStringLiteral("Planilha (.xlsx) a gravar com as linhas do relatório."),
+                 QStringLiteral("FILE")});
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário do banco de dados da sessão (padrão KALDO_DEMO)."),
                  QStringLiteral("NAME")});
     p.addHelpOption();
@@ -90,10 +98,12 @@ QString textoDeAjuda()
 {
     return QStringLiteral(
         "Uso: abt050-report (--db PASTA | --odbc CONEXAO) --empresa CÓDIGO --de DD/MM/AAAA\n"
-        "                   --ate DD/MM/AAAA (--sintetico | --analitico) --pdf ARQUIVO [--usuario NOME]\n"
+        "                   --ate DD/MM/AAAA (--sintetico | --analitico) [--pdf ARQUIVO] [--xlsx ARQUIVO]\n"
+        "                   [--usuario NOME]\n"
         "Grava em um arquivo PDF o relatório ABT050 (saldo disponível por vencimento) de uma\n"
-        "empresa e um período, a partir dos arquivos do banco de dados SQLite da PASTA ou por\n"
-        "ODBC (um nome de fonte de dados ou um texto de conexão completo; ABT050_USER_NAME e\n"
+        "empresa e um período, e/ou as suas linhas em uma planilha (.xlsx, como a exportação\n"
+        "da janela para o Excel); informe ao menos um dos dois. Lê os arquivos do banco de\n"
+        "dados SQLite da PASTA ou usa ODBC (um nome de fonte de dados ou um texto de conexão completo; ABT050_USER_NAME e\n"
         "ABT050_PASSWORD dão o login).\n"
         "Códigos de saída: 0 gravado; 1 erro de banco de dados ou de arquivo; 2 argumentos ou\n"
         "período inválidos; 3 sem dados para o relatório; 130 interrompido. Nada é gravado\n"
@@ -128,7 +138,13 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
     if (sintetico == analitico)
         argumentoInvalido(QStringLiteral("informe exatamente uma das opções --sintetico e --analitico"));
     o.sintetico = sintetico;
-    o.pdf = unico(p, QStringLiteral("pdf"), true);
+    o.pdf = unico(p, QStringLiteral("pdf"), false);
+    o.xlsx = unico(p, QStringLiteral("xlsx"), false);
+    if (o.pdf.isEmpty() && o.xlsx.isEmpty())
+        argumentoInvalido(QStringLiteral("informe --pdf, --xlsx ou ambos"));
+    if (!o.pdf.isEmpty() && !o.xlsx.isEmpty()
+        && QFileInfo(o.pdf).absoluteFilePath() == QFileInfo(o.xlsx).absoluteFilePath())
+        argumentoInvalido(QStringLiteral("--pdf e --xlsx não podem ser o mesmo arquivo"));
     if (p.isSet(QStringLiteral("usuario")))
         o.usuario = unico(p, QStringLiteral("usuario"), true);
     return o;
@@ -202,6 +218,43 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         throw Falha(SemDadosTexto, SemDados);
     informar(QStringLiteral("%1 linhas lidas em %2 ms; gravando o relatório").arg(query->recordCount()).arg(relogio.elapsed()));
 
+    // The workbook first: with a PDF as well it waits under a name of its own
+    // beside its target until the PDF is written too.
+    std::unique_ptr<QTemporaryFile> planilhaAParte;
+    const QString planilha = opcoes.xlsx.isEmpty() ? QString() : QFileInfo(opcoes.xlsx).absoluteFilePath();
+    if (!planilha.isEmpty()) {
+        QString escrita = planilha;
+        if (!opcoes.pdf.isEmpty()) {
+            planilhaAParte = std::make_unique<QTemporaryFile>(planilha + QStringLiteral(".XXXXXX"));
+            if (!planilhaAParte->open())
+                throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.xlsx, planilhaAParte->errorString()),
+                            Erro);
+            planilhaAParte->close();
+            escrita = planilhaAParte->fileName();
+        }
+        report_framework::OpcoesXlsx xlsx;
+        // The workbook of a first export from the window.
+        xlsx.planilhasVazias = 1;
+        xlsx.progresso = [&](int feito, int total) {
+            if (interrompido())
+                throw core::Cancelled();
+            porDecimos(QStringLiteral("linhas exportadas"), feito, total);
+        };
+        try {
+            report_framework::gravarXlsx(*query, escrita, xlsx);
+        } catch (const core::Error& e) {
+            throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.xlsx, e.message()), Erro);
+        }
+        decimoAnterior = -1;
+        if (opcoes.pdf.isEmpty()) {
+            informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms")
+                         .arg(planilha)
+                         .arg(QFileInfo(planilha).size())
+                         .arg(relogio.elapsed()));
+            return;
+        }
+    }
+
     // The PDF device writes the file aside and puts it in place only when
     // whole: on any failure the earlier file stays as it was.
     const QFileInfo destino(opcoes.pdf);
@@ -220,6 +273,15 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
                  .arg(destino.absoluteFilePath())
                  .arg(QFileInfo(destino.absoluteFilePath()).size())
                  .arg(relogio.elapsed()));
+    if (planilhaAParte) {
+        // rename() replaces the target in one step.
+        if (std::rename(QFile::encodeName(planilhaAParte->fileName()).constData(), QFile::encodeName(planilha).constData())
+            != 0)
+            throw Falha(QStringLiteral("não foi possível gravar '%1': %2")
+                            .arg(opcoes.xlsx, QString::fromLocal8Bit(std::strerror(errno))),
+                        Erro);
+        informar(QStringLiteral("gravado %1 (%2 bytes)").arg(planilha).arg(QFileInfo(planilha).size()));
+    }
 }
 
 } // namespace

@@ -18,7 +18,8 @@ struct Opcoes {
     QDate dataInicial;
     QDate dataFinal;
     bool sintetico = false;              // otherwise analytic
-    QString pdf;                         // file written
+    QString pdf;                         // report written as PDF (or empty)
+    QString xlsx;                        // the report's rows as a workbook (or empty)
     QString usuario = QStringLiteral("KALDO_DEMO");
 };
 
@@ -47,8 +48,10 @@ QString textoDeAjuda();
 // a sign position and two digits, hash signs when the code does not fit.
 QString codigoFormatado(qint64 empresa);
 
-// Runs the totals and the chosen report's query, then writes the report
-// through its PDFFile device, which replaces opcoes.pdf only when complete.
+// Runs the totals and the chosen report's query, then writes its rows as a
+// workbook (the export dialog's writer) and the report through its PDFFile
+// device; each file replaces its target only when complete, and when both
+// are asked for, neither is put in place unless both were written.
 // Progress texts go to `progresso`; `interromper`, asked now and then,
 // stops the run when it answers true (Falha with Interrompido). Throws
 // Falha; nothing is left behind on any failure.

@@ -75,6 +75,26 @@
 <context>
     <name>TF_Global_Form5</name>
     <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Formato</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Caminho</source>
+        <translation>Path</translation>
+    </message>
+    <message>
         <source>&lt;Inserir um Título&gt;</source>
         <translation>&lt;Insert a Title&gt;</translation>
     </message>

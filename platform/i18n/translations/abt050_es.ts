@@ -75,6 +75,26 @@
 <context>
     <name>TF_Global_Form5</name>
     <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Formato</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Caminho</source>
+        <translation>Ruta</translation>
+    </message>
+    <message>
         <source>&lt;Inserir um Título&gt;</source>
         <translation>&lt;Insertar un Título&gt;</translation>
     </message>
