@@ -205,6 +205,168 @@ private slots:
         QCOMPARE(dialogs::ordenarPor(lines, field), expected);
     }
 
+    // ------------------------------------------ the search dialogs' rewrites
+
+    void padraoPesquisa_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("pattern");
+        using dialogs::ModoPesquisa;
+        QTest::newRow("empty, contents") << "" << int(ModoPesquisa::Conteudo) << "%%";
+        QTest::newRow("empty, start") << "" << int(ModoPesquisa::IniciadoPor) << "%";
+        QTest::newRow("empty, end") << "" << int(ModoPesquisa::FinalizadoPor) << "%";
+        QTest::newRow("upper-cased and trimmed") << "  nelore ç " << int(ModoPesquisa::Conteudo) << "%NELORE Ç%";
+        QTest::newRow("typed wildcards stay") << "a_b%c" << int(ModoPesquisa::IniciadoPor) << "A_B%C%";
+        QTest::newRow("end") << "x" << int(ModoPesquisa::FinalizadoPor) << "%X";
+    }
+
+    void padraoPesquisa()
+    {
+        QFETCH(QString, word);
+        QFETCH(int, mode);
+        QFETCH(QString, pattern);
+        QCOMPARE(dialogs::padraoPesquisa(word, dialogs::ModoPesquisa(mode)), pattern);
+    }
+
+    void ordenarAlternando_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("expected");
+        const QString asc = QStringLiteral(" ASC /* ORDER ASC */");
+        const QString desc = QStringLiteral(" DESC /* ORDER DESC */");
+        QTest::newRow("no clauses: ascending")
+            << QStringList{"select * from gado"} << "NOME"
+            << QStringList{"select * from gado", " order by \"NOME\"" + asc};
+        QTest::newRow("ascending by the column: descending")
+            << QStringList{"select * from gado", " order by \"NOME\"" + asc} << "NOME"
+            << QStringList{"select * from gado", "  order by \"NOME\"" + desc};
+        QTest::newRow("descending: ascending again")
+            << QStringList{"select * from gado", "  order by \"NOME\"" + desc} << "NOME"
+            << QStringList{"select * from gado", "   order by \"NOME\"" + asc};
+        QTest::newRow("another column starts ascending")
+            << QStringList{"select * from gado", " order by \"NOME\"" + asc} << "CODIGO"
+            << QStringList{"select * from gado", "  order by \"CODIGO\"" + asc};
+        QTest::newRow("where without order by keeps the filter and its parameter")
+            << QStringList{"select * from gado", "WHERE upper(nome) like :WordSearch"} << "NOME"
+            << QStringList{"select * from gado", " where upper(nome) like :WordSearch order by \"NOME\"" + asc};
+        QTest::newRow("where and order by")
+            << QStringList{"select * from gado where codigo > 1", "order by codigo"} << "NOME"
+            << QStringList{"select * from gado  where codigo > 1 order by \"NOME\"" + asc};
+        QTest::newRow("old order exactly the column: no order by")
+            << QStringList{"select * from gado order by \"NOME\""} << "NOME"
+            << QStringList{"select * from gado "};
+        QTest::newRow("double quote doubled")
+            << QStringList{"select * from gado"} << "peso \"kg\""
+            << QStringList{"select * from gado", " order by \"peso \"\"kg\"\"\"" + asc};
+        QTest::newRow("name holding where: unchanged")
+            << QStringList{"select * from gado"} << "ANYWHERE" << QStringList{"select * from gado"};
+        QTest::newRow("name holding order by: unchanged")
+            << QStringList{"select * from gado"} << "x Order By y" << QStringList{"select * from gado"};
+        QTest::newRow("name holding a line break: unchanged")
+            << QStringList{"select * from gado"} << "a\nb" << QStringList{"select * from gado"};
+    }
+
+    void ordenarAlternando()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, field);
+        QFETCH(QStringList, expected);
+        QCOMPARE(dialogs::ordenarAlternando(lines, field), expected);
+    }
+
+    void Predicado_data()
+    {
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Contendo") << "Contendo" << " ab " << "LIKE '%ab%' ";
+        QTest::newRow("Iniciado") << "Iniciado" << "ab" << "LIKE 'ab%' ";
+        QTest::newRow("Finalizado") << "Finalizado" << "ab" << "LIKE '%ab' ";
+        QTest::newRow("=") << "=" << "  d'Ávila " << "= 'd''Ávila' ";
+        QTest::newRow("<>") << "<>" << "x" << "<> 'x' ";
+        QTest::newRow("typed wildcards stay") << "Iniciado" << "a%_" << "LIKE 'a%_%' ";
+        QTest::newRow("quote ends nothing") << "=" << "' or '1'='1" << "= ''' or ''1''=''1' ";
+        QTest::newRow("comment opener split over two literals")
+            << "=" << "a/* Clausula WHERE */b" << "= 'a/' || '* Clausula WHERE */b' ";
+    }
+
+    void Predicado()
+    {
+        QFETCH(QString, operador);
+        QFETCH(QString, valor);
+        QFETCH(QString, expected);
+        QCOMPARE(dialogs::Predicado(operador, valor), expected);
+    }
+
+    void predicateRewrites_data()
+    {
+        // Each step applies to the statement the previous one left.
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("orderField");
+        QTest::addColumn<QStringList>("steps");   // "filtro|FIELD|case|operator|value" or "ordem|FIELD"
+        QTest::addColumn<QStringList>("expected");
+        const QString w = dialogs::ClausulaWhere;
+        const QString o = dialogs::ClausulaOrderBy;
+        const QString sel = QStringLiteral("select codigo, nome from gado");
+        const QStringList wrapped{"SELECT * FROM (", sel, ")"};
+        QTest::newRow("open") << sel << "" << QStringList{} << wrapped + QStringList{w, o};
+        QTest::newRow("open with initial sort, name trimmed")
+            << sel << " NOME " << QStringList{} << wrapped + QStringList{w, o, "ORDER BY \"NOME\""};
+        QTest::newRow("initial sort name quoted as an identifier")
+            << sel << "A\" DESC, \"B" << QStringList{}
+            << wrapped + QStringList{w, o, "ORDER BY \"A\"\" DESC, \"\"B\""};
+        QTest::newRow("initial sort name holding a marker: none")
+            << sel << "x" + o << QStringList{} << wrapped + QStringList{w, o};
+        QTest::newRow("search upper-cases")
+            << sel << "" << QStringList{"filtro|NOME|0|Contendo|nel"}
+            << wrapped + QStringList{w, "WHERE Upper(\"NOME\") LIKE '%NEL%' ", o};
+        QTest::newRow("search lower-cases")
+            << sel << "" << QStringList{"filtro|NOME|1|Iniciado|NEL"}
+            << wrapped + QStringList{w, "WHERE Lower(\"NOME\") LIKE 'nel%' ", o};
+        QTest::newRow("identical: as typed, trimmed")
+            << sel << "" << QStringList{"filtro|NOME|2|=| Nelore "}
+            << wrapped + QStringList{w, "WHERE \"NOME\" = 'Nelore' ", o};
+        QTest::newRow("two searches leave one filter, the sort stays")
+            << sel << "CODIGO" << QStringList{"filtro|NOME|2|=|a", "filtro|CODIGO|2|>|1"}
+            << wrapped + QStringList{w, "WHERE \"CODIGO\" > '1' ", o, "ORDER BY \"CODIGO\""};
+        QTest::newRow("a sort keeps the filter")
+            << sel << "" << QStringList{"filtro|NOME|2|=|a", "ordem|NOME", "ordem|CODIGO"}
+            << wrapped + QStringList{w, "WHERE \"NOME\" = 'a' ", o, "ORDER BY \"CODIGO\""};
+        QTest::newRow("a value holding the markers is no marker")
+            << sel << "" << QStringList{"filtro|NOME|2|=|" + o, "ordem|CODIGO", "filtro|NOME|2|=|" + w}
+            << wrapped + QStringList{w, "WHERE \"NOME\" = '/' || '* Clausula WHERE */' ", o, "ORDER BY \"CODIGO\""};
+        QTest::newRow("a value holding a line break stays inside the filter")
+            << sel << "" << QStringList{"filtro|NOME|2|=|a\n" + o + "\nb", "ordem|CODIGO", "filtro|NOME|2|=|c"}
+            << wrapped + QStringList{w, "WHERE \"NOME\" = 'c' ", o, "ORDER BY \"CODIGO\""};
+        QTest::newRow("a field name holding a marker changes nothing")
+            << sel << "" << QStringList{"filtro|x" + w + "|2|=|a", "ordem|y" + o}
+            << wrapped + QStringList{w, o};
+        QTest::newRow("the caller's own markers stay in the sub-query")
+            << "select * from gado\n" + w + "\n" + o + "\norder by 1" << ""
+            << QStringList{"filtro|NOME|2|=|a", "ordem|NOME"}
+            << QStringList{"SELECT * FROM (", "select * from gado", w, o, "order by 1", ")", w,
+                           "WHERE \"NOME\" = 'a' ", o, "ORDER BY \"NOME\""};
+    }
+
+    void predicateRewrites()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, orderField);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        QStringList lines = dialogs::envolverConsulta(sql, orderField);
+        for (const QString& step : steps) {
+            const QStringList a = step.split(QLatin1Char('|'));
+            if (a[0] == QLatin1String("filtro"))
+                lines = dialogs::filtrarPor(lines, a[1], dialogs::Caixa(a[2].toInt()), a[3], a[4]);
+            else
+                lines = dialogs::ordenarPredicado(lines, a[1]);
+        }
+        QCOMPARE(lines, expected);
+    }
+
     // ------------------------------------------------- title clicks on a grid
 
     void titleClicksSortTheGridsQuery()
