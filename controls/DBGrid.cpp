@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
+#include <limits>
 
 namespace controls {
 
@@ -198,6 +199,18 @@ void TDBGrid::showCurrentRow()
     const int column = std::max(0, currentIndex().column());
     setCurrentIndex(model_.index(q->recNo(), column));
     scrollTo(currentIndex());
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
+        model_.fetchUpTo(std::numeric_limits<int>::max());
+    } else if (action == MoveDown || action == MovePageDown || action == MoveNext) {
+        const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        if (currentIndex().row() + page >= model_.rowCount() && model_.canFetchMore())
+            model_.fetchMore();
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -43,6 +43,8 @@ public:
     void fetchMore(const QModelIndex& parent = {}) override;
     // Hands the view every row up to row (so that it can be made current).
     void fetchUpTo(int row);
+    // Rows of the open query, handed to the view or not.
+    int recordCount() const { return available_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -96,6 +98,9 @@ signals:
     void titleClick(int column);
 
 protected:
+    // Ctrl+End reaches the query's last row, and moving down near the end
+    // of the rows handed over so far fetches the next batch.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void paintEvent(QPaintEvent* event) override;
 

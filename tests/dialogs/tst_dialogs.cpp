@@ -894,6 +894,12 @@ private slots:
         QCOMPARE(grid.currentIndex().row(), 900);
         QVERIFY(grid.model()->rowCount() > 900);
         QCOMPARE(grid.model()->index(900, 0).data().toString(), QStringLiteral("901"));
+        // Ctrl+End reaches the query's last row, not the last one fetched.
+        grid.setCurrentIndex(grid.model()->index(0, 0));
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid.currentIndex().row(), 999);
+        QCOMPARE(q.recNo(), 999);
+        QCOMPARE(grid.tableModel().recordCount(), 1000);
         q.close();
         QCOMPARE(grid.model()->rowCount(), 0);
         fx->exec(QStringLiteral("DROP TABLE muitos;"));
