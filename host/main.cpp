@@ -3,6 +3,7 @@
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
 #include "host/HostSession.h"
+#include "host/PesquisaDemo.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -64,6 +65,9 @@ int main(int argc, char** argv)
                  QStringLiteral("Make the module meet a real database error: the session loses the schema of the companies before the window opens.")});
     p.addOption({QStringLiteral("erro-contabil"),
                  QStringLiteral("Raise an accounting-integration error, with pending inconsistencies, during the hand-over.")});
+    p.addOption({QStringLiteral("pesquisa"),
+                 QStringLiteral("In place of ABT050, open the three search dialogs over the companies and the cattle "
+                                "owners and print the value chosen in each.")});
     p.process(app);
 
     const QString dir = p.value(QStringLiteral("db"));
@@ -144,7 +148,10 @@ int main(int argc, char** argv)
         module.DBSync(0, db, 0);
         if (p.isSet(QStringLiteral("erro-banco")))
             host::dropCompanyTable(handle.get());
-        module.Ex_F_RSaldoDisponivelVencimento(0, modal ? 1 : 0);
+        if (p.isSet(QStringLiteral("pesquisa")))
+            host::demoPesquisa(db, bool(link), out);
+        else
+            module.Ex_F_RSaldoDisponivelVencimento(0, modal ? 1 : 0);
         if (!modal) {
             app.setQuitOnLastWindowClosed(true);
             bool anyVisible = false;
