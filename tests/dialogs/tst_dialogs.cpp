@@ -766,6 +766,32 @@ private slots:
         QCOMPARE(chosen.toString(), QStringLiteral("Ana Souza"));
     }
 
+    void bothDialectsRewritten()
+    {
+        // Each dialect's text keeps its own sub-query and gets the same
+        // filter and sort; the one the engine speaks runs.
+        const data::Statement donos{QString(), QStringLiteral("select codigo, nome from dono where rownum > 0"),
+                                    QStringLiteral("select codigo, nome from dono")};
+        dialogs::TF_PesquisaGlobal2 d;
+        modalOpen(&d, [&] {
+            QTest::mouseClick(d.findChild<QRadioButton*>(QStringLiteral("RadioIdentico")), Qt::LeftButton);
+            d.ComboBox2->setCurrentText(QStringLiteral("="));
+            d.Word_Search->setFocus();
+            d.Word_Search->selectAll();
+            QTest::keyClicks(d.Word_Search, QStringLiteral("Ana Souza"));
+            QTest::keyClick(d.Word_Search, Qt::Key_Return);
+            clickTitle(d.DBGrid1, 0);
+            const QStringList tail{dialogs::ClausulaWhere, "WHERE \"nome\" = 'Ana Souza' ", dialogs::ClausulaOrderBy,
+                                   "ORDER BY \"codigo\""};
+            QCOMPARE(d.Query->statement().oracle.split(QLatin1Char('\n')),
+                     QStringList({"SELECT * FROM (", donos.oracle, ")"}) + tail);
+            QCOMPARE(d.Query->statement().sqlite.split(QLatin1Char('\n')),
+                     QStringList({"SELECT * FROM (", donos.sqlite, ")"}) + tail);
+            QCOMPARE(column(d.Query, QStringLiteral("nome")), QStringList{"Ana Souza"});
+            QTest::keyClick(d.DBGrid1, Qt::Key_Escape);
+        }, [&] { return d.Open(donos, 1, 2, 1, dialogs::pgWordSearch); });
+    }
+
     void variant5RowidHiddenButCounted()
     {
         dialogs::TF_PesquisaGlobal5 d;
