@@ -197,13 +197,15 @@ void TF_PesquisaGlobal::FormShow(QObject*)
 }
 
 void TF_PesquisaGlobal::DBGrid1DblClick(QObject*) { B_OK->click(); }
-void TF_PesquisaGlobal::Pesquisar1Click(QObject*) { B_Pesquisa->click(); }
+// The menu items run the search button's handler themselves, so that a
+// search that fails ends the item's action too (the focus stays).
+void TF_PesquisaGlobal::Pesquisar1Click(QObject*) { B_PesquisaClick(B_Pesquisa); }
 void TF_PesquisaGlobal::OK1Click(QObject*) { B_OK->click(); }
 void TF_PesquisaGlobal::Cancela1Click(QObject*) { B_Cancela->click(); }
 
 void TF_PesquisaGlobal::Pesquisar2Click(QObject*)
 {
-    B_Pesquisa->click();
+    B_PesquisaClick(B_Pesquisa);
     DBGrid1->setFocus();
 }
 
