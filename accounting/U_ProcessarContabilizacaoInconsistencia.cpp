@@ -73,7 +73,8 @@ QString TF_ProcessarContabilizacaoInconsistencia::textoTotal(int registros)
 
 void TF_ProcessarContabilizacaoInconsistencia::atualizarRodape()
 {
-    cxGrid1Footer->setText(textoTotal(cxGrid1->model()->rowCount()));
+    // Every row of the query, not only those the grid has shown so far.
+    cxGrid1Footer->setText(textoTotal(cxGrid1->tableModel().recordCount()));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* sender)

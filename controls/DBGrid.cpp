@@ -3,8 +3,13 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
 
+#include "platform/i18n/Localizer.h"
+
 #include <QHeaderView>
 #include <QLocale>
+#include <QPainter>
+#include <algorithm>
+#include <limits>
 
 namespace controls {
 
@@ -35,9 +40,10 @@ void QueryTableModel::reload()
 {
     beginResetModel();
     fieldOf_.clear();
-    rows_ = 0;
+    rows_ = available_ = 0;
     if (query_ && query_->isActive()) {
-        rows_ = query_->recordCount();
+        available_ = query_->recordCount();
+        rows_ = std::min(available_, FetchBatch);
         if (columns_.empty()) {
             for (int i = 0; i < query_->fieldCount(); ++i)
                 fieldOf_.push_back(i);
@@ -54,9 +60,31 @@ void QueryTableModel::reload()
 void QueryTableModel::clear()
 {
     beginResetModel();
-    rows_ = 0;
+    rows_ = available_ = 0;
     fieldOf_.clear();
     endResetModel();
+}
+
+bool QueryTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && rows_ < available_;
+}
+
+void QueryTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || rows_ >= available_)
+        return;
+    fetchUpTo(std::min(available_, rows_ + FetchBatch) - 1);
+}
+
+void QueryTableModel::fetchUpTo(int row)
+{
+    row = std::min(row, available_ - 1);
+    if (row < rows_)
+        return;
+    beginInsertRows({}, rows_, row);
+    rows_ = row + 1;
+    endInsertRows();
 }
 
 int QueryTableModel::fieldIndex(int column) const
@@ -151,7 +179,62 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::titleClick);
-    connect(&model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyWidths);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &TDBGrid::afterReset);
+}
+
+void TDBGrid::afterReset()
+{
+    applyWidths();
+    // A query that opens is on its first row; so is the grid.
+    if (model_.rowCount() > 0)
+        setCurrentIndex(model_.index(0, 0));
+}
+
+void TDBGrid::showCurrentRow()
+{
+    data::Query* q = query();
+    if (!q || !q->isActive() || q->isEmpty())
+        return;
+    model_.fetchUpTo(q->recNo());
+    const int column = std::max(0, currentIndex().column());
+    setCurrentIndex(model_.index(q->recNo(), column));
+    scrollTo(currentIndex());
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
+        model_.fetchUpTo(std::numeric_limits<int>::max());
+    } else if (action == MoveDown || action == MovePageDown || action == MoveNext) {
+        const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        if (currentIndex().row() + page >= model_.rowCount() && model_.canFetchMore())
+            model_.fetchMore();
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    data::Query* q = query();
+    if (current.isValid() && q && q->isActive() && q->recNo() != current.row())
+        q->moveTo(current.row());
+}
+
+QString TDBGrid::noDataText() const
+{
+    const i18n::Localizer* l = i18n::Localizer::main();
+    return l ? l->text(NoDataId, NoDataText) : NoDataText;
+}
+
+void TDBGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (model_.rowCount() > 0 || model_.columnCount() == 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, noDataText());
 }
 
 void TDBGrid::setColumns(std::vector<GridColumn> columns)

@@ -21,7 +21,10 @@ struct GridColumn {
 };
 
 // The rows of a query for a view. Follows the query: it reads it again
-// whenever the query opens, and shows nothing while it is closed.
+// whenever the query opens, and shows nothing while it is closed. Rows are
+// handed to the view a batch at a time, as it scrolls to them
+// (canFetchMore/fetchMore), so a large result costs the view only what it
+// shows.
 class QueryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,6 +36,15 @@ public:
     const std::vector<GridColumn>& columns() const { return columns_; }
     // Field name of a column (the query's when the design lists none).
     QString fieldName(int column) const;
+
+    // Rows handed to the view at a time.
+    static constexpr int FetchBatch = 256;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+    // Hands the view every row up to row (so that it can be made current).
+    void fetchUpTo(int row);
+    // Rows of the open query, handed to the view or not.
+    int recordCount() const { return available_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,14 +63,30 @@ private:
     QPointer<data::Query> query_;
     std::vector<GridColumn> columns_;
     std::vector<int> fieldOf_;   // query field of each shown column, -1 when missing
-    int rows_ = 0;
+    int rows_ = 0;       // rows handed to the view so far
+    int available_ = 0;  // rows of the open query
     QList<QMetaObject::Connection> links_;
 };
 
+// The current row of the grid is the query's current row: moving in the
+// grid moves the query; after the query moves (first, next, ...) the window
+// calls showCurrentRow, so that a long walk over the rows (an export) never
+// drags the view along. When the query opens, its first row is current.
+//
+// An empty grid shows the widget suite's "no data" text, in the language of
+// the localizer (i18n::Localizer::main()) when there is one.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TDBGrid(QWidget* parent = nullptr);
+
+    // Makes the query's current row the grid's current row (the column
+    // stays).
+    void showCurrentRow();
+    // Identifier and built-in text of the empty grid's message.
+    static inline const QString NoDataId = QStringLiteral("scxGridNoDataInfoText");
+    static inline const QString NoDataText = QStringLiteral("<Nenhum registro para exibir>");
+    QString noDataText() const;
 
     void setDataSource(data::Query* query) { model_.setQuery(query); }
     data::Query* query() const { return model_.query(); }
@@ -69,8 +97,16 @@ public:
 signals:
     void titleClick(int column);
 
+protected:
+    // Ctrl+End reaches the query's last row, and moving down near the end
+    // of the rows handed over so far fetches the next batch.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void applyWidths();
+    void afterReset();
 
     QueryTableModel model_;
 };

@@ -195,6 +195,21 @@ void draw(QPainter& p, Glyph g)
         p.setBrush(Grey);
         p.drawRect(QRectF(7, 14, 10, 7));
         break;
+    case Glyph::Confirmar: {
+        QPainterPath tick;
+        tick.moveTo(4, 12.5);
+        tick.lineTo(9.5, 18);
+        tick.lineTo(20, 6);
+        p.setPen(pen(Green, 3.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tick);
+        break;
+    }
+    case Glyph::Cancelar:
+        p.setPen(pen(Red, 3.4));
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
     case Glyph::Pasta: {
         QPainterPath path;
         path.moveTo(2.5, 6);

@@ -23,6 +23,8 @@ enum class Glyph {
     Ultima,       // last page
     Salvar,       // save
     Pasta,        // choose a file
+    Confirmar,    // OK
+    Cancelar,     // cancel
 };
 
 QIcon glyph(Glyph g);

@@ -3,6 +3,7 @@
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
 #include "host/HostSession.h"
+#include "host/PesquisaDemo.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -70,6 +71,9 @@ int main(int argc, char** argv)
                  QStringLiteral("Faz o módulo encontrar um erro real de banco de dados: a sessão perde o esquema das empresas antes de a janela abrir.")});
     p.addOption({QStringLiteral("erro-contabil"),
                  QStringLiteral("Levanta um erro de integração contábil, com inconsistências pendentes, durante a passagem da conexão.")});
+    p.addOption({QStringLiteral("pesquisa"),
+                 QStringLiteral("No lugar do ABT050, abre os três diálogos de pesquisa sobre as empresas e os "
+                                "pecuaristas e escreve o valor escolhido em cada um.")});
     p.process(app);
 
     const QString dir = p.value(QStringLiteral("db"));
@@ -150,7 +154,10 @@ int main(int argc, char** argv)
         module.DBSync(0, db, 0);
         if (p.isSet(QStringLiteral("erro-banco")))
             host::dropCompanyTable(handle.get());
-        module.Ex_F_RSaldoDisponivelVencimento(0, modal ? 1 : 0);
+        if (p.isSet(QStringLiteral("pesquisa")))
+            host::demoPesquisa(db, bool(link), out);
+        else
+            module.Ex_F_RSaldoDisponivelVencimento(0, modal ? 1 : 0);
         if (!modal) {
             app.setQuitOnLastWindowClosed(true);
             bool anyVisible = false;

@@ -83,6 +83,8 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     i18n::LangDispatcher::setMain(siLangDispatcher_Main);
     siLangDispatcher_Main->setLoadsQtCatalogue(true);
+    // The module's grids take the suite's texts from here.
+    i18n::Localizer::setMain(&cxLocalizer);
     DataModuleCreate();
 }
 
@@ -90,6 +92,8 @@ TDataModule_Library::~TDataModule_Library()
 {
     if (i18n::LangDispatcher::main() == siLangDispatcher_Main)
         i18n::LangDispatcher::setMain(nullptr);
+    if (i18n::Localizer::main() == &cxLocalizer)
+        i18n::Localizer::setMain(nullptr);
     // The host's database is let go of, never closed.
     Database1->close();
 }

@@ -1,5 +1,7 @@
 #include "module/Library.h"
 
+#include "dialogs/C_PesquisaGlobal.h"
+#include "dialogs/C_PesquisaGlobal5.h"
 #include "errors/U_Erro.h"
 #include "host_interface/DeploymentSettings.h"
 #include "host_interface/U_Datamodule_Library.h"
@@ -27,6 +29,21 @@ void release(T*& variable)
     T* object = variable;
     variable = nullptr;
     delete object;
+}
+
+// A module-wide dialog, owned by the module's application object.
+template <class T>
+void create(T*& variable, app::ModuleApplication& application)
+{
+    variable = new T();
+    application.adopt(variable);
+}
+
+void releaseSearchDialogs()
+{
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
 }
 
 int languageOf(const QString& value)
@@ -60,7 +77,10 @@ void ensureStarted()
     webservices::registerAll();
     // 1. The toolkit's own start: its application object.
     app::ModuleApplication& application = app::ModuleApplication::instance();
-    // 2. The module-wide dialogs (the search dialogs join here as they are built).
+    // 2. The module-wide dialogs.
+    create(F_PesquisaGlobal, application);
+    create(F_PesquisaGlobal2, application);
+    create(F_PesquisaGlobal5, application);
     errors::createErrorDialog();
     // 3. The data module; its creation handler runs at once.
     DataModule_Library = new TDataModule_Library(application.owner());
@@ -118,8 +138,8 @@ void DBSync(void* handle)
 
 void LibExit()
 {
-    // The module-wide dialogs are released here, before the data module, as
-    // they join the start-up list.
+    // The module-wide dialogs, then the data module, in their start-up order.
+    releaseSearchDialogs();
     errors::releaseErrorDialog();
     release(DataModule_Library);
     g_started = false;
@@ -131,6 +151,7 @@ void LibExit()
 
 void unload()
 {
+    releaseSearchDialogs();
     errors::releaseErrorDialog();
     release(DataModule_Library);
     webservices::releaseAll();

@@ -14,7 +14,7 @@ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C
 cmake --build build-fuzz
 
 status=0
-for target in soap_response sql_params numedit_rules sql_clauses; do
+for target in soap_response sql_params numedit_rules sql_clauses search_clauses; do
   found="build-fuzz/corpus/$target"
   mkdir -p "$found"
   log="build-fuzz/fuzz_$target.log"

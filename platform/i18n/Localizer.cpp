@@ -55,4 +55,11 @@ QString Localizer::text(const QString& id, const QString& builtin) const
     return sections_[size_t(index_)].value(id, builtin);
 }
 
+namespace {
+const Localizer* g_main = nullptr;
+}
+
+const Localizer* Localizer::main() { return g_main; }
+void Localizer::setMain(const Localizer* localizer) { g_main = localizer; }
+
 } // namespace i18n

@@ -26,6 +26,11 @@ public:
     // The translated text of id, or builtin when inactive or unknown.
     QString text(const QString& id, const QString& builtin) const;
 
+    // The localizer the module's widgets take their suite texts from (the
+    // data module's); null when there is none.
+    static const Localizer* main();
+    static void setMain(const Localizer* localizer);
+
 private:
     QStringList names_;
     std::vector<QHash<QString, QString>> sections_;

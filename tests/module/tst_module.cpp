@@ -72,6 +72,24 @@ private slots:
         QCOMPARE(fx->scalar(QStringLiteral("SELECT count(*) FROM kaldo_fis.empresa")), QStringLiteral("1"));
     }
 
+    void moduleWideDialogsLiveFromStartToRelease()
+    {
+        lib->DBSync(0, fx->db, 0);
+        const QStringList names{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro"};
+        QStringList released;
+        for (const QString& name : names) {
+            QWidget* found = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == name)
+                    found = w;
+            QVERIFY2(found, qPrintable(name));
+            QVERIFY(!found->isVisible());
+            connect(found, &QObject::destroyed, this, [&released, name] { released << name; });
+        }
+        lib->LibExit();
+        QCOMPARE(released, names);
+    }
+
     void clockCheck_data()
     {
         QTest::addColumn<qint64>("offset");
