@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
                  QStringLiteral("ODBC data source name or connection string, in place of --db "
                                 "(DRIVER=SQLite3;Database=DIR/kaldo.sqlite for the demo files)."),
                  QStringLiteral("CONNECTION")});
-    p.addOption({QStringLiteral("lib"), QStringLiteral("The module (default: libabt050.so beside this program)."), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("lib"), QStringLiteral("The module (default: the installed one, or libabt050.so in the build tree)."), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("idioma"), QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"), QStringLiteral("1")});
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Database user of the session."), QStringLiteral("NAME"), QStringLiteral("KALDO_DEMO")});
     p.addOption({QStringLiteral("empresa"), QStringLiteral("Current company of the session."), QStringLiteral("CODE"), QStringLiteral("1")});
@@ -72,9 +73,15 @@ int main(int argc, char** argv)
         err << "abt050-host: informe uma das opções --db PASTA e --odbc CONEXAO\n";
         return 2;
     }
-    const QString lib = p.isSet(QStringLiteral("lib"))
-        ? p.value(QStringLiteral("lib"))
-        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../libabt050.so"));
+    QString lib = p.value(QStringLiteral("lib"));
+    if (!p.isSet(QStringLiteral("lib"))) {
+        // Installed, the module is in its own folder of the library
+        // directory; in the build tree, one folder up.
+        const QDir here(QCoreApplication::applicationDirPath());
+        lib = QDir::cleanPath(here.filePath(QStringLiteral(ABT050_INSTALLED_MODULE_DIR "/libabt050.so")));
+        if (!QFileInfo::exists(lib) && QFileInfo::exists(here.filePath(QStringLiteral("../libabt050.so"))))
+            lib = here.filePath(QStringLiteral("../libabt050.so"));
+    }
     const bool modal = !p.isSet(QStringLiteral("nao-modal"));
     const int closeAfter = p.value(QStringLiteral("fechar-apos")).toInt();
 
