@@ -80,7 +80,12 @@ fi
 
 # 4. The installed module from the smallest host, and from the demo host,
 # which must find the installed module by itself.
-"$ABT050_PROBE" "$module" >"$work/probe.log" 2>&1 || { cat "$work/probe.log" >&2; fail "load probe"; }
+# The probe links no Qt, so unloading the module unloads Qt Core as well,
+# which leaves 8 bytes of its own behind (so does a library holding nothing
+# but a QString): no leak check for the probe under the sanitizers. The
+# module's own releases are checked by the module tests, Qt loaded.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$ABT050_PROBE" "$module" >"$work/probe.log" 2>&1 || { cat "$work/probe.log" >&2; fail "load probe"; }
 env -u LD_LIBRARY_PATH LD_DEBUG=files LD_DEBUG_OUTPUT="$work/ld" \
   "$root/$ABT050_BINDIR/abt050-host" --db "$work/db" --fechar-apos 300 >"$work/host.log" 2>&1 \
   || { cat "$work/host.log" >&2; fail "abt050-host"; }
