@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
                  QStringLiteral("Fonte de dados ODBC ou texto de conexão, no lugar de --db "
                                 "(DRIVER=SQLite3;Database=PASTA/kaldo.sqlite para os arquivos de demonstração)."),
                  QStringLiteral("CONEXAO")});
-    p.addOption({QStringLiteral("lib"), QStringLiteral("O módulo (padrão: libabt050.so ao lado deste programa)."), QStringLiteral("ARQUIVO")});
+    p.addOption({QStringLiteral("lib"), QStringLiteral("O módulo (padrão: o instalado, ou libabt050.so na pasta de compilação)."), QStringLiteral("ARQUIVO")});
     p.addOption({QStringLiteral("idioma"), QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."), QStringLiteral("N"), QStringLiteral("1")});
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário do banco de dados da sessão."), QStringLiteral("NOME"), QStringLiteral("KALDO_DEMO")});
     p.addOption({QStringLiteral("empresa"), QStringLiteral("Empresa atual da sessão."), QStringLiteral("CODIGO"), QStringLiteral("1")});
@@ -82,9 +83,15 @@ int main(int argc, char** argv)
         err << "abt050-host: informe uma das opções --db PASTA e --odbc CONEXAO\n";
         return 2;
     }
-    const QString lib = p.isSet(QStringLiteral("lib"))
-        ? p.value(QStringLiteral("lib"))
-        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../libabt050.so"));
+    QString lib = p.value(QStringLiteral("lib"));
+    if (!p.isSet(QStringLiteral("lib"))) {
+        // Installed, the module is in its own folder of the library
+        // directory; in the build tree, one folder up.
+        const QDir here(QCoreApplication::applicationDirPath());
+        lib = QDir::cleanPath(here.filePath(QStringLiteral(ABT050_INSTALLED_MODULE_DIR "/libabt050.so")));
+        if (!QFileInfo::exists(lib) && QFileInfo::exists(here.filePath(QStringLiteral("../libabt050.so"))))
+            lib = here.filePath(QStringLiteral("../libabt050.so"));
+    }
     const bool modal = !p.isSet(QStringLiteral("nao-modal"));
     const int closeAfter = p.value(QStringLiteral("fechar-apos")).toInt();
 

@@ -8,6 +8,7 @@ packages=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc
   poppler-utils fonts-liberation2
   clang libclang-rt-14-dev
+  dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do
