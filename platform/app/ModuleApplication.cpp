@@ -138,8 +138,13 @@ void ModuleApplication::releaseLater(QObject* object)
 void ModuleApplication::flushReleased()
 {
     const QList<QPointer<QObject>> pending = std::exchange(released(), {});
-    for (const QPointer<QObject>& o : pending)
+    for (const QPointer<QObject>& o : pending) {
+        // Through its own deferred deletion first, so a window's release
+        // handling runs as it would from the event loop.
+        if (o)
+            QCoreApplication::sendPostedEvents(o.data(), QEvent::DeferredDelete);
         delete o.data();
+    }
 }
 
 } // namespace app

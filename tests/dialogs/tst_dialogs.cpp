@@ -1101,6 +1101,14 @@ private slots:
         b->log = &log;
         TF_Single_Form5::Destroy(b);
         QCOMPARE(log, (QStringList{"destroy a", "destroy b"}));
+
+        // Released and then flushed by the module's release (LibExit).
+        auto* c = TF_Single_Form5::Create<TF_Consulta>();
+        c->setObjectName(QStringLiteral("c"));
+        c->log = &log;
+        app::ModuleApplication::releaseLater(c);
+        app::ModuleApplication::flushReleased();
+        QCOMPARE(log, (QStringList{"destroy a", "destroy b", "destroy c"}));
     }
 
     void localizaEndsTheEdit()
