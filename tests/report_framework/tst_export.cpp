@@ -2,6 +2,7 @@
 // and the export dialog, driven like a user would: real windows, clicks and
 // keys, a real SQLite database behind the query. Every workbook is read back
 // by an independent reader (openpyxl, from Python), never by our writer.
+#include "WindowChecks.h"
 #include "KaldoFixture.h"
 #include "XlsxReader.h"
 #include "ModalWatcher.h"
@@ -624,6 +625,11 @@ private slots:
             dialogs::TF_Single_Form5::Create<TF_RelatorioExportar>());
         const auto back = qScopeGuard([this] { dispatcher.setActiveLanguage(1); });
         QCOMPARE((QStringList{d->windowTitle(), d->B_Localiza->text(), d->Label1->text(), d->Label11->text()}), texts);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        checkToolBarButton(d->B_Localiza, controls::Glyph::Salvar);
+        checkToolBarButton(d->B_Sair, controls::Glyph::Sair);
+        checkTextsFit(d.get());
     }
 };
 
