@@ -31,6 +31,19 @@ void TF_Global_Form5::addToolBarItems(QWidget* items)
     ui->ToolBar1Layout->insertWidget(ui->ToolBar1Layout->count() - 1, items);
 }
 
+QToolButton* TF_Global_Form5::addToolBarButton(const QString& name, const QString& text, controls::Glyph glyph,
+                                               QSize size)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setFixedSize(size);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    controls::styleToolBarButton(b, glyph);
+    addToolBarItems(b);
+    return b;
+}
+
 void TF_Global_Form5::setCaption(const QString& caption) { siLang_->add(this, "windowTitle", caption); }
 
 

@@ -3,6 +3,8 @@
 // tool bar across the top. No behaviour of its own; TF_Single_Form5 and
 // TF_Consult_Form5 build on it, each level adding its design (its own .ui)
 // to the tool bar.
+#include "controls/Glyphs.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -22,6 +24,8 @@ public:
     QWidget* ClientArea() const;
     // Appends a level's tool-bar items (a widget laid out left to right).
     void addToolBarItems(QWidget* items);
+    // Appends one tool-bar button of the common look, caption under glyph.
+    QToolButton* addToolBarButton(const QString& name, const QString& text, controls::Glyph glyph, QSize size);
 
     // The caption, translated like the bases' texts when it has a translation.
     void setCaption(const QString& caption);

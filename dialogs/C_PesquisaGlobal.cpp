@@ -49,23 +49,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_Global_Form5(owner)
     setCaption(QStringLiteral("Pesquisa "));
     setFixedSize(426, 336);
 
-    auto* items = new QWidget(this);
-    auto* row = new QHBoxLayout(items);
-    row->setContentsMargins(0, 0, 0, 0);
-    B_OK = new QToolButton(items);
-    B_OK->setObjectName(QStringLiteral("B_OK"));
-    B_OK->setText(QStringLiteral("&OK"));
-    B_Cancela = new QToolButton(items);
-    B_Cancela->setObjectName(QStringLiteral("B_Cancela"));
-    B_Cancela->setText(QStringLiteral("&Cancela"));
-    for (QToolButton* b : {B_OK, B_Cancela}) {
-        b->setFixedSize(76, 26);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        row->addWidget(b);
-    }
-    controls::styleToolBarButton(B_OK, controls::Glyph::Confirmar);
-    controls::styleToolBarButton(B_Cancela, controls::Glyph::Cancelar);
-    addToolBarItems(items);
+    B_OK = addToolBarButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), controls::Glyph::Confirmar, {76, 26});
+    B_Cancela = addToolBarButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), controls::Glyph::Cancelar, {76, 26});
 
     auto* client = new QVBoxLayout(ClientArea());
     client->setContentsMargins(0, 0, 0, 0);

@@ -64,19 +64,8 @@ TF_PesquisaPredicado::TF_PesquisaPredicado(Variante variante, QWidget* owner)
     else
         setFixedSize(705, 440);
 
-    auto* items = new QWidget(this);
-    auto* row = new QHBoxLayout(items);
-    row->setContentsMargins(0, 0, 0, 0);
-    B_OK = botao(items, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = botao(items, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    for (QToolButton* b : {B_OK, B_Cancela}) {
-        b->setFixedSize(76, 26);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        row->addWidget(b);
-    }
-    controls::styleToolBarButton(B_OK, controls::Glyph::Confirmar);
-    controls::styleToolBarButton(B_Cancela, controls::Glyph::Cancelar);
-    addToolBarItems(items);
+    B_OK = addToolBarButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), controls::Glyph::Confirmar, {76, 26});
+    B_Cancela = addToolBarButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), controls::Glyph::Cancelar, {76, 26});
 
     auto* client = new QVBoxLayout(ClientArea());
     client->setContentsMargins(0, 0, 0, 0);
@@ -122,19 +111,11 @@ TF_PesquisaPredicado::TF_PesquisaPredicado(Variante variante, QWidget* owner)
     DBGrid1->setDataSource(Query);
 
     if (v5) {
-        // Its own tool bar beside the first.
-        auto* toolBar2 = new QWidget(this);
-        toolBar2->setObjectName(QStringLiteral("ToolBar2"));
-        auto* row2 = new QHBoxLayout(toolBar2);
-        row2->setContentsMargins(0, 0, 0, 0);
-        botao_ = botao(toolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-        botao_->setFixedSize(65, 26);
+        // Its own button beside the first tool bar's.
+        botao_ = addToolBarButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), controls::Glyph::Localizar,
+                                  {65, 26});
         botao_->setToolTip(QStringLiteral("Localiza um registro"));
-        botao_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        controls::styleToolBarButton(botao_, controls::Glyph::Localizar);
         botao_->setEnabled(false);
-        row2->addWidget(botao_);
-        addToolBarItems(toolBar2);
     } else {
         botao_ = botao(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
         botao_->setGeometry(350, 27, 81, 21);
