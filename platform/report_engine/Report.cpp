@@ -4,6 +4,7 @@
 #include "platform/core/SaveFile.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Layout_p.h"
+#include "platform/report_engine/PdfWriter.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -169,6 +170,13 @@ bool Report::printOnPrinter()
     return true;
 }
 
+Report::PdfWriter Report::effectivePdfWriter() const
+{
+    if (qEnvironmentVariable("ABT050_PDF_WRITER").compare(QLatin1String("qt"), Qt::CaseInsensitive) == 0)
+        return PdfWriter::Qt;
+    return pdfWriter_;
+}
+
 void Report::printOnPdf(const Document& doc)
 {
     // The file is written aside and replaces the target only when whole: a
@@ -179,7 +187,17 @@ void Report::printOnPdf(const Document& doc)
     };
     if (!file.open())
         throw failed();
-    {
+    if (effectivePdfWriter() == PdfWriter::Native) {
+        rpt::PdfWriter writer(file.device());
+        writer.setTitle(documentName_);
+        writer.setCreator(QStringLiteral("ABT050"));
+        const int total = doc.pageCount();
+        reportProgress(Progress::Stage::Pages, 0, total);
+        const bool written
+            = writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
+        if (!written)
+            throw failed();
+    } else {
         QPdfWriter writer(&file.device());
         writer.setPageLayout(pageLayout(pageSetup_));
         writer.setTitle(documentName_);
