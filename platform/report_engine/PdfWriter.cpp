@@ -262,7 +262,7 @@ private:
         if (out_.write(buf_) != buf_.size())
             failed_ = true;
         pos_ += buf_.size();
-        buf_.clear();
+        buf_.resize(0);   // keeps its room
     }
 
     int faceFor(const QRawFont& raw);
@@ -428,7 +428,7 @@ void PdfWriter::Impl::text(const PageItem& it, double pageHeight)
     // glyph, which still copies as the character).
     double advance = 0;   // 1/1000 em
     int runFace = -1;     // variant of the run
-    glyphs_.clear();
+    glyphs_.resize(0);
     auto show = [&] {
         if (glyphs_.isEmpty())
             return;
@@ -443,7 +443,7 @@ void PdfWriter::Impl::text(const PageItem& it, double pageHeight)
         content_ += '<';
         content_ += glyphs_;
         content_ += "> Tj\n";
-        glyphs_.clear();
+        glyphs_.resize(0);
     };
     const QString& s = it.text;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -555,7 +555,7 @@ void PdfWriter::Impl::page(const Document& doc, int index)
     // size, and items at the same places, in either writer's file.
     const double pageWidth = std::round(doc.pageWidth * PtPerMm);
     const double pageHeight = std::round(doc.pageHeight * PtPerMm);
-    content_.clear();
+    content_.resize(0);   // keeps its room for the next page
     inText_ = false;
     curFace_ = -1;
     curSize_ = 0;
