@@ -132,6 +132,25 @@ QByteArray pdfDate(const QDateTime& when)
     return d;
 }
 
+// The colour components of a baseline or progressive 8-bit JPEG, from its
+// frame header; 0 when it is none.
+int jpegComponents(const QByteArray& file)
+{
+    const auto* d = reinterpret_cast<const quint8*>(file.constData());
+    const qsizetype n = file.size();
+    qsizetype i = 2;
+    while (i + 4 <= n && d[i] == 0xff) {
+        const quint8 marker = d[i + 1];
+        const qsizetype length = d[i + 2] << 8 | d[i + 3];
+        if (marker == 0xc0 || marker == 0xc1 || marker == 0xc2)
+            return i + 10 <= n && d[i + 4] == 8 ? d[i + 9] : 0;
+        if (marker == 0xd9 || marker == 0xda || length < 2)
+            return 0;
+        i += 2 + length;
+    }
+    return 0;
+}
+
 // One embedded font: a face, the glyphs drawn with it and what they stand for.
 struct Face {
     QRawFont raw;
@@ -514,6 +533,17 @@ int PdfWriter::Impl::image(const Document& doc, int index)
         return object;
     object = reserve();
     const QImage& src = doc.images[size_t(index)];
+    // A JPEG file goes in as it is, when its colours are grey or RGB.
+    const QByteArray jpeg = size_t(index) < doc.imageFiles.size() ? doc.imageFiles[size_t(index)] : QByteArray();
+    const int components = jpegComponents(jpeg);
+    if (components == 1 || components == 3) {
+        stream(object, jpeg.constData(), jpeg.size(),
+               " /Type /XObject /Subtype /Image /Width " + QByteArray::number(src.width()) + " /Height "
+                   + QByteArray::number(src.height()) + " /BitsPerComponent 8 /ColorSpace "
+                   + (components == 1 ? "/DeviceGray" : "/DeviceRGB") + " /Filter /DCTDecode",
+               false);
+        return object;
+    }
     const bool alpha = src.hasAlphaChannel();
     const QImage img = src.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
     const int w = img.width(), h = img.height();

@@ -295,6 +295,27 @@ private slots:
         }
     }
 
+    // The company's JPEG logo goes into the PDF file as it is stored.
+    void jpegLogoAsStored()
+    {
+        QImage photo(120, 40, QImage::Format_RGB32);
+        photo.fill(QColor(140, 20, 30));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&buffer, "JPG"));
+        fx->exec(QStringLiteral("UPDATE kaldo_fis.empresa SET logotipo = X'%1' WHERE codigo_empresa = 1")
+                     .arg(QString::fromLatin1(jpeg.toHex())));
+        fx->exec(dayRow(2, 1000, QStringLiteral("0"), QStringLiteral("0")));
+        const QString file = run(true, 1, 31);
+        QProcess p;
+        p.start(QStringLiteral("pdfimages"), {QStringLiteral("-j"), file, out.filePath(QStringLiteral("logo"))});
+        QVERIFY(p.waitForFinished(30000));
+        QFile logo(out.filePath(QStringLiteral("logo-000.jpg")));
+        QVERIFY(logo.open(QIODevice::ReadOnly));
+        QCOMPARE(logo.readAll(), jpeg);
+    }
+
     void pageCountOnEveryPage()
     {
         // Seven months of days with nothing due fill several pages.

@@ -4,6 +4,7 @@
 
 #include "platform/report_engine/Document.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -113,6 +114,8 @@ private slots:
     void unusualTextsRoundTrip();
     void fontsEmbeddedSubsetWithUnicode();
     void logoIsAnImage();
+    void jpegLogoPassesThrough_data();
+    void jpegLogoPassesThrough();
     void qpdfFindsNoFault_data();
     void qpdfFindsNoFault();
     void sameTextAsQtWriter();
@@ -171,6 +174,43 @@ void TestPdf::logoIsAnImage()
     // Once in the file however many pages show it, with its transparency.
     QVERIFY2(r.out.contains(QRegularExpression("\\bimage\\s+48\\s+24\\s+rgb\\b")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QRegularExpression("\\bsmask\\s+48\\s+24\\s+gray\\b")), qPrintable(r.out));
+}
+
+void TestPdf::jpegLogoPassesThrough_data()
+{
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<QString>("colour");   // as pdfimages names it
+    QTest::newRow("colour") << false << "rgb";
+    QTest::newRow("grey") << true << "gray";
+}
+
+void TestPdf::jpegLogoPassesThrough()
+{
+    QFETCH(bool, grey);
+    QFETCH(QString, colour);
+    QImage photo(64, 32, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    photo.fill(QColor(30, 90, 160));
+    QPainter(&photo).fillRect(8, 8, 20, 10, Qt::yellow);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(photo.save(&buffer, "JPG"));
+
+    ListReport r = makeListReport(3);
+    auto& logo = r.report->pageHeader().add<rpt::Image>("ppLogo");
+    logo.setPictureData(jpeg);
+    logo.setGeometry(2, 2, 30, 10);
+    logo.setStretch(true);
+    const QString file = writePdf(*r.report, dir_.filePath(QString("jpeg-%1.pdf").arg(colour)), Writer::Native);
+    const Run list = tool("pdfimages", {"-list", file});
+    QVERIFY2(list.out.contains(QRegularExpression(QString("\\bimage\\s+64\\s+32\\s+%1\\s+\\d+\\s+8\\s+jpeg\\b").arg(colour))),
+             qPrintable(list.out));
+    // The very file, not a copy decoded and compressed again.
+    QCOMPARE(tool("pdfimages", {"-j", file, dir_.filePath("extraido")}).exitCode, 0);
+    QFile out(dir_.filePath("extraido-000.jpg"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), jpeg);
+    QVERIFY(tool("qpdf", {"--check", file}).out.contains("No syntax or stream encoding errors"));
 }
 
 void TestPdf::qpdfFindsNoFault_data()
