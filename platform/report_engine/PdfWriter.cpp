@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QRawFont>
+#include <QSet>
 #include <QTimeZone>
 
 #include <hb-ot.h>
@@ -469,6 +470,8 @@ void PdfWriter::Impl::text(const PageItem& it, double pageHeight)
         char32_t u = s[i].unicode();
         if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
             u = QChar::surrogateToUcs4(char16_t(u), s[++i].unicode());
+        else if (u < 32)
+            u = ' ';   // a tab or the like: blank, never a missing-glyph box
         int v = use.variant;
         quint32 g = faces_[size_t(variants_[size_t(v)].face)]->glyph(u);
         if (g == 0 && u >= 32) {
@@ -480,7 +483,8 @@ void PdfWriter::Impl::text(const PageItem& it, double pageHeight)
                 fb.setStyle(primary.style());
                 const QRawFont raw = QRawFont::fromFont(fb);
                 const double pixels = variants_[size_t(v)].pixels;
-                use.fallback = raw.isValid() ? variantFor(faceFor(raw), pixels) : -2;
+                const bool trueType = raw.isValid() && !raw.fontTable("loca").isEmpty();
+                use.fallback = trueType ? variantFor(faceFor(raw), pixels) : -2;
             }
             if (use.fallback >= 0) {
                 const quint32 fg = faces_[size_t(variants_[size_t(use.fallback)].face)]->glyph(u);
@@ -900,6 +904,13 @@ bool PdfWriter::Impl::write(const Document& doc, const PdfWriter& w, const std::
     resourcesObject_ = reserve();
     setUp(doc);
     const int total = doc.pageCount();
+    if (total == 0) {   // a file has at least a page, as Qt's writer gives
+        Document blank;
+        blank.pageWidth = doc.pageWidth;
+        blank.pageHeight = doc.pageHeight;
+        blank.pages.resize(1);
+        page(blank, 0);
+    }
     for (int i = 0; i < total; ++i) {
         page(doc, i);
         flushIfLarge();
@@ -913,6 +924,25 @@ bool PdfWriter::Impl::write(const Document& doc, const PdfWriter& w, const std::
 }
 
 PdfWriter::PdfWriter(QIODevice& out, int level) : out_(out), level_(level) {}
+
+bool PdfWriter::supports(const Document& doc)
+{
+    // Fonts go in as CID TrueType: a face with PostScript outlines (CFF)
+    // is left to Qt's writer rather than written wrong.
+    QSet<QString> seen;
+    for (const QFont& f : doc.fonts) {
+        const QRawFont raw = QRawFont::fromFont(f);
+        if (!raw.isValid())
+            return false;
+        const QString key = raw.familyName() + u'|' + raw.styleName();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (raw.fontTable("loca").isEmpty() || !raw.fontTable("CFF ").isEmpty())
+            return false;
+    }
+    return true;
+}
 
 PdfWriter::~PdfWriter() = default;
 

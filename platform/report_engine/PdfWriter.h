@@ -35,6 +35,10 @@ public:
     // incomplete). False when the device failed.
     bool write(const Document& doc, const std::function<void(int, int)>& pageDone = {});
 
+    // Whether the writer can write `doc` faithfully: its fonts have
+    // TrueType outlines.
+    static bool supports(const Document& doc);
+
 private:
     class Impl;
     QIODevice& out_;

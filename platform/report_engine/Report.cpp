@@ -187,7 +187,7 @@ void Report::printOnPdf(const Document& doc)
     };
     if (!file.open())
         throw failed();
-    if (effectivePdfWriter() == PdfWriter::Native) {
+    if (effectivePdfWriter() == PdfWriter::Native && rpt::PdfWriter::supports(doc)) {
         rpt::PdfWriter writer(file.device());
         writer.setTitle(documentName_);
         writer.setCreator(QStringLiteral("ABT050"));
