@@ -51,23 +51,6 @@ struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-// HarfBuzz reads the tables of the face Qt resolved for the QFont, so the
-// subset is made of exactly the font the layout measured.
-hb_blob_t* referenceTable(hb_face_t*, hb_tag_t tag, void* user)
-{
-    if (tag == 0)
-        return nullptr;
-    const auto* raw = static_cast<const QRawFont*>(user);
-    const char name[4] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag)};
-    auto* data = new QByteArray(raw->fontTable(name));
-    if (data->isEmpty()) {
-        delete data;
-        return nullptr;
-    }
-    return hb_blob_create(data->constData(), uint(data->size()), HB_MEMORY_MODE_READONLY, data,
-                          [](void* p) { delete static_cast<QByteArray*>(p); });
-}
-
 void appendNumber(QByteArray& out, double v, int decimals = 2)
 {
     char buf[32];
@@ -155,6 +138,9 @@ int jpegComponents(const QByteArray& file)
 // One embedded font: a face, the glyphs drawn with it and what they stand for.
 struct Face {
     QRawFont raw;
+    // The tables read so far. They live as long as the face: the subsetter
+    // keeps reading a table after it let go of its blob.
+    QHash<hb_tag_t, QByteArray> tables;
     std::unique_ptr<hb_face_t, FaceDeleter> face;
     std::unique_ptr<hb_font_t, FontDeleter> font;
     unsigned upem = 1000;
@@ -167,7 +153,7 @@ struct Face {
 
     explicit Face(const QRawFont& r) : raw(r)
     {
-        face.reset(hb_face_create_for_tables(referenceTable, &raw, nullptr));
+        face.reset(hb_face_create_for_tables(referenceTable, this, nullptr));
         upem = std::max(1u, hb_face_get_upem(face.get()));
         glyphCount = hb_face_get_glyph_count(face.get());
         font.reset(hb_font_create(face.get()));
@@ -176,6 +162,26 @@ struct Face {
         unicode.assign(glyphCount, 0);
         used.assign(glyphCount, false);
         width.assign(glyphCount, -1);
+    }
+
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    // HarfBuzz reads the tables of the face Qt resolved for the QFont, so
+    // the subset is made of exactly the font the layout measured.
+    static hb_blob_t* referenceTable(hb_face_t*, hb_tag_t tag, void* user)
+    {
+        if (tag == 0)
+            return nullptr;
+        auto* self = static_cast<Face*>(user);
+        auto it = self->tables.constFind(tag);
+        if (it == self->tables.constEnd()) {
+            const char name[4] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag)};
+            it = self->tables.insert(tag, self->raw.fontTable(name));
+        }
+        if (it->isEmpty())
+            return nullptr;
+        return hb_blob_create(it->constData(), uint(it->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     }
 
     // The glyph of a code point; 0 when the face has none.
@@ -509,8 +515,20 @@ void PdfWriter::Impl::text(const PageItem& it, double pageHeight)
     show();
 
     if (use.underline || use.strikeOut) {
+        // Where Qt's painter draws them: the underline at the face's
+        // underline position, the strike a third of the ascent up, both as
+        // thick as the face's underline.
+        const Face& face = *faces_[size_t(variants_[size_t(use.variant)].face)];
+        hb_position_t position = 0, size = 0;
+        if (!hb_ot_metrics_get_position(face.font.get(), HB_OT_METRICS_TAG_UNDERLINE_OFFSET, &position))
+            position = -hb_position_t(face.upem / 10);
+        if (!hb_ot_metrics_get_position(face.font.get(), HB_OT_METRICS_TAG_UNDERLINE_SIZE, &size) || size <= 0)
+            size = hb_position_t(face.upem / 18);
+        hb_font_extents_t ext{};
+        hb_font_get_h_extents(face.font.get(), &ext);
+        const double em = use.size / face.upem;
         const double width = advance * use.size / 1000.0;
-        const double thickness = std::max(MinPenPt, use.size / 18.0);
+        const double thickness = std::max(MinPenPt, size * em);
         endText();
         fillColor(it.color);
         auto bar = [&](double offset) {
@@ -524,9 +542,9 @@ void PdfWriter::Impl::text(const PageItem& it, double pageHeight)
             content_ += " re f\n";
         };
         if (use.underline)
-            bar(-use.size * 0.1);
+            bar(position * em);
         if (use.strikeOut)
-            bar(use.size * 0.25);
+            bar(ext.ascender * em / 3.0);
     }
 }
 

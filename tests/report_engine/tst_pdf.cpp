@@ -51,6 +51,15 @@ ListReport makeRichReport(int rows)
         l.setGeometry(45, top, 120, 3.5);
         top += 3.8;
     }
+    for (int k = 0; k < 2; ++k) {
+        auto& l = header.add<rpt::Label>(QString("ppDecorated%1").arg(k));
+        l.setCaption(k ? "Riscado" : "Sublinhado");
+        QFont f("Arial", 10);
+        f.setUnderline(k == 0);
+        f.setStrikeOut(k == 1);
+        l.setFont(f);
+        l.setGeometry(150 + 25 * k, 2, 24, 5);
+    }
     QImage logo(48, 24, QImage::Format_ARGB32);
     logo.fill(Qt::transparent);
     QPainter p(&logo);
