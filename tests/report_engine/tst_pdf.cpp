@@ -2,6 +2,7 @@
 // way a reader of the file would see it, and against Qt's writer.
 #include "support.h"
 
+#include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
 
 #include <QBuffer>
@@ -130,6 +131,8 @@ private slots:
     void sameTextAsQtWriter();
     void sameInkAsQtWriter();
     void oneSmallPage();
+    void cancelKeepsTheEarlierFile_data();
+    void cancelKeepsTheEarlierFile();
     void fallbackSelectsQtWriter_data();
     void fallbackSelectsQtWriter();
 
@@ -292,6 +295,39 @@ void TestPdf::oneSmallPage()
     QVERIFY2(info.out.contains(QRegularExpression("Title:\\s+Relatório de Teste\\n")), qPrintable(info.out));
     QVERIFY2(info.out.contains(QRegularExpression("Creator:\\s+ABT050\\n")), qPrintable(info.out));
     QVERIFY2(info.out.contains(QRegularExpression("CreationDate:\\s+\\S")), qPrintable(info.out));
+}
+
+void TestPdf::cancelKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<int>("writer");
+    QTest::newRow("ours") << int(Writer::Native);
+    QTest::newRow("Qt's") << int(Writer::Qt);
+}
+
+void TestPdf::cancelKeepsTheEarlierFile()
+{
+    QFETCH(int, writer);
+    const QString file = dir_.filePath(QString("cancelado%1.pdf").arg(writer));
+    {
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    ListReport r = makeListReport(200);
+    int pagesSeen = 0;
+    r.report->setProgress([&](const rpt::Report::Progress& p) {
+        if (p.stage == rpt::Report::Progress::Stage::Pages && p.done >= 2) {
+            ++pagesSeen;
+            throw core::Cancelled();
+        }
+    });
+    r.report->setPdfWriter(Writer(writer));
+    r.report->setTextFileName(file);
+    QVERIFY_THROWS_EXCEPTION(core::Cancelled, r.report->printTo(rpt::Report::PDFFile));
+    QCOMPARE(pagesSeen, 1);
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier"));
 }
 
 void TestPdf::fallbackSelectsQtWriter_data()
