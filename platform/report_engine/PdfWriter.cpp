@@ -723,6 +723,12 @@ QByteArray PdfWriter::Impl::writeFont(int faceIndex)
             hb_set_add(glyphs, g);
     hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
     std::unique_ptr<hb_face_t, FaceDeleter> subset(hb_subset_or_fail(f.face.get(), input.get()));
+    if (!subset) {   // once more, keeping what the subsetter does not know
+        hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_PASSTHROUGH_UNRECOGNIZED);
+        subset.reset(hb_subset_or_fail(f.face.get(), input.get()));
+    }
+    if (!subset)
+        throw PdfWriter::Unsupported("font subset failed");
     std::unique_ptr<hb_blob_t, BlobDeleter> file(subset ? hb_face_reference_blob(subset.get()) : nullptr);
     unsigned fileSize = 0;
     const char* fileData = file ? hb_blob_get_data(file.get(), &fileSize) : nullptr;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 class QIODevice;
 
@@ -34,6 +35,13 @@ public:
     // page; an exception it throws stops the writing (the output is then
     // incomplete). False when the device failed.
     bool write(const Document& doc, const std::function<void(int, int)>& pageDone = {});
+
+    // Thrown by write() when a font cannot be embedded (the output so far
+    // is of no use).
+    class Unsupported : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
 
     // Whether the writer can write `doc` faithfully: its fonts have
     // TrueType outlines.

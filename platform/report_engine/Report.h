@@ -59,7 +59,8 @@ public:
     const QString& textFileName() const { return textFileName_; }
     // How the PDFFile device writes: the engine's own writer, or Qt's
     // QPdfWriter (slower, larger files; kept as a fallback). A site can
-    // choose Qt's for every report with ABT050_PDF_WRITER=qt.
+    // choose Qt's for every report with ABT050_PDF_WRITER=qt. A report whose
+    // fonts the engine's writer cannot embed goes through Qt's anyway.
     enum class PdfWriter { Native, Qt };
     void setPdfWriter(PdfWriter w) { pdfWriter_ = w; }
     PdfWriter pdfWriter() const { return pdfWriter_; }
