@@ -38,7 +38,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INST
 
 # The Debian package. Its dependencies are worked out from the installed
 # binaries by dpkg-shlibdeps; only what they load by name is added by hand:
-# the fonts the reports are laid out in.
+# the fonts the reports are laid out in, and the PDF writer's fallback font.
 set(ABT050_PACKAGE_CONTACT "ABT050 <abt050@localhost>" CACHE STRING
   "Maintainer field of the Debian package (name <address>)")
 
@@ -55,7 +55,7 @@ set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
 # The demo database through ODBC; a site on Oracle brings Oracle's driver.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libsqliteodbc")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -21,15 +21,18 @@ QString NomeEmpresa(double empresa)
 
 QImage LogotipoEmpresa()
 {
+    return QImage::fromData(ArquivoLogotipoEmpresa());
+}
+
+QByteArray ArquivoLogotipoEmpresa()
+{
     try {
         data::Query q(statement("LogotipoEmpresa"));
         q.open();
         const data::Field& f = q.fieldByName(QStringLiteral("LOGOTIPO"));
         if (q.isEmpty() || f.isNull())
             return {};
-        QImage image;
-        image.loadFromData(f.asBlob());
-        return image;
+        return f.asBlob();
     } catch (...) {
         // A missing logo never stops a report.
         return {};

@@ -11,6 +11,8 @@ QString NomeEmpresa(double empresa);
 // Logo of the session's current company; a null image when there is none or
 // it cannot be read. Never raises.
 QImage LogotipoEmpresa();
+// The same logo as the bytes of its file (empty when there is none).
+QByteArray ArquivoLogotipoEmpresa();
 // The database user of the session.
 QString UsuarioBanco();
 // The session's current company.

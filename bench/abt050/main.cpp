@@ -15,6 +15,9 @@
 //   it (totals and analytic queries, before-print texts, layout, PDF file),
 //   against the bare statements plus a bare QPdfWriter drawing the very same
 //   laid-out texts, rules and shades.
+// - abt050_analitico_pdf_10y: the same over the ten years up to the year
+//   asked for (three runs at most); the sizes of both files go to standard
+//   error.
 // - abt050_analitico_odbc (with --odbc, alone): the analytic statement
 //   through our data layer on the ODBC engine (DSN: a data source name or a
 //   connection string to the rendition through SQLite's ODBC driver),
@@ -420,6 +423,33 @@ int main(int argc, char** argv)
         qa.line("abt050_analitico_query");
         qs.line("abt050_sintetico_query");
         pdf.line("abt050_analitico_pdf");
+
+        // The long report: ten years in one run.
+        const Filtro dez{double(empresa), QDate(ano - 9, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA")};
+        r.abrir(r.Q_TotalGeral, dez);
+        r.abrir(r.Q_Analitico, dez);
+        const std::shared_ptr<const rpt::Document> longDoc = report.generate();
+        Best longPdf;
+        for (int i = 0; i < std::min(runs, 3); ++i) {
+            longPdf.base = std::min(longPdf.base, timed([&] {
+                bare(db, totais, dez);
+                bare(db, analitico, dez);
+                bench::barePdf(*longDoc, bareFile);
+            }));
+            longPdf.ours = std::min(longPdf.ours, timed([&] {
+                r.abrir(r.Q_TotalGeral, dez);
+                r.abrir(r.Q_Analitico, dez);
+                report.print();
+            }));
+        }
+        const qint64 oursSize = QFile(oursFile).size();
+        report.setPdfWriter(rpt::Report::PdfWriter::Qt);
+        report.print();
+        report.setPdfWriter(rpt::Report::PdfWriter::Native);
+        std::fprintf(stderr, "bench-abt050: ten years, %d pages: PDF %lld bytes (QPdfWriter path %lld, bare %lld)\n",
+                     longDoc->pageCount(), static_cast<long long>(oursSize),
+                     static_cast<long long>(QFile(oursFile).size()), static_cast<long long>(QFile(bareFile).size()));
+        longPdf.line("abt050_analitico_pdf_10y");
     }
     return 0;
 }

@@ -1,8 +1,12 @@
 // bench-report-engine [--rows N]: a grouped report of N detail rows (about
 // 55 a day) generated to PDF and to the page cache, against a bare
 // QPdfWriter run that draws the same text items at the same places.
+// report_engine_pdf is the engine's own PDF writer, layout included;
+// report_engine_pdf_qt the same report through the QPdfWriter fallback.
+// The page count and the sizes of the files go to standard error.
 #include "bench/common/BarePdf.h"
 #include "platform/report_engine/Document.h"
+#include "platform/report_engine/PdfWriter.h"
 #include "platform/report_engine/Pipeline.h"
 #include "platform/report_engine/Report.h"
 
@@ -167,13 +171,37 @@ int main(int argc, char** argv)
     const auto doc = bench.report.generate();
 
     // Interleaved, so that a noisy neighbour hurts both sides alike.
-    double oursPdf = std::numeric_limits<double>::max(), barePdf = oursPdf, oursCache = oursPdf;
+    double oursPdf = std::numeric_limits<double>::max(), barePdf = oursPdf, oursCache = oursPdf, qtPdf = oursPdf;
+    qint64 oursSize = 0, qtSize = 0;
     for (int i = 0; i < Runs; ++i) {
         barePdf = std::min(barePdf, timed([&] { bench::barePdf(*doc, base); }));
+        bench.report.setPdfWriter(rpt::Report::PdfWriter::Native);
         oursPdf = std::min(oursPdf, timed([&] { bench.report.print(); }));
+        oursSize = QFile(ours).size();
+        bench.report.setPdfWriter(rpt::Report::PdfWriter::Qt);
+        qtPdf = std::min(qtPdf, timed([&] { bench.report.print(); }));
+        qtSize = QFile(ours).size();
         oursCache = std::min(oursCache, timed([&] { bench.report.printToDevices(); }));
     }
+    std::fprintf(stderr, "bench-report-engine: %d rows, %d pages; PDF %lld bytes (QPdfWriter path %lld, bare %lld)\n",
+                 rows, doc->pageCount(), static_cast<long long>(oursSize), static_cast<long long>(qtSize),
+                 static_cast<long long>(QFile(base).size()));
+    // The deflate levels, on the writer alone: the default is where the
+    // files stop shrinking for the time spent.
+    for (int level : {1, 3, 4, 6, 9}) {
+        const QString file = dir.filePath(QString("level%1.pdf").arg(level));
+        double best = std::numeric_limits<double>::max();
+        for (int i = 0; i < 3; ++i)
+            best = std::min(best, timed([&] {
+                QFile out(file);
+                if (!out.open(QIODevice::WriteOnly) || !rpt::PdfWriter(out, level).write(*doc))
+                    std::abort();
+            }));
+        std::fprintf(stderr, "bench-report-engine: deflate level %d: %.1f ms, %lld bytes\n", level, best,
+                     static_cast<long long>(QFile(file).size()));
+    }
     line("report_engine_pdf", oursPdf, barePdf);
+    line("report_engine_pdf_qt", qtPdf, barePdf);
     line("report_engine_page_cache", oursCache, barePdf);
     return 0;
 }

@@ -182,8 +182,20 @@ private:
 class Image : public Component {
 public:
     explicit Image(QString name) : Component(Kind::Image, std::move(name)) {}
-    void setPicture(const QImage& img) { picture_ = img; }
+    void setPicture(const QImage& img)
+    {
+        picture_ = img;
+        file_.clear();
+    }
+    // The picture from the bytes of its file. A JPEG keeps them, so that a
+    // PDF carries the photo as it came instead of decoded.
+    void setPictureData(const QByteArray& data)
+    {
+        picture_ = QImage::fromData(data);
+        file_ = !picture_.isNull() && data.startsWith("\xff\xd8\xff") ? data : QByteArray();
+    }
     const QImage& picture() const { return picture_; }
+    const QByteArray& pictureFile() const { return file_; }
     void setStretch(bool s) { stretch_ = s; }
     bool stretch() const { return stretch_; }
     void setCenter(bool c) { center_ = c; }
@@ -191,6 +203,7 @@ public:
 
 private:
     QImage picture_;
+    QByteArray file_;
     bool stretch_ = false;
     bool center_ = false;
 };

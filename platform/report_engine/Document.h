@@ -42,6 +42,8 @@ public:
     std::vector<Page> pages;
     std::vector<QFont> fonts;    // in points, as printed
     std::vector<QImage> images;
+    // Per image, the JPEG file it was read from (empty when none).
+    std::vector<QByteArray> imageFiles;
     // Values that printed as InvalidNumberMark (see DisplayFormat.h).
     int invalidValues = 0;
 

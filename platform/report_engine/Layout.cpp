@@ -350,6 +350,7 @@ Layout::Block Layout::prepare(const Band& band, int row)
             if (index < 0) {
                 index = int(doc_->images.size());
                 doc_->images.push_back(img.picture());
+                doc_->imageFiles.push_back(img.pictureFile());
             }
             double w = img.width(), h = img.height();
             double x = img.left(), y = img.top();

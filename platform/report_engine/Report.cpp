@@ -4,6 +4,7 @@
 #include "platform/core/SaveFile.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Layout_p.h"
+#include "platform/report_engine/PdfWriter.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -169,30 +170,60 @@ bool Report::printOnPrinter()
     return true;
 }
 
+Report::PdfWriter Report::effectivePdfWriter() const
+{
+    if (qEnvironmentVariable("ABT050_PDF_WRITER").compare(QLatin1String("qt"), Qt::CaseInsensitive) == 0)
+        return PdfWriter::Qt;
+    return pdfWriter_;
+}
+
 void Report::printOnPdf(const Document& doc)
 {
-    // The file is written aside and replaces the target only when whole: a
-    // failure leaves the earlier file as it was.
-    core::SaveFile file(textFileName_);
-    const auto failed = [&] {
-        return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
-    };
-    if (!file.open())
-        throw failed();
-    {
-        QPdfWriter writer(&file.device());
-        writer.setPageLayout(pageLayout(pageSetup_));
-        writer.setTitle(documentName_);
-        writer.setCreator(QStringLiteral("ABT050"));
-        QPainter painter;
-        if (!painter.begin(&writer))
+    bool native = effectivePdfWriter() == PdfWriter::Native && rpt::PdfWriter::supports(doc);
+    for (;;) {
+        // The file is written aside and replaces the target only when whole:
+        // a failure leaves the earlier file as it was.
+        core::SaveFile file(textFileName_);
+        const auto failed = [&] {
+            return core::Error(
+                tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
+        };
+        if (!file.open())
             throw failed();
-        paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
-        if (!painter.end())
+        if (native) {
+            rpt::PdfWriter writer(file.device());
+            writer.setTitle(documentName_);
+            writer.setCreator(QStringLiteral("ABT050"));
+            const int total = doc.pageCount();
+            reportProgress(Progress::Stage::Pages, 0, total);
+            bool written = false;
+            try {
+                written
+                    = writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
+            } catch (const rpt::PdfWriter::Unsupported&) {
+                // A font it cannot embed: Qt's writer writes the file afresh
+                // (this one is dropped unfinished).
+                native = false;
+                continue;
+            }
+            if (!written)
+                throw failed();
+        } else {
+            QPdfWriter writer(&file.device());
+            writer.setPageLayout(pageLayout(pageSetup_));
+            writer.setTitle(documentName_);
+            writer.setCreator(QStringLiteral("ABT050"));
+            QPainter painter;
+            if (!painter.begin(&writer))
+                throw failed();
+            paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
+            if (!painter.end())
+                throw failed();
+        }
+        if (!file.commit())
             throw failed();
+        return;
     }
-    if (!file.commit())
-        throw failed();
 }
 
 } // namespace rpt

@@ -57,6 +57,15 @@ public:
     // Target of the file devices ("PDFFile").
     void setTextFileName(const QString& f) { textFileName_ = f; }
     const QString& textFileName() const { return textFileName_; }
+    // How the PDFFile device writes: the engine's own writer, or Qt's
+    // QPdfWriter (slower, larger files; kept as a fallback). A site can
+    // choose Qt's for every report with ABT050_PDF_WRITER=qt. A report whose
+    // fonts the engine's writer cannot embed goes through Qt's anyway.
+    enum class PdfWriter { Native, Qt };
+    void setPdfWriter(PdfWriter w) { pdfWriter_ = w; }
+    PdfWriter pdfWriter() const { return pdfWriter_; }
+    // The writer the PDFFile device will use, after the site's setting.
+    PdfWriter effectivePdfWriter() const;
     // Settings for the window that runs a print command: whether it asks
     // for printer and pages first, and whether its print dialog offers
     // printing to a file. The engine itself never asks: the Printer device
@@ -156,6 +165,7 @@ private:
     QString documentName_ = QStringLiteral("Report");
     QString deviceType_ = Screen;
     QString textFileName_;
+    PdfWriter pdfWriter_ = PdfWriter::Native;
     bool showPrintDialog_ = true;
     bool allowPrintToFile_ = false;
     bool cachePages_ = false;

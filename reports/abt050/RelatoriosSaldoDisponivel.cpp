@@ -300,7 +300,7 @@ void RelatoriosSaldoDisponivel::preencher(const Textos& textos)
     rpt::Image& image = *textos.logotipo;
     if (image.visible() && image.tag() == 0) {
         image.setTag(1);
-        image.setPicture(LogotipoEmpresa());
+        image.setPictureData(ArquivoLogotipoEmpresa());   // a JPEG goes into a PDF as it is
     }
     textos.empresa->setCaption(filtro_.textoEmpresa);
     const QString formato = core::shortDateFormat();

@@ -55,6 +55,40 @@ QRectF textRect(const rpt::Document& doc, const rpt::PageItem& item)
                   (fm.ascent() + fm.descent()) * mmPerPx);
 }
 
+// The ink of the first page rendered at 144 dpi (half a point a pixel):
+// per band of rows holding dark pixels, the box of its ink.
+std::vector<QRect> inkLines(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, pdf});
+    p.waitForFinished(30000);
+    const QImage img(pdf + QStringLiteral(".pgm"));
+    std::vector<QRect> lines;
+    QRect current;
+    for (int y = 0; y <= img.height(); ++y) {
+        int left = -1, right = -1;
+        if (y < img.height()) {
+            const uchar* row = img.constScanLine(y);
+            for (int x = 0; x < img.width(); ++x)
+                if (row[x] < 128) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                }
+        }
+        if (left >= 0) {
+            const QRect r(left, y, right - left + 1, 1);
+            current = current.isNull() ? r : current.united(r);
+        } else if (!current.isNull()) {
+            lines.push_back(current);
+            current = QRect();
+        }
+    }
+    return lines;
+}
+
 // Every text of the page keeps clear of its neighbours on the same line and
 // of the frame it stands in; returns what does not.
 QStringList crowded(const rpt::Document& doc, int page)
@@ -222,6 +256,64 @@ private slots:
         }
         const QStringList faults = crowded(doc, 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // Both PDF writers print the same report: the same text as poppler
+    // lays it out, and the same ink within half a point.
+    void bothPdfWritersAgree_data()
+    {
+        QTest::addColumn<bool>("sintetico");
+        QTest::newRow("synthetic") << true;
+        QTest::newRow("analytic") << false;
+    }
+
+    void bothPdfWritersAgree()
+    {
+        QFETCH(bool, sintetico);
+        fx->exec(dayRow(2, 1000000, QStringLiteral("1234.5"), QStringLiteral("0")) + dayRow(3, 5000, QStringLiteral("350"), QStringLiteral("10"))
+                 + QStringLiteral(
+                     "INSERT INTO kaldo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_entidade_proprietario, situacao, valor_total, data_abate) "
+                     "VALUES (71, 1, 1001, 'AB', 1000, '2026-02-27'), (72, 1, 1001, 'AB', 1000, '2026-02-28');"
+                     "INSERT INTO kaldo_pec.forma_pagamento_ordem_compra (id_ordem_compra_gado, data, valor_parcela, porcentagem) "
+                     "VALUES (71, '2026-03-03', 100, NULL), (72, '2026-03-03', 150, NULL);"));
+        rpt::Report* report = sintetico ? r->Relatorio : r->RelatorioAnalitico;
+        report->setPdfWriter(rpt::Report::PdfWriter::Qt);
+        const QString qt = out.filePath(sintetico ? QStringLiteral("qt-sintetico.pdf") : QStringLiteral("qt-analitico.pdf"));
+        QVERIFY(QFile::rename(run(sintetico, 1, 31), qt));
+        report->setPdfWriter(rpt::Report::PdfWriter::Native);
+        const QString ours = run(sintetico, 1, 31);
+        const QString text = pdfText(ours);
+        QVERIFY(text.contains(QStringLiteral("Caixa Disponível")));
+        QCOMPARE(text, pdfText(qt));
+        const std::vector<QRect> a = inkLines(ours), b = inkLines(qt);
+        QVERIFY(a.size() > 5);
+        QCOMPARE(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            const QRect d(a[i].topLeft() - b[i].topLeft(), a[i].bottomRight() - b[i].bottomRight());
+            QVERIFY2(std::max({std::abs(d.left()), std::abs(d.top()), std::abs(d.right()), std::abs(d.bottom())}) <= 1,
+                     qPrintable(QStringLiteral("line %1").arg(i)));
+        }
+    }
+
+    // The company's JPEG logo goes into the PDF file as it is stored.
+    void jpegLogoAsStored()
+    {
+        QImage photo(120, 40, QImage::Format_RGB32);
+        photo.fill(QColor(140, 20, 30));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&buffer, "JPG"));
+        fx->exec(QStringLiteral("UPDATE kaldo_fis.empresa SET logotipo = X'%1' WHERE codigo_empresa = 1")
+                     .arg(QString::fromLatin1(jpeg.toHex())));
+        fx->exec(dayRow(2, 1000, QStringLiteral("0"), QStringLiteral("0")));
+        const QString file = run(true, 1, 31);
+        QProcess p;
+        p.start(QStringLiteral("pdfimages"), {QStringLiteral("-j"), file, out.filePath(QStringLiteral("logo"))});
+        QVERIFY(p.waitForFinished(30000));
+        QFile logo(out.filePath(QStringLiteral("logo-000.jpg")));
+        QVERIFY(logo.open(QIODevice::ReadOnly));
+        QCOMPARE(logo.readAll(), jpeg);
     }
 
     void pageCountOnEveryPage()

@@ -5,6 +5,7 @@
 int runFormatTests(int argc, char** argv);
 int runLayoutTests(int argc, char** argv);
 int runDeviceTests(int argc, char** argv);
+int runPdfTests(int argc, char** argv);
 int runViewerTests(int argc, char** argv);
 
 int main(int argc, char** argv)
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     failed += runFormatTests(argc, argv);
     failed += runLayoutTests(argc, argv);
     failed += runDeviceTests(argc, argv);
+    failed += runPdfTests(argc, argv);
     failed += runViewerTests(argc, argv);
     return failed;
 }

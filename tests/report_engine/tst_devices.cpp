@@ -84,17 +84,22 @@ void TestDevices::pdfPageSize_data()
 {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QString>("size");   // points, as poppler reports them
-    QTest::newRow("A4 portrait") << int(QPageLayout::Portrait) << "595 x 842 pts";
-    QTest::newRow("A4 landscape") << int(QPageLayout::Landscape) << "842 x 595 pts";
+    QTest::addColumn<int>("writer");
+    for (auto [name, writer] : {std::pair{"", rpt::Report::PdfWriter::Native}, {", Qt's writer", rpt::Report::PdfWriter::Qt}}) {
+        QTest::addRow("A4 portrait%s", name) << int(QPageLayout::Portrait) << "595 x 842 pts" << int(writer);
+        QTest::addRow("A4 landscape%s", name) << int(QPageLayout::Landscape) << "842 x 595 pts" << int(writer);
+    }
 }
 
 void TestDevices::pdfPageSize()
 {
     QFETCH(int, orientation);
     QFETCH(QString, size);
+    QFETCH(int, writer);
     ListReport r = makeListReport(3);
     r.report->pageSetup().orientation = QPageLayout::Orientation(orientation);
-    const QString file = dir_.filePath(QString("pagina%1.pdf").arg(orientation));
+    r.report->setPdfWriter(rpt::Report::PdfWriter(writer));
+    const QString file = dir_.filePath(QString("pagina%1-%2.pdf").arg(orientation).arg(writer));
     r.report->setTextFileName(file);
     r.report->printTo(rpt::Report::PDFFile);
     QProcess info;

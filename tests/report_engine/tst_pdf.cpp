@@ -1,0 +1,368 @@
+// The engine's own PDF writer, checked with the poppler and qpdf tools the
+// way a reader of the file would see it, and against Qt's writer.
+#include "support.h"
+
+#include "platform/core/Errors.h"
+#include "platform/report_engine/Document.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rpttest;
+using Writer = rpt::Report::PdfWriter;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+};
+
+Run tool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+// Texts no single Latin font covers; the last is in no Liberation face and
+// must come from the fallback font.
+const QStringList Unusual{"Ação São João, pão e açúcar", "€ 1.234,56", "Łódź Sp. z o.o.", "Москва",
+                          "Peão ♞ da fazenda"};
+
+// The list report with a header holding the unusual texts and a logo with
+// transparency.
+ListReport makeRichReport(int rows)
+{
+    ListReport r = makeListReport(rows);
+    rpt::Band& header = r.report->pageHeader();
+    double top = 14;
+    for (const QString& text : Unusual) {
+        auto& l = header.add<rpt::Label>(QString("ppUnusual%1").arg(top));
+        l.setCaption(text);
+        l.setFont(QFont("Arial", 8));
+        l.setGeometry(45, top, 120, 3.5);
+        top += 3.8;
+    }
+    for (int k = 0; k < 2; ++k) {
+        auto& l = header.add<rpt::Label>(QString("ppDecorated%1").arg(k));
+        l.setCaption(k ? "Riscado" : "Sublinhado");
+        QFont f("Arial", 10);
+        f.setUnderline(k == 0);
+        f.setStrikeOut(k == 1);
+        l.setFont(f);
+        l.setGeometry(150 + 25 * k, 2, 24, 5);
+    }
+    QImage logo(48, 24, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter p(&logo);
+    p.fillRect(4, 4, 40, 16, QColor(160, 20, 20));
+    p.end();
+    auto& image = header.add<rpt::Image>("ppLogo");
+    image.setPicture(logo);
+    image.setGeometry(2, 2, 30, 10);
+    image.setStretch(true);
+    r.report->setDocumentName("Relatório de Teste");
+    return r;
+}
+
+QString writePdf(rpt::Report& report, const QString& file, Writer writer)
+{
+    report.setPdfWriter(writer);
+    report.setTextFileName(file);
+    report.printTo(rpt::Report::PDFFile);
+    return file;
+}
+
+// The ink of each line of a page rendered at 144 dpi (half a point a
+// pixel): per band of rows with dark pixels, its top, bottom, left and right.
+std::vector<QRect> inkLines(const QString& pdf, int page)
+{
+    const QString base = pdf + QString(".p%1").arg(page);
+    tool("pdftoppm", {"-r", "144", "-gray", "-singlefile", "-f", QString::number(page), "-l",
+                      QString::number(page), pdf, base});
+    QImage img(base + ".pgm");
+    std::vector<QRect> lines;
+    QRect current;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* row = img.constScanLine(y);
+        int left = -1, right = -1;
+        for (int x = 0; x < img.width(); ++x)
+            if (row[x] < 128) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        if (left >= 0) {
+            const QRect r(left, y, right - left + 1, 1);
+            current = current.isNull() ? r : current.united(r);
+        } else if (!current.isNull()) {
+            lines.push_back(current);
+            current = QRect();
+        }
+    }
+    if (!current.isNull())
+        lines.push_back(current);
+    return lines;
+}
+
+} // namespace
+
+class TestPdf : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void unusualTextsRoundTrip_data();
+    void unusualTextsRoundTrip();
+    void fontsEmbeddedSubsetWithUnicode();
+    void logoIsAnImage();
+    void jpegLogoPassesThrough_data();
+    void jpegLogoPassesThrough();
+    void qpdfFindsNoFault_data();
+    void qpdfFindsNoFault();
+    void sameTextAsQtWriter();
+    void sameInkAsQtWriter();
+    void oneSmallPage();
+    void cancelKeepsTheEarlierFile_data();
+    void cancelKeepsTheEarlierFile();
+    void fallbackSelectsQtWriter_data();
+    void fallbackSelectsQtWriter();
+
+private:
+    QTemporaryDir dir_;
+    QString rich_;
+};
+
+void TestPdf::initTestCase()
+{
+    ListReport r = makeRichReport(80);
+    rich_ = writePdf(*r.report, dir_.filePath("rico.pdf"), Writer::Native);
+}
+
+void TestPdf::unusualTextsRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const QString& t : Unusual)
+        QTest::newRow(qPrintable(t)) << t;
+}
+
+void TestPdf::unusualTextsRoundTrip()
+{
+    QFETCH(QString, text);
+    const QStringList pages = pdfPages(rich_);
+    QVERIFY(pages.size() >= 2);
+    for (const QString& page : pages)
+        QVERIFY2(page.contains(text), qPrintable(page.left(400)));
+}
+
+void TestPdf::fontsEmbeddedSubsetWithUnicode()
+{
+    const Run r = tool("pdffonts", {rich_});
+    QCOMPARE(r.exitCode, 0);
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts).mid(2);   // past the heading
+    QVERIFY2(lines.size() >= 3, qPrintable(r.out));   // regular, bold, and the fallback face
+    bool fallback = false;
+    for (const QString& line : lines) {
+        QVERIFY2(line.contains(QRegularExpression("CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")),
+                 qPrintable(line));
+        QVERIFY2(line.contains(QRegularExpression("^[A-Z]{6}\\+")), qPrintable(line));
+        fallback = fallback || line.contains("DejaVu");
+    }
+    QVERIFY2(fallback, qPrintable(r.out));
+}
+
+void TestPdf::logoIsAnImage()
+{
+    const Run r = tool("pdfimages", {"-list", rich_});
+    QCOMPARE(r.exitCode, 0);
+    // Once in the file however many pages show it, with its transparency.
+    QVERIFY2(r.out.contains(QRegularExpression("\\bimage\\s+48\\s+24\\s+rgb\\b")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QRegularExpression("\\bsmask\\s+48\\s+24\\s+gray\\b")), qPrintable(r.out));
+}
+
+void TestPdf::jpegLogoPassesThrough_data()
+{
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<QString>("colour");   // as pdfimages names it
+    QTest::newRow("colour") << false << "rgb";
+    QTest::newRow("grey") << true << "gray";
+}
+
+void TestPdf::jpegLogoPassesThrough()
+{
+    QFETCH(bool, grey);
+    QFETCH(QString, colour);
+    QImage photo(64, 32, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    photo.fill(QColor(30, 90, 160));
+    QPainter(&photo).fillRect(8, 8, 20, 10, Qt::yellow);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(photo.save(&buffer, "JPG"));
+
+    ListReport r = makeListReport(3);
+    auto& logo = r.report->pageHeader().add<rpt::Image>("ppLogo");
+    logo.setPictureData(jpeg);
+    logo.setGeometry(2, 2, 30, 10);
+    logo.setStretch(true);
+    const QString file = writePdf(*r.report, dir_.filePath(QString("jpeg-%1.pdf").arg(colour)), Writer::Native);
+    const Run list = tool("pdfimages", {"-list", file});
+    QVERIFY2(list.out.contains(QRegularExpression(QString("\\bimage\\s+64\\s+32\\s+%1\\s+\\d+\\s+8\\s+jpeg\\b").arg(colour))),
+             qPrintable(list.out));
+    // The very file, not a copy decoded and compressed again.
+    QCOMPARE(tool("pdfimages", {"-j", file, dir_.filePath("extraido")}).exitCode, 0);
+    QFile out(dir_.filePath("extraido-000.jpg"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), jpeg);
+    QVERIFY(tool("qpdf", {"--check", file}).out.contains("No syntax or stream encoding errors"));
+}
+
+void TestPdf::qpdfFindsNoFault_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("portrait") << int(QPageLayout::Portrait);
+    QTest::newRow("landscape") << int(QPageLayout::Landscape);
+}
+
+void TestPdf::qpdfFindsNoFault()
+{
+    QFETCH(int, orientation);
+    ListReport r = makeRichReport(150);
+    r.report->pageSetup().orientation = QPageLayout::Orientation(orientation);
+    const QString file = writePdf(*r.report, dir_.filePath(QString("qpdf%1.pdf").arg(orientation)), Writer::Native);
+    const Run check = tool("qpdf", {"--check", file});
+    QVERIFY2(check.exitCode == 0 && !check.out.contains("WARNING"), qPrintable(check.out));
+    QVERIFY2(check.out.contains("No syntax or stream encoding errors"), qPrintable(check.out));
+}
+
+void TestPdf::sameTextAsQtWriter()
+{
+    ListReport r = makeRichReport(150);
+    const QString ours = writePdf(*r.report, dir_.filePath("texto-nosso.pdf"), Writer::Native);
+    const QString qt = writePdf(*r.report, dir_.filePath("texto-qt.pdf"), Writer::Qt);
+    const Run a = tool("pdftotext", {"-layout", "-enc", "UTF-8", ours, "-"});
+    const Run b = tool("pdftotext", {"-layout", "-enc", "UTF-8", qt, "-"});
+    QVERIFY(!a.out.isEmpty());
+    QCOMPARE(a.out, b.out);
+}
+
+void TestPdf::sameInkAsQtWriter()
+{
+    ListReport r = makeRichReport(120);
+    const QString ours = writePdf(*r.report, dir_.filePath("tinta-nossa.pdf"), Writer::Native);
+    const QString qt = writePdf(*r.report, dir_.filePath("tinta-qt.pdf"), Writer::Qt);
+    for (int page = 1; page <= 2; ++page) {
+        const std::vector<QRect> a = inkLines(ours, page);
+        const std::vector<QRect> b = inkLines(qt, page);
+        QVERIFY(a.size() > 10);
+        QCOMPARE(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            const QRect& x = a[i];
+            const QRect& y = b[i];
+            const auto near = [](int p, int q) { return std::abs(p - q) <= 1; };   // half a point
+            QVERIFY2(near(x.left(), y.left()) && near(x.right(), y.right()) && near(x.top(), y.top())
+                         && near(x.bottom(), y.bottom()),
+                     qPrintable(QString("page %1 line %2: ours (%3,%4)-(%5,%6), Qt's (%7,%8)-(%9,%10)")
+                                    .arg(page)
+                                    .arg(i)
+                                    .arg(x.left())
+                                    .arg(x.top())
+                                    .arg(x.right())
+                                    .arg(x.bottom())
+                                    .arg(y.left())
+                                    .arg(y.top())
+                                    .arg(y.right())
+                                    .arg(y.bottom())));
+        }
+    }
+}
+
+void TestPdf::oneSmallPage()
+{
+    ListReport r = makeRichReport(20);
+    const QString file = writePdf(*r.report, dir_.filePath("pequeno.pdf"), Writer::Native);
+    QCOMPARE(pdfPages(file).size(), 1);
+    QVERIFY2(QFile(file).size() <= 60 * 1024, qPrintable(QString::number(QFile(file).size())));
+    const Run info = tool("pdfinfo", {file});
+    QVERIFY2(info.out.contains(QRegularExpression("Title:\\s+Relatório de Teste\\n")), qPrintable(info.out));
+    QVERIFY2(info.out.contains(QRegularExpression("Creator:\\s+ABT050\\n")), qPrintable(info.out));
+    QVERIFY2(info.out.contains(QRegularExpression("CreationDate:\\s+\\S")), qPrintable(info.out));
+}
+
+void TestPdf::cancelKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<int>("writer");
+    QTest::newRow("ours") << int(Writer::Native);
+    QTest::newRow("Qt's") << int(Writer::Qt);
+}
+
+void TestPdf::cancelKeepsTheEarlierFile()
+{
+    QFETCH(int, writer);
+    const QString file = dir_.filePath(QString("cancelado%1.pdf").arg(writer));
+    {
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    ListReport r = makeListReport(200);
+    int pagesSeen = 0;
+    r.report->setProgress([&](const rpt::Report::Progress& p) {
+        if (p.stage == rpt::Report::Progress::Stage::Pages && p.done >= 2) {
+            ++pagesSeen;
+            throw core::Cancelled();
+        }
+    });
+    r.report->setPdfWriter(Writer(writer));
+    r.report->setTextFileName(file);
+    QVERIFY_THROWS_EXCEPTION(core::Cancelled, r.report->printTo(rpt::Report::PDFFile));
+    QCOMPARE(pagesSeen, 1);
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier"));
+}
+
+void TestPdf::fallbackSelectsQtWriter_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<bool>("qt");
+    QTest::newRow("default") << int(Writer::Native) << "" << false;
+    QTest::newRow("report setting") << int(Writer::Qt) << "" << true;
+    QTest::newRow("site setting") << int(Writer::Native) << "qt" << true;
+    QTest::newRow("site setting, other value") << int(Writer::Native) << "native" << false;
+}
+
+void TestPdf::fallbackSelectsQtWriter()
+{
+    QFETCH(int, setting);
+    QFETCH(QString, environment);
+    QFETCH(bool, qt);
+    if (environment.isEmpty())
+        qunsetenv("ABT050_PDF_WRITER");
+    else
+        qputenv("ABT050_PDF_WRITER", environment.toUtf8());
+    ListReport r = makeListReport(3);
+    const QString file = writePdf(*r.report, dir_.filePath("escolha.pdf"), Writer(setting));
+    qunsetenv("ABT050_PDF_WRITER");
+    const Run info = tool("pdfinfo", {file});
+    // Qt's writer names itself as the producer.
+    QCOMPARE(info.out.contains(QRegularExpression("Producer:\\s+Qt")), qt);
+    QVERIFY(pdfPages(file).value(0).contains("Relatório de Teste"));
+}
+
+int runPdfTests(int argc, char** argv)
+{
+    TestPdf t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_pdf.moc"
