@@ -1,4 +1,5 @@
 #include "dialogs/C_PesquisaGlobal.h"
+#include "dialogs/MenuKeys.h"
 
 #include "controls/DBGrid.h"
 #include "controls/Glyphs.h"
@@ -23,25 +24,6 @@
 dialogs::TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 namespace dialogs {
-
-namespace {
-// An item of a context menu. Its short cut is shown in the menu; the window
-// routes the key itself (keyPressEvent), by where the focus is, as a
-// control's own menu answers before the window's.
-QAction* acao(QMenu* menu, const QString& name, const QString& text, const QKeySequence& key)
-{
-    auto* a = menu->addAction(text);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    return a;
-}
-
-bool ehEnter(const QKeyEvent* e)
-{
-    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        && !(e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
-}
-} // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_Global_Form5(owner)
 {

@@ -1,4 +1,5 @@
 #include "dialogs/C_PesquisaGlobal2.h"
+#include "dialogs/MenuKeys.h"
 
 #include "controls/DBGrid.h"
 #include "controls/Glyphs.h"
@@ -23,17 +24,6 @@ dialogs::TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 namespace dialogs {
 
 namespace {
-// An item of a context menu. Its short cut is shown in the menu; the window
-// routes the key itself (keyPressEvent), by where the focus is, as a
-// control's own menu answers before the window's.
-QAction* acao(QMenu* menu, const QString& name, const QString& text, const QKeySequence& key)
-{
-    auto* a = menu->addAction(text);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    return a;
-}
-
 QToolButton* botao(QWidget* parent, const QString& name, const QString& text)
 {
     auto* b = new QToolButton(parent);
@@ -276,8 +266,7 @@ void TF_PesquisaPredicado::keyPressEvent(QKeyEvent* e)
     // The keys the focused control leaves reach, first, the menu of the
     // control (the value's or the search panel's), then the window's.
     QWidget* focus = focusWidget();
-    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        && !(e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+    const bool enter = ehEnter(e);
     const bool plain = e->modifiers() == Qt::NoModifier;
     if (enter) {
         const bool inValue = focus == Word_Search;

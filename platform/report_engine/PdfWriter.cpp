@@ -728,7 +728,7 @@ QByteArray PdfWriter::Impl::writeFont(int faceIndex)
         subset.reset(hb_subset_or_fail(f.face.get(), input.get()));
     }
     if (!subset)
-        throw PdfWriter::Unsupported("font subset failed");
+        throw PdfWriter::Unsupported("falha ao extrair o subconjunto da fonte");
     std::unique_ptr<hb_blob_t, BlobDeleter> file(subset ? hb_face_reference_blob(subset.get()) : nullptr);
     unsigned fileSize = 0;
     const char* fileData = file ? hb_blob_get_data(file.get(), &fileSize) : nullptr;

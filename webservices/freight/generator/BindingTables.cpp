@@ -295,7 +295,7 @@ Target Model::resolveRef(const std::string& ref, int ns, const std::string& wher
                 throw Failure(where + ": no " + name + " in namespace " + alias);
             return {it->second, {}};
         }
-        throw Failure(where + ": unknown namespace " + alias);
+        throw Failure(where + ": espaço de nomes desconhecido " + alias);
     }
     if (ns >= 0) {
         const auto it = byKey_.find({ns, ref});
@@ -305,7 +305,7 @@ Target Model::resolveRef(const std::string& ref, int ns, const std::string& wher
     const auto range = byXmlName_.equal_range(ref);
     const auto n = std::distance(range.first, range.second);
     if (n == 0)
-        throw Failure(where + ": unknown type " + ref);
+        throw Failure(where + ": tipo desconhecido " + ref);
     if (n > 1)
         throw Failure(where + ": " + ref + " exists in several namespaces; write NAME@ALIAS");
     return {range.first->second, {}};
@@ -331,7 +331,7 @@ void Model::resolve()
             if (m.type.contract >= 0 && contracts_[size_t(m.type.contract)].form == Form::Array) {
                 const Contract& a = contracts_[size_t(m.type.contract)];
                 if (a.itemRef == "unsignedByte")
-                    throw Failure(c.where + ": " + c.xmlName + "." + m.name + ": a byte stream cannot be a member");
+                    throw Failure(c.where + ": " + c.xmlName + "." + m.name + ": um fluxo de bytes não pode ser membro");
             }
         }
         if (c.form == Form::Array) {
@@ -353,7 +353,7 @@ void Model::resolve()
             }
             op.result = resolveRef(op.resultRef, -1, op.where + " " + op.name);
             if (op.result.contract < 0 || !contracts_[size_t(op.result.contract)].isPair())
-                throw Failure(op.where + ": the result of " + op.name + " must be a wrapper class");
+                throw Failure(op.where + ": o resultado de " + op.name + " deve ser uma classe envoltória");
             pending.push_back(op.result.contract);
         }
         while (!pending.empty()) {
