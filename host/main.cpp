@@ -1,8 +1,8 @@
 // The demo host: stands in for the enterprise system's program that loads
 // the report module, hands it its database session and opens ABT050.
-#include "db/KaldoDatabase.h"
-#include "db/KaldoOdbc.h"
 #include "host/HostSession.h"
+#include "host_interface/OwnLogin.h"
+#include "platform/data/Connection.h"
 #include "host/PesquisaDemo.h"
 
 #include <QApplication>
@@ -95,28 +95,31 @@ int main(int argc, char** argv)
     const bool modal = !p.isSet(QStringLiteral("nao-modal"));
     const int closeAfter = p.value(QStringLiteral("fechar-apos")).toInt();
 
-    // The host's own session: the module attaches to it and never closes it.
-    data::sqlite::DatabasePtr handle;
-    data::odbc::Link link;
+    // The host's own session, opened as the module opens one of its own (the
+    // same login and steps); the module attaches to it and never closes it.
+    data::Connection session;
+    session.setDatabaseName(QStringLiteral("Host"));
     try {
+        host_interface::OwnSession own;
+        own.user = p.value(QStringLiteral("usuario"));
+        own.company = p.value(QStringLiteral("empresa")).toLongLong();
+        // The host's own wait for other programs' locks; the module keeps it.
+        own.busyTimeoutMs = 10000;
         if (!odbc.isEmpty()) {
             // The module is told, as a site's settings tell it, that the
             // handle it gets is an ODBC connection.
             qputenv("ABT050_ENGINE", "odbc");
-            link = data::odbc::connect(odbc, qEnvironmentVariable("ABT050_USER_NAME"), qEnvironmentVariable("ABT050_PASSWORD"));
-            if (data::odbc::dialectOf(link.connection()) == data::Dialect::Sqlite)
-                kaldo::prepareOdbcSession(link.connection(), p.value(QStringLiteral("usuario")),
-                                          p.value(QStringLiteral("empresa")).toLongLong());
-            host::writeHandOverRows(link.connection(),
+            own.engine = DeploymentSettings::Engine::Odbc;
+            own.serverName = odbc;
+            host_interface::openOwnSession(session, own);
+            host::writeHandOverRows(session.odbcHandle(),
                                     host::handOverParams(odbc, p.value(QStringLiteral("usuario")),
                                                          p.value(QStringLiteral("idioma")).toInt(),
                                                          p.value(QStringLiteral("empresa")).toInt()));
         } else {
-            // The host's own wait for other programs' locks; the module keeps it.
-            handle = kaldo::openDatabase(dir, false, 10000);
-            kaldo::startSession(handle.get(), p.value(QStringLiteral("usuario")),
-                                p.value(QStringLiteral("empresa")).toLongLong());
-            host::writeHandOverRows(handle.get(),
+            own.serverName = dir;
+            host_interface::openOwnSession(session, own);
+            host::writeHandOverRows(session.handle(),
                                     host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
                                                          p.value(QStringLiteral("idioma")).toInt(),
                                                          p.value(QStringLiteral("empresa")).toInt()));
@@ -125,8 +128,10 @@ int main(int argc, char** argv)
         err << "abt050-host: " << e.what() << "\n";
         return 1;
     }
-    void* db = link ? link.connection() : static_cast<void*>(handle.get());
-    if (link && (p.isSet(QStringLiteral("erro-contabil")) || p.isSet(QStringLiteral("erro-banco")))) {
+    const bool viaOdbc = session.odbcHandle() != nullptr;
+    sqlite3* const handle = session.handle();
+    void* db = viaOdbc ? static_cast<void*>(session.odbcHandle()) : static_cast<void*>(handle);
+    if (viaOdbc && (p.isSet(QStringLiteral("erro-contabil")) || p.isSet(QStringLiteral("erro-banco")))) {
         err << "abt050-host: --erro-banco e --erro-contabil valem só com --db\n";
         return 2;
     }
@@ -154,15 +159,15 @@ int main(int argc, char** argv)
         if (p.isSet(QStringLiteral("erro-contabil"))) {
             // The database refuses the hand-over with an error of the online
             // accounting integration; the module lists what is pending.
-            host::raiseAccountingErrorOnHandOver(handle.get());
+            host::raiseAccountingErrorOnHandOver(handle);
             module.DBSync(0, db, 0);
-            host::stopAccountingError(handle.get());
+            host::stopAccountingError(handle);
         }
         module.DBSync(0, db, 0);
         if (p.isSet(QStringLiteral("erro-banco")))
-            host::dropCompanyTable(handle.get());
+            host::dropCompanyTable(handle);
         if (p.isSet(QStringLiteral("pesquisa")))
-            host::demoPesquisa(db, bool(link), out);
+            host::demoPesquisa(db, viaOdbc, out);
         else
             module.Ex_F_RSaldoDisponivelVencimento(0, modal ? 1 : 0);
         if (!modal) {

@@ -1,8 +1,7 @@
 #include "host_interface/U_Datamodule_Library.h"
 
-#include "db/KaldoDatabase.h"
-#include "db/KaldoOdbc.h"
 #include "host_interface/DeploymentSettings.h"
+#include "host_interface/OwnLogin.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
@@ -13,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -47,18 +45,6 @@ QStringList storedParams()
     };
 }
 
-// The role's password is spliced into the statement (a role cannot take a
-// bound value), so it must be a plain word.
-QString roleStatement(const QString& prefix)
-{
-    const QString password = DeploymentSettings::load().rolePassword;
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (!plain.match(password).hasMatch())
-        throw data::DatabaseError(
-            QStringLiteral("A senha do papel do banco de dados não foi configurada ou não é uma palavra simples"));
-    return prefix.trimmed() + QLatin1Char(' ') + password;
-}
-
 } // namespace
 
 TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
@@ -72,13 +58,8 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     // A login of the module's own reaches the database the site names: the
     // rendition's files, or an ODBC data source (Oracle, or the rendition
     // through SQLite's ODBC driver).
-    if (DeploymentSettings::load().engine == DeploymentSettings::Engine::Odbc)
-        Database1->login = &kaldo::odbcLogin;
-    else
-        Database1->login = [](const data::Connection& c) {
-            return kaldo::login(c, DeploymentSettings::load().busyTimeoutMs);
-        };
-    Database1->afterConnect = [this](data::Connection& c) { Database1AfterConnect(c); };
+    const DeploymentSettings site = DeploymentSettings::load();
+    host_interface::useOwnLogin(*Database1, site.engine, site.busyTimeoutMs);
     siLangDispatcher_Main = new i18n::LangDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     i18n::LangDispatcher::setMain(siLangDispatcher_Main);
@@ -117,21 +98,10 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(data::Connection& sender)
 {
-    data::Statement role = data::Statement::load(QStringLiteral("host_interface/SetRole"));
-    if (sender.dialect() == data::Dialect::Oracle)
-        role.oracle = roleStatement(role.oracle);
-    data::execStatement(role);
-    data::execStatement(data::Statement::load(QStringLiteral("host_interface/SetNlsParameters")));
-
-    bool ok = false;
-    double empresa = QLocale().toDouble(sender.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed(), &ok);
-    if (!ok)
-        empresa = 1;
-    SetEmpresa(empresa);
+    host_interface::afterConnect(sender);
 }
 
 void TDataModule_Library::SetEmpresa(double empresa)
 {
-    data::execStatement(data::Statement::load(QStringLiteral("host_interface/SetEmpresa")),
-                        [&](data::Query& q) { q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa); });
+    host_interface::setCompany(*Database1, empresa);
 }

@@ -30,6 +30,7 @@
 #include "bench/common/BarePdf.h"
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
+#include "host_interface/OwnLogin.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Odbc.h"
 #include "platform/data/Query.h"
@@ -261,24 +262,26 @@ void explain(sqlite3* db, const char* name, const QByteArray& sql, const Filtro&
 // files.
 int benchOdbc(const QString& source, int empresa, int ano, int runs)
 {
-    data::odbc::Link link;
-    data::sqlite::DatabasePtr handle;
+    // Both sessions opened as the module opens one of its own.
+    data::Connection viaOdbc;
+    viaOdbc.setDatabaseName(QStringLiteral("Odbc"));
+    data::Connection nativa;
+    nativa.setDatabaseName(QStringLiteral("Nativa"));
     try {
-        link = data::odbc::connect(source, qEnvironmentVariable("ABT050_USER_NAME"), qEnvironmentVariable("ABT050_PASSWORD"));
-        if (data::odbc::dialectOf(link.connection()) != data::Dialect::Sqlite)
+        host_interface::OwnSession own;
+        own.user = QStringLiteral("KALDO_DEMO");
+        own.company = empresa;
+        own.engine = DeploymentSettings::Engine::Odbc;
+        own.serverName = source;
+        host_interface::openOwnSession(viaOdbc, own);
+        if (viaOdbc.dialect() != data::Dialect::Sqlite)
             fail(QStringLiteral("--odbc: the data source must reach the SQLite rendition, to compare with the native engine"));
-        kaldo::prepareOdbcSession(link.connection(), QStringLiteral("KALDO_DEMO"), empresa);
-        handle = kaldo::openDatabase(kaldo::folderOf(link.connection()));
-        kaldo::startSession(handle.get(), QStringLiteral("KALDO_DEMO"), empresa);
+        own.engine = DeploymentSettings::Engine::Sqlite;
+        own.serverName = kaldo::folderOf(viaOdbc.odbcHandle());
+        host_interface::openOwnSession(nativa, own);
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }
-    data::Connection viaOdbc;
-    viaOdbc.setDatabaseName(QStringLiteral("Odbc"));
-    viaOdbc.attachOdbcHandle(link.connection());
-    data::Connection nativa;
-    nativa.setDatabaseName(QStringLiteral("Nativa"));
-    nativa.attachHandle(handle.get());
 
     const data::Statement analitico = data::Statement::load(QStringLiteral("abt050/Q_Analitico"));
     auto run = [&](const QString& alias) {

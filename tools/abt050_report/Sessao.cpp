@@ -1,43 +1,24 @@
 #include "tools/abt050_report/Sessao.h"
 
-#include "db/KaldoDatabase.h"
-#include "db/KaldoOdbc.h"
-#include "host_interface/DeploymentSettings.h"
-#include "platform/data/Query.h"
+#include "host_interface/OwnLogin.h"
+#include "platform/data/DatabaseError.h"
 
 namespace abt050_report {
 
 Sessao::Sessao(const Opcoes& opcoes)
 {
-    if (opcoes.odbc.isEmpty()) {
-        try {
-            db_ = kaldo::openDatabase(opcoes.pasta, false, DeploymentSettings::load().busyTimeoutMs);
-            kaldo::startSession(db_.get(), opcoes.usuario, opcoes.empresa);
-        } catch (const data::DatabaseError& e) {
-            throw Falha(QStringLiteral("não foi possível abrir o banco de dados em '%1': %2").arg(opcoes.pasta, e.message()), Erro);
-        }
-        conexao_.setDatabaseName(data::DefaultAlias);
-        conexao_.attachHandle(db_.get());
-        return;
-    }
-
-    // The connection text may hold a password: it is not repeated here.
+    host_interface::OwnSession sessao;
+    sessao.engine = opcoes.odbc.isEmpty() ? DeploymentSettings::Engine::Sqlite : DeploymentSettings::Engine::Odbc;
+    sessao.serverName = opcoes.odbc.isEmpty() ? opcoes.pasta : opcoes.odbc;
+    sessao.user = opcoes.usuario;
+    sessao.company = opcoes.empresa;
+    conexao_.setDatabaseName(data::DefaultAlias);
     try {
-        const DeploymentSettings site = DeploymentSettings::load();
-        link_ = data::odbc::connect(opcoes.odbc, site.userName, site.password);
-        conexao_.setDatabaseName(data::DefaultAlias);
-        conexao_.attachOdbcHandle(link_.connection());
-        if (conexao_.dialect() == data::Dialect::Sqlite) {
-            kaldo::prepareOdbcSession(link_.connection(), opcoes.usuario, opcoes.empresa);
-        } else {
-            // The login's user is the session's; formats and company as the
-            // data module's after-connect handler sets them.
-            data::execStatement(data::Statement::load(QStringLiteral("host_interface/SetNlsParameters")));
-            data::execStatement(data::Statement::load(QStringLiteral("host_interface/SetEmpresa")), [&](data::Query& q) {
-                q.paramByName(QStringLiteral("empresa")).setAsFloat(double(opcoes.empresa));
-            });
-        }
+        host_interface::openOwnSession(conexao_, sessao);
     } catch (const data::DatabaseError& e) {
+        // The connection text may hold a password: it is not repeated here.
+        if (opcoes.odbc.isEmpty())
+            throw Falha(QStringLiteral("não foi possível abrir o banco de dados em '%1': %2").arg(opcoes.pasta, e.message()), Erro);
         throw Falha(QStringLiteral("não foi possível abrir o banco de dados por ODBC: %1").arg(e.message()), Erro);
     }
 }

@@ -3,8 +3,6 @@
 // an ODBC connection (a data source name or a full connection string), on
 // the one connection the statements reach through their alias.
 #include "platform/data/Connection.h"
-#include "platform/data/Odbc.h"
-#include "platform/data/Sqlite.h"
 #include "tools/abt050_report/RelatorioPdf.h"
 
 namespace abt050_report {
@@ -17,9 +15,7 @@ public:
     Sessao& operator=(const Sessao&) = delete;
 
 private:
-    // Declared before the connection, which lets go of them first.
-    data::sqlite::DatabasePtr db_;
-    data::odbc::Link link_;
+    // Logged in by itself, through the data module's login and steps.
     data::Connection conexao_;
 };
 
