@@ -5,7 +5,7 @@ select case when exists (select 1 from kaldo.mensagem_erro m where instr(:1, m.f
             then (select m.mensagem
                     from kaldo.mensagem_erro m
                    where instr(:1, m.fragmento) > 0
-                   order by m.ordem, m.rowid
+                   order by m.ordem nulls last, m.rowid
                    limit 1)
             else :1
        end mensagem

@@ -9,6 +9,9 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <QLocale>
+
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -79,7 +82,26 @@ void bindParams(SQLHSTMT st, Dialect dialect, const QStringList& names, const st
             b.text = v.toString();
         }
 
-        switch (type) {
+        // Oracle compares a binary double with a NUMBER column by converting
+        // the column, which keeps its index out; an exact decimal does not.
+        const bool exact = dialect == Dialect::Oracle && !null
+            && (type == ParamType::Integer || (type == ParamType::Float && std::isfinite(v.toDouble())));
+        if (exact) {
+            b.bytes = type == ParamType::Integer
+                ? QByteArray::number(v.toLongLong())
+                : QLocale::c().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest).toLatin1();
+            const qsizetype point = b.bytes.indexOf('.');
+            digits = point < 0 ? 0 : SQLSMALLINT(b.bytes.size() - point - 1);
+            const qsizetype sign = b.bytes.startsWith('-') ? 1 : 0;
+            size = SQLULEN(qMax<qsizetype>(b.bytes.size() - sign - (point < 0 ? 0 : 1), 1));
+            cType = SQL_C_CHAR;
+            sqlType = SQL_DECIMAL;
+            value = b.bytes.data();
+            length = SQLLEN(b.bytes.size());
+            b.indicator = length;
+        }
+
+        if (!exact) switch (type) {
         case ParamType::Float:
             b.number = v.toDouble();
             cType = SQL_C_DOUBLE;

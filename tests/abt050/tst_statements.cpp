@@ -1,10 +1,12 @@
 // The ABT050 statements on small fixtures: the analytic statement's three
-// branches, the company list and the totals.
+// branches, the company list and the totals; and the analytic statement's
+// rewrite against a plain transcription of its Oracle text (plain/).
 #include "KaldoFixture.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
+#include <QFile>
 #include <QtTest>
 #include <memory>
 
@@ -15,6 +17,42 @@ const char* const Base =
     "INSERT INTO kaldo_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz'), (2, 'Filial');";
 
 QString day(int d) { return QDate(2026, 3, d).toString(Qt::ISODate); }
+
+// Data full of what the rewrite must not get wrong: unknown totals,
+// percentages and names, owners missing or unknown, orders cancelled,
+// pending, without a state, open and settled, titles shared by two payments,
+// days with null amounts, a day with an order and nothing due, two companies.
+const char* const Mixed = R"(
+INSERT INTO kaldo_ven.entidade (id_entidade, nome) VALUES (1003, 'Édson'), (1004, '');
+INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, valor_faturado, caixa_disponivel) VALUES
+  (1, '2026-03-01', NULL, NULL, NULL, NULL), (1, '2026-03-02', 1000, 300, NULL, 700),
+  (1, '2026-03-03', 100, 0, 230, NULL), (1, '2026-03-04', NULL, 0, 0, 5),
+  (1, '2026-03-05', 10, 0, 0, 10), (1, '2026-03-06', 0, 50, 50, 0), (1, '2026-03-07', 1, NULL, 0, 1),
+  (2, '2026-03-01', 5, 70, 0, 5), (2, '2026-03-02', 5, 0, 0, 5);
+INSERT INTO kaldo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_entidade_proprietario, situacao, valor_total, data_abate) VALUES
+  (11, 1, 1001, 'AB', NULL, '2026-02-20'), (12, 1, 1002, 'AB', 1000, NULL), (13, 1, 9999, 'AB', 500, '2026-02-21'),
+  (14, 1, NULL, 'AB', 500, '2026-02-21'), (15, 1, 1001, 'CA', 500, '2026-02-21'), (16, 1, 1001, 'PE', 500, '2026-02-21'),
+  (17, 1, 1001, NULL, 500, '2026-02-21'), (18, 1, 1003, 'FE', 900, '2026-02-22'), (19, 1, 1004, 'AB', 400, '2026-02-23'),
+  (20, 2, 1001, 'AB', 700, '2026-02-24'), (21, 1, 1003, 'FE', 100, '2026-02-25');
+INSERT INTO kaldo_pec.forma_pagamento_ordem_compra (id_ordem_compra_gado, data, valor_parcela, porcentagem) VALUES
+  (11, '2026-03-01', 0, 50), (11, '2026-03-02', NULL, NULL), (12, '2026-03-01', NULL, NULL), (12, '2026-03-02', 300, NULL),
+  (12, '2026-03-02', 0, 20), (12, '2026-03-07', 0, 10), (13, '2026-03-02', 500, NULL), (14, '2026-03-02', 500, NULL),
+  (15, '2026-03-02', 500, NULL), (16, '2026-03-02', 500, NULL), (17, '2026-03-02', 500, NULL), (19, '2026-03-06', 0, NULL),
+  (19, '2026-03-06', 50, NULL), (20, '2026-03-01', 70, NULL), (21, '2026-03-05', 100, NULL), (12, '2026-03-31', 5, NULL);
+INSERT INTO kaldo_pec.acerto (id_acerto, id_ordem_compra_gado, encerrado) VALUES (80, 18, 1), (81, 19, 0), (82, 21, 1), (83, 18, 1);
+INSERT INTO kaldo_fin.titulo_pagar (sequencial_titulo_pagar, data_vencimento, valor_aberto) VALUES
+  (501, '2026-03-03', 150), (502, '2026-03-03', NULL), (503, '2026-03-03', 80), (504, '2026-03-03', 40),
+  (505, '2026-03-06', 50), (506, '2026-03-09', 10);
+INSERT INTO kaldo_pec.acerto_forma_pagamento (id_acerto, sequencial_titulo_pagar, situacao_pagamento, data) VALUES
+  (80, 501, 'C', NULL), (80, 502, 'C', NULL), (80, 503, 'C', NULL), (83, 503, 'C', NULL), (80, 504, 'A', NULL),
+  (82, 505, 'C', NULL), (80, 506, 'C', NULL), (81, NULL, 'C', NULL);
+)";
+
+QString readSource(const QString& relative)
+{
+    QFile f(QStringLiteral(ABT050_SOURCE_DIR "/") + relative);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 } // namespace
 
 class TestStatements : public QObject {
@@ -102,6 +140,14 @@ private slots:
             << QStringList{"02/03/2026       SEG|0|-|02/03/2026|300|0|-|Pecuarista: 1001 - João da Silva"};
         QTest::newRow("installment by percentage")
             << bought + order.arg(1).arg("AB") + installment.arg(day(3)).arg("NULL").arg(25) << QStringList{ownerRow.arg(250)};
+        QTest::newRow("an open order of unknown total counts 0")
+            << bought
+                   + QStringLiteral("INSERT INTO kaldo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_entidade_proprietario, situacao, valor_total, data_abate) "
+                                    "VALUES (7, 1, 1001, 'AB', NULL, '2026-02-27');")
+                   + installment.arg(day(3)).arg("NULL").arg(25)
+            << QStringList{ownerRow.arg(0)};
+        QTest::newRow("an installment of unknown percentage counts 0")
+            << bought + order.arg(1).arg("AB") + installment.arg(day(3)).arg(0).arg("NULL") << QStringList{ownerRow.arg(0)};
         QTest::newRow("installment of value 0 by percentage")
             << bought + order.arg(1).arg("AB") + installment.arg(day(3)).arg(0).arg(25) << QStringList{ownerRow.arg(250)};
         QTest::newRow("two installments of one order on one day")
@@ -154,6 +200,89 @@ private slots:
         QFETCH(QStringList, rows);
         fx->exec(setup);
         QCOMPARE(analitico(1, 2, 8), rows);
+    }
+
+    // The rewrite gives the rows of the Oracle text written out plainly,
+    // value for value, whatever order they come in.
+    void sameRowsAsTheOracleText_data()
+    {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("the month") << 1 << 1 << 31;
+        QTest::newRow("the other company") << 2 << 1 << 31;
+        QTest::newRow("one day of nulls") << 1 << 1 << 1;
+        QTest::newRow("one day of titles") << 1 << 3 << 3;
+        QTest::newRow("one day, an order and nothing due") << 1 << 7 << 7;
+        QTest::newRow("a company without days") << 3 << 1 << 31;
+        QTest::newRow("a period the wrong way round") << 1 << 31 << 1;
+    }
+
+    void sameRowsAsTheOracleText()
+    {
+        QFETCH(int, empresa);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        fx->exec(QString::fromUtf8(Mixed));
+        const QString plain = readSource(QStringLiteral("tests/abt050/plain/Q_Analitico.sql"));
+        QVERIFY(!plain.isEmpty());
+
+        auto rowsOf = [&](const data::Statement& statement) {
+            data::Query q;
+            q.setStatement(statement);
+            q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
+            q.paramByName(QStringLiteral("data_inicial")).setAsDate(QDate(2026, 3, from));
+            q.paramByName(QStringLiteral("data_final")).setAsDate(QDate(2026, 3, to));
+            q.open();
+            QStringList rows;
+            for (q.first(); !q.eof(); q.next()) {
+                QStringList cells;
+                for (int c = 0; c < q.fieldCount(); ++c) {
+                    const data::Field& f = q.field(c);
+                    const QVariant v = f.value();
+                    if (f.isNull())
+                        cells << QStringLiteral("NULL");
+                    else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                        cells << QString::number(v.toDouble(), 'f', 6);
+                    else
+                        cells << v.toString();
+                }
+                rows << cells.join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        data::Statement transcription;
+        transcription.oracle = transcription.sqlite = plain;
+        QStringList expected = rowsOf(transcription);
+        QStringList got = rowsOf(data::Statement::load(QStringLiteral("abt050/Q_Analitico")));
+        expected.sort();
+        got.sort();
+        QCOMPARE(got, expected);
+    }
+
+    // Oracle puts a null last in an ascending sort: a day's own row (no
+    // order) after its orders, and the days in order.
+    void analiticoSortsNullOrderLast()
+    {
+        fx->exec(QString::fromUtf8(Mixed));
+        data::Query q;
+        q.setStatement(data::Statement::load(QStringLiteral("abt050/Q_Analitico")));
+        q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(1);
+        q.paramByName(QStringLiteral("data_inicial")).setAsDate(QDate(2026, 3, 1));
+        q.paramByName(QStringLiteral("data_final")).setAsDate(QDate(2026, 3, 31));
+        q.open();
+        QStringList day7;
+        QDate last;
+        for (q.first(); !q.eof(); q.next()) {
+            const QDate d = q.fieldByName(QStringLiteral("data_parcela")).asDateTime().date();
+            QVERIFY2(!last.isValid() || last <= d, qPrintable(d.toString(Qt::ISODate)));
+            last = d;
+            if (d == QDate(2026, 3, 7)) {
+                const data::Field& owner = q.fieldByName(QStringLiteral("pecuarista"));
+                day7 << (owner.isNull() ? QStringLiteral("-") : owner.asString());
+            }
+        }
+        QCOMPARE(day7, (QStringList{QStringLiteral("Pecuarista: 1002 - "), QStringLiteral("-")}));
     }
 
     void analiticoColumns()

@@ -6,6 +6,7 @@
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "controls/DBGrid.h"
+#include "errors/MensagemErro.h"
 #include "errors/U_Erro.h"
 #include "module/Library.h"
 #include "host_interface/U_Datamodule_Library.h"
@@ -165,6 +166,13 @@ private slots:
         QTest::newRow("null text: empty memo") << "erro sem texto" << "" << "";
         QTest::newRow("several lines") << "erro de duas linhas" << "Primeira linha.\nSegunda linha."
                                        << "Primeira linha.\r\nSegunda linha.\r\n";
+        const QString longo = QString(2500, QChar(0xE7)) + QStringLiteral(" fim");
+        QTest::newRow("a long text matched nowhere: shown whole") << longo << longo << longo + "\r\n";
+        QTest::newRow("a long text: the database's text")
+            << QStringLiteral("UNIQUE constraint failed ") + longo << "Registro já cadastrado." << "Registro já cadastrado.\r\n";
+        // The lookup sees the first 4,000 bytes, as Oracle's SQL takes them.
+        const QString adiante = QString(4001, QLatin1Char('a')) + QStringLiteral(" UNIQUE constraint failed");
+        QTest::newRow("a fragment past 4,000 bytes is not seen") << adiante << adiante << adiante + "\r\n";
         QTest::newRow("marker in lower case: ordinary path")
             << "ORA-20001: ctb_online" << "Minúsculas não são o marcador." << "Minúsculas não são o marcador.\r\n";
     }
@@ -192,6 +200,28 @@ private slots:
         QVERIFY(windows.isEmpty());
         QVERIFY(!ran(QStringLiteral("inconsistencia_contabilizacao")));
         QCOMPARE(count(QStringLiteral("kaldo_fis.inconsistencia_pendente")), 1);
+    }
+
+    void cutAtACharactersBoundary_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("cortado");
+        const QString a3998(3998, QLatin1Char('a'));
+        QTest::newRow("short") << "ação" << "ação";
+        QTest::newRow("exactly the limit") << a3998 + "é" << a3998 + "é";
+        QTest::newRow("one byte over") << a3998 + "aa" + "b" << a3998 + "aa";
+        QTest::newRow("two-byte character across the limit") << a3998 + "aé" << a3998 + "a";
+        QTest::newRow("four-byte character across the limit") << a3998 + "\U0001F404" << a3998;
+        QTest::newRow("three-byte character across the limit") << a3998 + "a€" << a3998 + "a";
+    }
+
+    void cutAtACharactersBoundary()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, cortado);
+        const QString got = errors::cortarEmBytes(texto);
+        QCOMPARE(got, cortado);
+        QVERIFY(got.toUtf8().size() <= errors::LimiteTextoBanco);
     }
 
     void okAndEnterCloseEscDoesNot()

@@ -9,7 +9,16 @@
 --   are inner joins here.
 -- * The same rows as the Oracle text's three branches and outer grouping, built
 --   the cheap way round: each branch is reduced to narrow rows first, and the
---   day's row, the owner and the texts are joined to those only.
+--   day's row, the owner and the texts are joined to those only. An unknown
+--   installment (no total or no percentage) still sums to 0, as nvl(sum()) has it.
+-- * What the rewrite takes from the data, each held by the schema:
+--   - one day row per company and date (unique index ux_alcada_empresa_data),
+--     so grouping by date stands for grouping by the day's columns;
+--   - an order has one company, owner and slaughter date (its primary key), so
+--     grouping by order stands for grouping by those;
+--   - an order is either open (no closed settlement: bought) or settled (a
+--     closed settlement: invoiced), never both in one run, as the two branches'
+--     conditions on acerto.encerrado say.
 with
 -- Bought: the installments of the company's open orders, one narrow row per
 -- day and order, read through the installments' own date index.
@@ -89,8 +98,8 @@ select x.id_alcada_compra_diaria
        else null
        end  ordem_compra_gado
      , x.data data_parcela
-     , sum(x.parcela_comprado) parcela_comprado
-     , sum(x.parcela_faturado) parcela_faturado
+     , coalesce(sum(x.parcela_comprado),0) parcela_comprado
+     , coalesce(sum(x.parcela_faturado),0) parcela_faturado
      , case when x.total_pagar > 0 then 'Abate: '||coalesce(strftime('%d/%m/%Y', x.data_abate), '')
        else null
        end  abate
@@ -121,5 +130,6 @@ select a.id_alcada_compra_diaria, a.codigo_empresa, a.data, a.data_alcada, a.cai
 ) x
 group by x.data, x.id_ordem_compra_gado
 -- Rows of one day come in any order; sorting by the order keeps runs
--- repeatable.
-order by x.data, x.id_ordem_compra_gado
+-- repeatable. The day without an order comes last, where Oracle puts a null
+-- in an ascending sort.
+order by x.data, x.id_ordem_compra_gado nulls last
