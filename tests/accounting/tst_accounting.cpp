@@ -110,6 +110,23 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Inconsistências Contábeis"));
     }
 
+    // Oracle sorts a null last: an inconsistency without a date or a kind
+    // comes after the dated ones, not before.
+    void nullDateAndKindLast()
+    {
+        start(7);
+        fx->run(QStringLiteral("INSERT INTO kaldo_fis.inconsistencia_contabilizacao VALUES (7, NULL, 'K1', 'A', 'NF 10', 'sem data')"));
+        fx->run(QStringLiteral("INSERT INTO kaldo_fis.inconsistencia_contabilizacao VALUES (7, '2026-03-01', 'K1', NULL, 'NF 10', 'sem espécie')"));
+        inconsistencia(7, QStringLiteral("2026-03-01"), QStringLiteral("B"), QStringLiteral("B"));
+        inconsistencia(7, QStringLiteral("2026-02-01"), QStringLiteral("Z"), QStringLiteral("fevereiro"));
+        Janela w = create();
+        QAbstractItemModel* m = w->cxGrid1->model();
+        QStringList order;
+        for (int r = 0; r < m->rowCount(); ++r)
+            order << m->index(r, 5).data().toString();
+        QCOMPARE(order, (QStringList{"fevereiro", "B", "sem espécie", "sem data"}));
+    }
+
     void footerCountsWithThousands_data()
     {
         QTest::addColumn<int>("rows");

@@ -38,7 +38,7 @@ class TestHostInterface : public QObject {
         for (const QString& r : rows) {
             const QStringList p = r.split(QLatin1Char('|'));
             fx->run(QStringLiteral("INSERT INTO kaldo.kaldo_session (name, c_value, n_value) VALUES (?1, ?2, ?3)"),
-                    {p[0], p[1], p[2].toInt()});
+                    {p[0], p[1], p[2] == QLatin1String("NULL") ? QVariant() : QVariant(p[2].toInt())});
         }
     }
 
@@ -91,6 +91,8 @@ private slots:
         QTest::newRow("no language line") << Rows{"*BDE*USER NAME|ANA|1"} << QStringList{"USER NAME=ANA"} << 1 << QStringList{};
         QTest::newRow("same name twice, in n_value order") << Rows{"*BDE*X|b|2", "*BDE*X|a|1"}
                                                            << QStringList{"X=a", "X=b"} << 1 << QStringList{};
+        QTest::newRow("a null n_value last, as Oracle sorts it") << Rows{"*BDE*X|c|NULL", "*BDE*X|b|2", "*BDE*X|a|1"}
+                                                                 << QStringList{"X=a", "X=b", "X=c"} << 1 << QStringList{};
         QTest::newRow("marker removed everywhere") << Rows{"*BDE*A*BDE*B|v|1"} << QStringList{"AB=v"} << 1 << QStringList{};
         QTest::newRow("lower-case marker is the host's own") << Rows{"*bde*LANGUAGE|3|1"} << QStringList{} << 1
                                                              << QStringList{"*bde*LANGUAGE"};
