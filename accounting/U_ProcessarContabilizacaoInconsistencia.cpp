@@ -5,6 +5,7 @@
 #include "controls/Glyphs.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/app/Dispatcher.h"
+#include "platform/app/ModuleApplication.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -100,3 +102,25 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
 {
     relatorio_->preencher({sEmpresaContabil, sPeriodoContabil});
 }
+
+namespace accounting {
+
+void listarInconsistencias()
+{
+    // The window goes through the queue on every way out, a failure too.
+    const auto liberar = qScopeGuard([] {
+        if (F_ProcessarContabilizacaoInconsistencia) {
+            app::ModuleApplication::releaseLater(F_ProcessarContabilizacaoInconsistencia);
+            F_ProcessarContabilizacaoInconsistencia = nullptr;
+        }
+    });
+    F_ProcessarContabilizacaoInconsistencia = dialogs::TF_Single_Form5::Create<TF_ProcessarContabilizacaoInconsistencia>();
+    app::ModuleApplication::instance().adopt(F_ProcessarContabilizacaoInconsistencia);
+    data::Query* q = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+    q->close();
+    q->open();
+    if (!q->isEmpty())
+        F_ProcessarContabilizacaoInconsistencia->exec();
+}
+
+} // namespace accounting

@@ -51,3 +51,12 @@ private:
 
 // The window while the error handler holds it.
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;
+
+namespace accounting {
+
+// For an error of the accounting integration: F_ProcessarContabilizacaoInconsistencia
+// made, shown when there is something to list, and released through the
+// queue on every way out. The module hands it to the error dialog.
+void listarInconsistencias();
+
+} // namespace accounting

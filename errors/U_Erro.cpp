@@ -1,6 +1,5 @@
 #include "errors/U_Erro.h"
 
-#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "errors/MensagemErro.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
@@ -137,24 +136,13 @@ void TF_Erro::contabilizacao()
     executar(QStringLiteral("errors/GravaInconsistencia"));
     std::exception_ptr falha;
     try {
-        auto& application = app::ModuleApplication::instance();
-        F_ProcessarContabilizacaoInconsistencia =
-            dialogs::TF_Single_Form5::Create<TF_ProcessarContabilizacaoInconsistencia>();
-        application.adopt(F_ProcessarContabilizacaoInconsistencia);
-        data::Query* q = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
-        q->close();
-        q->open();
-        if (!q->isEmpty())
-            F_ProcessarContabilizacaoInconsistencia->exec();
+        if (const auto& lista = errors::listaInconsistencias())
+            lista();
     } catch (...) {
         falha = std::current_exception();
     }
-    // Whatever happened: the window goes through the queue and the
-    // inconsistencies are cleared; then a failure goes on.
-    if (F_ProcessarContabilizacaoInconsistencia) {
-        app::ModuleApplication::releaseLater(F_ProcessarContabilizacaoInconsistencia);
-        F_ProcessarContabilizacaoInconsistencia = nullptr;
-    }
+    // Whatever happened: the inconsistencies are cleared; then a failure
+    // goes on.
     executar(QStringLiteral("errors/ZeraInconsistencia"));
     if (falha)
         std::rethrow_exception(falha);
@@ -254,6 +242,14 @@ void createErrorDialog()
 }
 
 void installTranslate() { app::ModuleApplication::instance().setOnException(&tratar); }
+
+ListaInconsistencias& listaInconsistencias()
+{
+    static ListaInconsistencias lista;
+    return lista;
+}
+
+void setListaInconsistencias(ListaInconsistencias lista) { listaInconsistencias() = std::move(lista); }
 
 void releaseErrorDialog()
 {

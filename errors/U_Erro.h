@@ -8,6 +8,7 @@
 // between errors.
 #include <QDialog>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -72,5 +73,14 @@ void createErrorDialog();
 void installTranslate();
 // LibExit: the variable is cleared, then the dialog destroyed.
 void releaseErrorDialog();
+
+// What lists the recorded accounting inconsistencies for a "CTB_ONLINE"
+// error, between their recording and their clearing: the system's window,
+// which sits above this dialog, so the module sets it at start-up. Unset,
+// the inconsistencies are recorded and cleared with nothing shown. What it
+// raises goes on after the clearing.
+using ListaInconsistencias = std::function<void()>;
+void setListaInconsistencias(ListaInconsistencias lista);
+ListaInconsistencias& listaInconsistencias();
 
 } // namespace errors

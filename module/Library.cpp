@@ -1,5 +1,6 @@
 #include "module/Library.h"
 
+#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "dialogs/C_PesquisaGlobal.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "errors/U_Erro.h"
@@ -82,6 +83,9 @@ void ensureStarted()
     create(F_PesquisaGlobal2, application);
     create(F_PesquisaGlobal5, application);
     errors::createErrorDialog();
+    // The error dialog lists accounting inconsistencies through the
+    // system's window, which sits above it.
+    errors::setListaInconsistencias(&accounting::listarInconsistencias);
     // 3. The data module; its creation handler runs at once.
     DataModule_Library = new TDataModule_Library(application.owner());
     // 4.
@@ -141,6 +145,7 @@ void LibExit()
     // The module-wide dialogs, then the data module, in their start-up order.
     releaseSearchDialogs();
     errors::releaseErrorDialog();
+    errors::setListaInconsistencias({});
     release(DataModule_Library);
     g_started = false;
     // The toolkit's finalisation: the module's windows released through the
@@ -153,6 +158,7 @@ void unload()
 {
     releaseSearchDialogs();
     errors::releaseErrorDialog();
+    errors::setListaInconsistencias({});
     release(DataModule_Library);
     webservices::releaseAll();
     app::ModuleApplication::shutdown();
