@@ -392,7 +392,7 @@ int main(int argc, char** argv)
         r.abrir(r.Q_Analitico, f);
         if (readAll(*r.Q_Analitico) != bareRows || bareRows == 0)
             fail(QStringLiteral("no analytic rows, or the two sides disagree, for company %1 in %2").arg(empresa).arg(ano));
-        r.abrir(r.Q_TotalGeral, f);
+        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f);
         const std::shared_ptr<const rpt::Document> doc = report.generate();
         std::fprintf(stderr, "bench-abt050: company %d, %d: %d analytic rows, %d pages\n", empresa, ano, bareRows,
                      doc->pageCount());
@@ -417,9 +417,7 @@ int main(int argc, char** argv)
                 bench::barePdf(*doc, bareFile);
             }));
             pdf.ours = std::min(pdf.ours, timed([&] {
-                r.abrir(r.Q_TotalGeral, f);
-                r.abrir(r.Q_Analitico, f);
-                report.print();
+                r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f).relatorio->print();
             }));
         }
         sql.line("abt050_analitico_sql");
@@ -429,8 +427,7 @@ int main(int argc, char** argv)
 
         // The long report: ten years in one run.
         const Filtro dez{double(empresa), QDate(ano - 9, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA")};
-        r.abrir(r.Q_TotalGeral, dez);
-        r.abrir(r.Q_Analitico, dez);
+        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez);
         const std::shared_ptr<const rpt::Document> longDoc = report.generate();
         Best longPdf;
         for (int i = 0; i < std::min(runs, 3); ++i) {
@@ -440,9 +437,7 @@ int main(int argc, char** argv)
                 bench::barePdf(*longDoc, bareFile);
             }));
             longPdf.ours = std::min(longPdf.ours, timed([&] {
-                r.abrir(r.Q_TotalGeral, dez);
-                r.abrir(r.Q_Analitico, dez);
-                report.print();
+                r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez).relatorio->print();
             }));
         }
         const qint64 oursSize = QFile(oursFile).size();

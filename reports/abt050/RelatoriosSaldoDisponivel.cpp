@@ -1,6 +1,5 @@
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
-#include "host_interface/SessionHelpers.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
@@ -206,20 +205,28 @@ rpt::Label& pageFooter(rpt::Report& r, const QStringList& names)
 
 } // namespace
 
-RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent) : QObject(parent)
+const QString RelatoriosSaldoDisponivel::DataInicialMaior =
+    QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final");
+const QString RelatoriosSaldoDisponivel::SemDados = QStringLiteral("Não há dados para a Impressão do Relatório! ");
+
+RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent, Formas formas) : QObject(parent)
 {
-    auto query = [this](const char* name) {
-        auto* q = new data::Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        q->setStatement(data::Statement::load(QStringLiteral("abt050/") + QString::fromLatin1(name)));
-        return q;
-    };
-    Q_TotalGeral = query("Q_TotalGeral");
-    Q_Sintetico = query("Q_Sintetico");
-    Q_Analitico = query("Q_Analitico");
-    ppDBPipeline1.setQuery(Q_Sintetico);
-    ppDBPipeline2.setQuery(Q_Analitico);
+    Q_TotalGeral = new data::Query(this);
+    Q_TotalGeral->setObjectName(QStringLiteral("Q_TotalGeral"));
+    Q_TotalGeral->setStatement(data::Statement::load(QStringLiteral("abt050/Q_TotalGeral")));
     ppDBPipelineTotalGeral.setQuery(Q_TotalGeral);
+    if (formas & SoSintetico)
+        criarSintetico();
+    if (formas & SoAnalitico)
+        criarAnalitico();
+}
+
+void RelatoriosSaldoDisponivel::criarSintetico()
+{
+    Q_Sintetico = new data::Query(this);
+    Q_Sintetico->setObjectName(QStringLiteral("Q_Sintetico"));
+    Q_Sintetico->setStatement(data::Statement::load(QStringLiteral("abt050/Q_Sintetico")));
+    ppDBPipeline1.setQuery(Q_Sintetico);
 
     // Synthetic report.
     Relatorio = new rpt::Report(this);
@@ -238,6 +245,14 @@ RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent) : QObject(
     textosSintetico_.usuario = &pageFooter(*Relatorio, {"ppLine2", "ppLabel2", "ppNomeUsuario", "ppLabel3",
                                                         "ppSystemVariable2", "ppLabel4", "ppSystemVariable3"});
     Relatorio->setBeforePrint([this] { RelatorioBeforePrint(); });
+}
+
+void RelatoriosSaldoDisponivel::criarAnalitico()
+{
+    Q_Analitico = new data::Query(this);
+    Q_Analitico->setObjectName(QStringLiteral("Q_Analitico"));
+    Q_Analitico->setStatement(data::Statement::load(QStringLiteral("abt050/Q_Analitico")));
+    ppDBPipeline2.setQuery(Q_Analitico);
 
     // Analytic report: a shaded line a day, what falls due below it.
     RelatorioAnalitico = new rpt::Report(this);
@@ -282,6 +297,26 @@ RelatoriosSaldoDisponivel::RelatoriosSaldoDisponivel(QObject* parent) : QObject(
 
 RelatoriosSaldoDisponivel::~RelatoriosSaldoDisponivel() = default;
 
+void RelatoriosSaldoDisponivel::conferirPeriodo(const QDate& inicial, const QDate& final_)
+{
+    if (inicial > final_)
+        throw PeriodoInvertido();
+}
+
+RelatoriosSaldoDisponivel::Execucao RelatoriosSaldoDisponivel::executar(
+    Forma forma, const Filtro& filtro, const std::function<void(data::Query&)>& antesDeAbrir)
+{
+    conferirPeriodo(filtro.dataInicial, filtro.dataFinal);
+    const Execucao e = forma == Forma::Sintetico ? Execucao{Q_Sintetico, Relatorio} : Execucao{Q_Analitico, RelatorioAnalitico};
+    Q_ASSERT_X(e.consulta, "RelatoriosSaldoDisponivel::executar", "form not built");
+    for (data::Query* q : {Q_TotalGeral, e.consulta}) {
+        if (antesDeAbrir)
+            antesDeAbrir(*q);
+        abrir(q, filtro);
+    }
+    return e;
+}
+
 void RelatoriosSaldoDisponivel::abrir(data::Query* query, const Filtro& filtro)
 {
     filtro_ = filtro;
@@ -294,14 +329,10 @@ void RelatoriosSaldoDisponivel::abrir(data::Query* query, const Filtro& filtro)
 
 void RelatoriosSaldoDisponivel::preencher(const Textos& textos)
 {
-    textos.usuario->setCaption(QStringLiteral("Usuário: ") + UsuarioBanco());
-    // The logo is asked for once per report in the object's life, whether
-    // or not that attempt gives one.
-    rpt::Image& image = *textos.logotipo;
-    if (image.visible() && image.tag() == 0) {
-        image.setTag(1);
-        image.setPictureData(ArquivoLogotipoEmpresa());   // a JPEG goes into a PDF as it is
-    }
+    textos.usuario->setCaption(QStringLiteral("Usuário: ") + filtro_.usuario);
+    // A JPEG goes into a PDF as it is.
+    if (textos.logotipo->visible())
+        textos.logotipo->setPictureData(filtro_.logotipo);
     textos.empresa->setCaption(filtro_.textoEmpresa);
     const QString formato = core::shortDateFormat();
     textos.periodo->setCaption(filtro_.dataInicial.toString(formato) + QStringLiteral(" à ")

@@ -1,15 +1,19 @@
 #pragma once
 // The two ABT050 report definitions, the queries that feed them and their
-// before-print texts. The window and the command-line output share this one
-// object, so both print the same figures in the same layout. The caller
-// hands the filter in (with the company text only it knows) when it opens
-// the queries; before printing, the definitions fill their own labels and
-// ask the session for the user and the logo. Nothing calls back.
+// before-print texts, and the one run of a filter and a form (executar).
+// The window, abt050-report and the benchmark share this object, so all
+// print the same figures in the same layout. The caller hands the filter
+// in, with what only it knows: the company as its list shows it, the
+// session's user and the company's logo; before printing, the definitions
+// fill their own labels from it. Nothing calls back.
+#include "platform/core/Errors.h"
 #include "report_framework/QueryPipeline.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace data { class Query; }
 namespace rpt { class Report; class Label; class Image; }
@@ -23,10 +27,48 @@ public:
         QDate dataFinal;
         // The company as the company list shows it.
         QString textoEmpresa;
+        // The session's user and the company's logo (an image file's bytes;
+        // empty: none), printed in the header and footer.
+        QString usuario;
+        QByteArray logotipo;
     };
 
-    explicit RelatoriosSaldoDisponivel(QObject* parent = nullptr);
+    // Synthetic: one line a day; analytic: each day with what falls due.
+    enum class Forma { Sintetico, Analitico };
+    enum Formas { SoSintetico = 1, SoAnalitico = 2, Ambas = 3 };
+
+    // The window's messages of a run, shared by every caller.
+    static const QString DataInicialMaior;
+    static const QString SemDados;
+
+    // A period whose first day comes after its last (DataInicialMaior).
+    class PeriodoInvertido : public core::Error {
+    public:
+        PeriodoInvertido() : core::Error(DataInicialMaior) {}
+    };
+
+    // The run's first check, for a caller that must know it before it
+    // gathers the rest of the filter: throws PeriodoInvertido.
+    static void conferirPeriodo(const QDate& inicial, const QDate& final_);
+
+    // Builds the definitions of the forms asked for (the window offers both;
+    // a run of one form needs only its own); the other form's query and
+    // report stay null.
+    explicit RelatoriosSaldoDisponivel(QObject* parent = nullptr, Formas formas = Ambas);
     ~RelatoriosSaldoDisponivel() override;
+
+    // What a run generates: the form's query (open) and report.
+    struct Execucao {
+        data::Query* consulta = nullptr;
+        rpt::Report* relatorio = nullptr;
+    };
+    // One run of a filter and a form: the period checked (PeriodoInvertido),
+    // the totals and the form's query opened, each handed to `antesDeAbrir`
+    // first (progress, cancel), and the form's report returned. Whether an
+    // empty query may go on is the caller's (view and print refuse it with
+    // SemDados, export does not).
+    Execucao executar(Forma forma, const Filtro& filtro,
+                      const std::function<void(data::Query&)>& antesDeAbrir = {});
 
     data::Query* Q_TotalGeral = nullptr;
     data::Query* Q_Sintetico = nullptr;
@@ -54,6 +96,8 @@ public:
     };
 
 private:
+    void criarSintetico();
+    void criarAnalitico();
     void preencher(const Textos& textos);
 
     Filtro filtro_;

@@ -97,26 +97,25 @@ void TF_RSaldoDisponivelVencimento::FormShow(QObject* sender)
 
 std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsultas()
 {
-    if (AdrockDateTimeEdit1->date() > AdrockDateTimeEdit2->date()) {
-        app::Messages::show(QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"),
-                            app::MsgType::Warning);
+    try {
+        RelatoriosSaldoDisponivel::conferirPeriodo(AdrockDateTimeEdit1->date(), AdrockDateTimeEdit2->date());
+        app::WaitCursor wait;
+        // The logo is asked for once in the window's life, whether or not
+        // that attempt gives one.
+        if (!logotipo_)
+            logotipo_ = ArquivoLogotipoEmpresa();
+        const RelatoriosSaldoDisponivel::Filtro filtro{DBLookupComboBox1->keyValue().toDouble(),
+                                                       AdrockDateTimeEdit1->date(), AdrockDateTimeEdit2->date(),
+                                                       DBLookupComboBox1->text(), UsuarioBanco(), *logotipo_};
+        const auto forma = rbSintetico->isChecked() ? RelatoriosSaldoDisponivel::Forma::Sintetico
+                                                    : RelatoriosSaldoDisponivel::Forma::Analitico;
+        report_framework::ProgressoRelatorio progresso(this);
+        const auto e = relatorios_->executar(forma, filtro, [&](data::Query& q) { progresso.acompanhar(&q); });
+        return {e.consulta, e.relatorio};
+    } catch (const RelatoriosSaldoDisponivel::PeriodoInvertido& e) {
+        app::Messages::show(e.message(), app::MsgType::Warning);
         core::Abort();
     }
-    const RelatoriosSaldoDisponivel::Filtro filtro{DBLookupComboBox1->keyValue().toDouble(), AdrockDateTimeEdit1->date(),
-                                                   AdrockDateTimeEdit2->date(), DBLookupComboBox1->text()};
-    RelatoriosSaldoDisponivel& r = *relatorios_;
-    const bool sintetico = rbSintetico->isChecked();
-    data::Query* query = sintetico ? r.Q_Sintetico : r.Q_Analitico;
-    rpt::Report* report = sintetico ? r.Relatorio : r.RelatorioAnalitico;
-    {
-        app::WaitCursor wait;
-        report_framework::ProgressoRelatorio progresso(this);
-        progresso.acompanhar(r.Q_TotalGeral);
-        progresso.acompanhar(query);
-        r.abrir(r.Q_TotalGeral, filtro);
-        r.abrir(query, filtro);
-    }
-    return {query, report};
 }
 
 void TF_RSaldoDisponivelVencimento::B_ExportarClick(QObject*)
@@ -133,7 +132,7 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
     TF_Print_Form5::B_VisualizaClick(sender);
     const auto [query, report] = abrirConsultas();
     if (query->isEmpty()) {
-        app::Messages::show(QStringLiteral("Não há dados para a Impressão do Relatório! "), app::MsgType::Information);
+        app::Messages::show(RelatoriosSaldoDisponivel::SemDados, app::MsgType::Information);
         core::Abort();
     }
     if (sender == static_cast<QObject*>(B_Imprime)) {

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QRadioButton;
@@ -50,6 +51,7 @@ private:
 
     std::unique_ptr<Ui::F_RSaldoDisponivelVencimento> ui;
     RelatoriosSaldoDisponivel* relatorios_ = nullptr;
+    std::optional<QByteArray> logotipo_;
 };
 
 // The window of the last call of the entry point.

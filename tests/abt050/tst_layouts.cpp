@@ -6,6 +6,7 @@
 #include "platform/data/Query.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Report.h"
+#include "host_interface/SessionHelpers.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
 #include <QFontMetricsF>
@@ -130,13 +131,18 @@ class TestLayouts : public QObject {
     std::unique_ptr<RelatoriosSaldoDisponivel> r;
     QTemporaryDir out;
 
+    // The filter as the window hands it over: the session's user and the
+    // company's logo with it.
+    static RelatoriosSaldoDisponivel::Filtro filtro(int from, int to, int month = 3)
+    {
+        return {1, QDate(2026, 3, from), QDate(2026, month, to), Empresa, UsuarioBanco(), ArquivoLogotipoEmpresa()};
+    }
+
     // Runs the report as the window does and writes it to a PDF.
     QString run(bool sintetico, int from, int to)
     {
-        const RelatoriosSaldoDisponivel::Filtro f{1, QDate(2026, 3, from), QDate(2026, 3, to), Empresa};
-        r->abrir(r->Q_TotalGeral, f);
-        r->abrir(sintetico ? r->Q_Sintetico : r->Q_Analitico, f);
-        rpt::Report* report = sintetico ? r->Relatorio : r->RelatorioAnalitico;
+        using Forma = RelatoriosSaldoDisponivel::Forma;
+        rpt::Report* report = r->executar(sintetico ? Forma::Sintetico : Forma::Analitico, filtro(from, to)).relatorio;
         const QString file = out.filePath(QStringLiteral("abt050.pdf"));
         report->setTextFileName(file);
         report->printTo(rpt::Report::PDFFile);
@@ -323,9 +329,7 @@ private slots:
             "WITH RECURSIVE dia(x) AS (SELECT '2026-03-01' UNION ALL SELECT date(x, '+1 day') FROM dia WHERE x < '2026-09-30') "
             "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, valor_faturado, caixa_disponivel) "
             "SELECT 1, x, 1000, 0, 0, 1000 FROM dia"));
-        const RelatoriosSaldoDisponivel::Filtro f{1, QDate(2026, 3, 1), QDate(2026, 9, 30), Empresa};
-        r->abrir(r->Q_TotalGeral, f);
-        r->abrir(r->Q_Analitico, f);
+        r->executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro(1, 30, 9));
         const QString file = out.filePath(QStringLiteral("pages.pdf"));
         r->RelatorioAnalitico->setTextFileName(file);
         r->RelatorioAnalitico->printTo(rpt::Report::PDFFile);

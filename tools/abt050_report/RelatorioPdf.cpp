@@ -27,10 +27,6 @@ namespace abt050_report {
 
 namespace {
 
-// The window's own texts.
-const QString DataInicialMaior = QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final");
-const QString SemDadosTexto = QStringLiteral("Não há dados para a Impressão do Relatório! ");
-
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
 [[noreturn]] void argumentoInvalido(const QString& texto) { throw Falha(texto, ErroArgumento); }
@@ -170,8 +166,11 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
             progresso(texto);
     };
     // As the window: the period is checked before anything is queried.
-    if (opcoes.dataInicial > opcoes.dataFinal)
-        throw Falha(DataInicialMaior, ErroArgumento);
+    try {
+        RelatoriosSaldoDisponivel::conferirPeriodo(opcoes.dataInicial, opcoes.dataFinal);
+    } catch (const RelatoriosSaldoDisponivel::PeriodoInvertido& e) {
+        throw Falha(e.message(), ErroArgumento);
+    }
 
     QElapsedTimer relogio;
     relogio.start();
@@ -179,7 +178,11 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     // its handle, then the handle is closed.
     const Sessao sessao(opcoes);
 
-    RelatoriosSaldoDisponivel relatorios;
+    using Forma = RelatoriosSaldoDisponivel::Forma;
+    const Forma forma = opcoes.sintetico ? Forma::Sintetico : Forma::Analitico;
+    // Only the chosen form's definitions and query.
+    RelatoriosSaldoDisponivel relatorios(nullptr, opcoes.sintetico ? RelatoriosSaldoDisponivel::SoSintetico
+                                                                   : RelatoriosSaldoDisponivel::SoAnalitico);
     const QString inicio = opcoes.dataInicial.toString(FormatoData);
     const QString fim = opcoes.dataFinal.toString(FormatoData);
 
@@ -188,9 +191,8 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
                  .arg(opcoes.empresa)
                  .arg(inicio, fim));
     const RelatoriosSaldoDisponivel::Filtro filtro{double(opcoes.empresa), opcoes.dataInicial, opcoes.dataFinal,
-                                                   textoDaEmpresa(opcoes.empresa)};
-    data::Query* query = opcoes.sintetico ? relatorios.Q_Sintetico : relatorios.Q_Analitico;
-    rpt::Report* report = opcoes.sintetico ? relatorios.Relatorio : relatorios.RelatorioAnalitico;
+                                                   textoDaEmpresa(opcoes.empresa), UsuarioBanco(),
+                                                   ArquivoLogotipoEmpresa()};
     // Rows read, then rows laid out and pages written, by tenths.
     int decimoAnterior = -1;
     const auto porDecimos = [&](const QString& etapa, int feito, int total) {
@@ -200,8 +202,11 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
             informar(QStringLiteral("%1: %2 de %3").arg(etapa).arg(feito).arg(total));
         }
     };
-    for (data::Query* q : {relatorios.Q_TotalGeral, query})
-        q->onProgress = [&](int) { return !interrompido(); };
+    const auto execucao = relatorios.executar(forma, filtro, [&](data::Query& q) {
+        q.onProgress = [&](int) { return !interrompido(); };
+    });
+    data::Query* query = execucao.consulta;
+    rpt::Report* report = execucao.relatorio;
     report->setProgress([&](const rpt::Report::Progress& p) {
         if (interrompido())
             throw core::Cancelled();
@@ -212,10 +217,8 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         if (p.done == p.total)
             decimoAnterior = -1;
     });
-    relatorios.abrir(relatorios.Q_TotalGeral, filtro);
-    relatorios.abrir(query, filtro);
     if (query->isEmpty())
-        throw Falha(SemDadosTexto, SemDados);
+        throw Falha(RelatoriosSaldoDisponivel::SemDados, SemDados);
     informar(QStringLiteral("%1 linhas lidas em %2 ms; gravando o relatório").arg(query->recordCount()).arg(relogio.elapsed()));
 
     // The workbook first: with a PDF as well it waits under a name of its own
