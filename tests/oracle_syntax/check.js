@@ -5,11 +5,16 @@
 //
 //   node check.js DIR...            every *.oracle.sql under DIR
 //   node check.js --expect LIST     each "file:line:column" of LIST must fail there
+
+// Node 18's optimiser takes ten seconds and a gigabyte over the grammar's
+// keyword switches (thousands of cases); leaving functions that large to the
+// interpreter costs nothing here. Set before the grammar is loaded.
+require('v8').setFlagsFromString('--max-optimized-bytecode-size=16384');
 const fs = require('fs');
 const path = require('path');
 const { ANTLRInputStream, BailErrorStrategy, CommonTokenStream, Token } = require('antlr4ts');
 const { PredictionMode } = require('antlr4ts/atn/PredictionMode');
-const { CaseChangingStream } = require('antlr4ts-sql');
+const { CaseChangingStream } = require('antlr4ts-sql/dist/src/models/CaseChangingStream');
 const { PlSqlLexer } = require('antlr4ts-sql/dist/src/grammar-output/plsql/PlSqlLexer');
 const { PlSqlParser } = require('antlr4ts-sql/dist/src/grammar-output/plsql/PlSqlParser');
 
@@ -33,9 +38,10 @@ function positionOf(text, offset) {
 }
 
 // Oracle's SET ROLE role [IDENTIFIED BY password] is not in the grammar. The
-// module keeps the text up to BY and appends the password itself, quoted
+// module keeps the text up to BY and appends the password itself
 // (host_interface/U_Datamodule_Library.cpp), so the text must be exactly these
-// words; the role is a plain (unquoted) Oracle identifier.
+// words; the role is a plain (unquoted) Oracle identifier. Any text that starts
+// with SET ROLE is held to this rule instead of the grammar.
 const ROLE_WORDS = [/^SET$/i, /^ROLE$/i, /^[A-Za-z][A-Za-z0-9_$#]*$/, /^IDENTIFIED$/i, /^BY$/i];
 
 function roleErrors(text) {
@@ -54,7 +60,7 @@ function roleErrors(text) {
 
 // rule: 'statement' (unit_statement, where parsing stops after one statement)
 // or 'script' (sql_script, statements up to the end of the text).
-// quick: SLL prediction, giving up at the first error.
+// quick: SLL prediction, giving up (null) at the first error.
 function parse(text, rule, quick) {
   const errors = [];
   const lexer = new PlSqlLexer(new UpperCaseStream(new ANTLRInputStream(text), true));
@@ -62,10 +68,8 @@ function parse(text, rule, quick) {
   const parser = new PlSqlParser(tokens);
   lexer.removeErrorListeners();
   lexer.addErrorListener({
-    syntaxError: (_r, _s, line, column) => {
-      const offset = text.split('\n').slice(0, line - 1).join('\n').length + (line > 1 ? 1 : 0) + column;
-      errors.push({ line, column: column + 1, message: `caractere inesperado: ${text.charAt(offset)}` });
-    },
+    syntaxError: (_r, _s, line, column) => errors.push(
+      { line, column: column + 1, message: `caractere inesperado: ${text.split('\n')[line - 1].charAt(column)}` }),
   });
   parser.removeErrorListeners();
   parser.addErrorListener({
@@ -81,9 +85,9 @@ function parse(text, rule, quick) {
   try {
     rule === 'script' ? parser.sql_script() : parser.unit_statement();
   } catch (e) {
-    if (!quick)
-      throw e;
-    errors.push({ line: 0, column: 0, message: 'desistiu' });
+    if (quick)
+      return null;
+    throw e;
   }
   return { errors, next: tokens.LT(1) };
 }
@@ -94,17 +98,18 @@ function parse(text, rule, quick) {
 // splits a.b.c in a condition into a.b and a call of .c. It does place an
 // error better, ending at the end of the text, so it reports the faults.
 function grammarErrors(text) {
-  const clean = (r) => r.errors.length === 0 && r.next.type === Token.EOF;
+  const clean = (r) => r !== null && r.errors.length === 0 && r.next.type === Token.EOF;
   if (clean(parse(text, 'statement', true)))
     return [];
   const statement = parse(text, 'statement', false);
   if (clean(statement))
     return [];
+  // The first error only: those after it come of the parser's recovery.
   const script = parse(text, 'script', false);
   if (script.errors.length > 0)
-    return script.errors;
+    return script.errors.slice(0, 1);
   if (statement.errors.length > 0)
-    return statement.errors;
+    return statement.errors.slice(0, 1);
   const next = statement.next;
   return [{ line: next.line, column: next.charPositionInLine + 1,
             message: `texto depois do fim do comando: ${quote(next.text)}` }];
@@ -115,13 +120,15 @@ function errorsOf(file) {
   return /^\s*SET\s+ROLE\b/i.test(text) ? roleErrors(text) : grammarErrors(text);
 }
 
+// Build trees inside the source tree (a CMakeCache.txt) hold copies; hidden
+// folders and npm's are not ours.
+const skipped = (dir, name) =>
+  name.startsWith('.') || name === 'node_modules' || fs.existsSync(path.join(dir, 'CMakeCache.txt'));
+
 function statementFiles(dir, found = []) {
-  // Build trees (a CMakeCache.txt) hold copies; hidden folders and npm's are not ours.
-  if (fs.existsSync(path.join(dir, 'CMakeCache.txt')))
-    return found;
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     const full = path.join(dir, entry.name);
-    if (entry.isDirectory() && !entry.name.startsWith('.') && entry.name !== 'node_modules')
+    if (entry.isDirectory() && !skipped(full, entry.name))
       statementFiles(full, found);
     else if (entry.isFile() && entry.name.endsWith('.oracle.sql'))
       found.push(full);
@@ -171,4 +178,8 @@ function checkExpected(list) {
 }
 
 const args = process.argv.slice(2);
+if (args.length === 0 || (args[0] === '--expect' && args.length !== 2)) {
+  console.log('uso: node check.js PASTA... | node check.js --expect LISTA');
+  process.exit(2);
+}
 process.exitCode = args[0] === '--expect' ? checkExpected(args[1]) : checkTree(args);
