@@ -10,9 +10,12 @@ packages=(
   libharfbuzz-dev libdeflate-dev
   clang libclang-rt-14-dev
   dpkg-dev file
+  nodejs npm
 )
 missing=()
 for p in "${packages[@]}"; do
+  # A Node.js from another source carries its own npm and conflicts with Debian's.
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
