@@ -487,6 +487,16 @@ void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<
 
 void execute(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params)
 {
+    // SQLite's ODBC driver takes one statement a text; the rendition's texts
+    // may hold several, which run in turn as the native engine runs them.
+    if (dialect == Dialect::Sqlite) {
+        const QStringList pieces = splitStatements(text);
+        if (pieces.size() > 1) {
+            for (const QString& piece : pieces)
+                execute(dbc, dialect, piece, params);
+            return;
+        }
+    }
     if (isBlankSql(text))
         return;
     const PositionalSql sql = toPositional(text, dialect == Dialect::Sqlite);

@@ -7,8 +7,9 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') 
 
 // Walks the text past literals, quoted identifiers and comments; `onParam`
 // gets the start, the length (colon included) and the name of each :name,
-// `onCode` each character of statement text outside them, `onComment` the
-// start and length of each comment.
+// `onCode` the position of each character of statement text outside them
+// (a literal's opening quote stands for it), `onComment` the start and
+// length of each comment.
 template <class OnParam, class OnCode, class OnComment>
 void scan(const QString& sql, OnParam onParam, OnCode onCode, OnComment onComment)
 {
@@ -16,7 +17,7 @@ void scan(const QString& sql, OnParam onParam, OnCode onCode, OnComment onCommen
     for (int i = 0; i < n; ++i) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            onCode();
+            onCode(i);
             // Literal or quoted identifier; a doubled quote stays inside.
             ++i;
             while (i < n) {
@@ -37,7 +38,7 @@ void scan(const QString& sql, OnParam onParam, OnCode onCode, OnComment onCommen
             i = end < 0 ? n : end + 1;
             onComment(start, qMin(i + 1, n) - start);
         } else if (c == QLatin1Char(':')) {
-            onCode();
+            onCode(i);
             // "::" and ":=" are operators, not parameters.
             if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) { ++i; continue; }
             int j = i + 1;
@@ -47,7 +48,7 @@ void scan(const QString& sql, OnParam onParam, OnCode onCode, OnComment onCommen
                 onParam(i, j - i, sql.mid(i + 1, j - i - 1));
             i = j - 1;
         } else if (!c.isSpace()) {
-            onCode();
+            onCode(i);
         }
     }
 }
@@ -65,7 +66,7 @@ QStringList parseParamNames(const QString& sql)
             if (!seen)
                 names << name;
         },
-        [] {}, [](int, int) {});
+        [](int) {}, [](int, int) {});
     return names;
 }
 
@@ -84,7 +85,7 @@ PositionalSql toPositional(const QString& sql, bool dropComments)
             replace(start, length, u"?");
             out.names << name;
         },
-        [] {},
+        [](int) {},
         [&](int start, int length) {
             if (dropComments)
                 replace(start, length, u" ");
@@ -96,8 +97,29 @@ PositionalSql toPositional(const QString& sql, bool dropComments)
 bool isBlankSql(const QString& sql)
 {
     bool blank = true;
-    scan(sql, [](int, int, const QString&) {}, [&] { blank = false; }, [](int, int) {});
+    scan(sql, [](int, int, const QString&) {}, [&](int) { blank = false; }, [](int, int) {});
     return blank;
+}
+
+QStringList splitStatements(const QString& sql)
+{
+    QStringList pieces;
+    int start = 0;
+    auto cut = [&](int end) {
+        const QString piece = sql.mid(start, end - start);
+        if (!isBlankSql(piece))
+            pieces << piece;
+        start = end + 1;
+    };
+    scan(
+        sql, [](int, int, const QString&) {},
+        [&](int i) {
+            if (sql[i] == QLatin1Char(';'))
+                cut(i);
+        },
+        [](int, int) {});
+    cut(int(sql.size()));
+    return pieces;
 }
 
 } // namespace data

@@ -20,4 +20,9 @@ PositionalSql toPositional(const QString& sql, bool dropComments = false);
 // Whether a text holds nothing to run: only blanks and comments.
 bool isBlankSql(const QString& sql);
 
+// The statements of a text of several, cut at each ";" outside literals,
+// quoted identifiers and comments, without the ";"; pieces that hold
+// nothing to run are left out. Not for PL/SQL, whose blocks hold ";".
+QStringList splitStatements(const QString& sql);
+
 } // namespace data

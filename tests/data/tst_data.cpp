@@ -60,6 +60,26 @@ private slots:
         QCOMPARE(data::parseParamNames(sql), names);
     }
 
+    void splitStatements_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("one") << "delete from t" << QStringList{"delete from t"};
+        QTest::newRow("two, last ; left out") << "delete from a;\ndelete from b;\n" << QStringList{"delete from a", "\ndelete from b"};
+        QTest::newRow("in a literal") << "insert into t values ('a;b'); delete from u" << QStringList{"insert into t values ('a;b')", " delete from u"};
+        QTest::newRow("in a quoted name") << "select 1 \"x;y\" from t" << QStringList{"select 1 \"x;y\" from t"};
+        QTest::newRow("in comments") << "-- a; b\ndelete from t /* ; */" << QStringList{"-- a; b\ndelete from t /* ; */"};
+        QTest::newRow("only comments between") << "delete from a; -- nada\n; delete from b" << QStringList{"delete from a", " delete from b"};
+        QTest::newRow("nothing") << "-- nada" << QStringList{};
+    }
+
+    void splitStatements()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, pieces);
+        QCOMPARE(data::splitStatements(sql), pieces);
+    }
+
     void oneValueAtEveryOccurrence()
     {
         data::Query q;

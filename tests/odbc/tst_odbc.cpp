@@ -225,6 +225,18 @@ private slots:
         QCOMPARE(amount.displayText(), QString());
     }
 
+    // A rendition text of several statements runs them all through ODBC,
+    // as natively (SQLite's ODBC driver takes one a text): the error
+    // dialog's recording and clearing of accounting inconsistencies.
+    void severalStatementsInOneText()
+    {
+        fx->exec(QStringLiteral("INSERT INTO kaldo_fis.inconsistencia_pendente (codigo_empresa, chave) VALUES (1, 'a; b');"
+                                "INSERT INTO kaldo_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, 'c')"));
+        data::execStatement(data::Statement::load(QStringLiteral("errors/ZeraInconsistencia")), {}, QStringLiteral("Odbc"));
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT count(*) FROM kaldo_fis.inconsistencia_pendente")), QStringLiteral("0"));
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT count(*) FROM kaldo_fis.inconsistencia_contabilizacao")), QStringLiteral("0"));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QString>("sql");
