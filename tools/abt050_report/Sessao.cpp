@@ -2,6 +2,7 @@
 
 #include "host_interface/OwnLogin.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Query.h"
 
 namespace abt050_report {
 
