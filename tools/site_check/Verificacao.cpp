@@ -97,7 +97,11 @@ private:
         } catch (const data::DatabaseError& e) {
             r = Resultado::falhou(e.message());
         } catch (const std::exception& e) {
-            r = Resultado::falhou(core::errorText(e));
+            // A field error of the query layer comes as ": <text>".
+            QString texto = core::errorText(e);
+            if (texto.startsWith(QLatin1String(": ")))
+                texto.remove(0, 2);
+            r = Resultado::falhou(texto);
         }
         linha(nome, r);
     }
