@@ -181,6 +181,12 @@ private slots:
             if (!site_check::soLeitura(data::Statement::load(nome)))
                 QVERIFY2(l.contains(QStringLiteral("só preparada, não executada")), qPrintable(l));
         }
+        for (const char* escreve : {"host_interface/SetEmpresa", "host_interface/SetRole", "host_interface/SetNlsParameters",
+                                    "host_interface/LerParametrosSessao_delete", "errors/GravaInconsistencia",
+                                    "errors/ZeraInconsistencia"}) {
+            const QString l = linhaDe(s.linhas, QStringLiteral("Instrução ") + QLatin1String(escreve));
+            QVERIFY2(l.contains(QStringLiteral("só preparada, não executada")), qPrintable(l));
+        }
         QVERIFY2(linhaDe(s.linhas, QStringLiteral("Plano de abt050/Q_Sintetico")).contains(QStringLiteral("falhou: o plano não mostra acesso por índice")),
                  qPrintable(tudo));
         QVERIFY2(linhaDe(s.linhas, QStringLiteral("Mensagem longa pela função de mensagens de erro")).contains(QLatin1String("... falhou: ")),
