@@ -16,7 +16,7 @@ if(TARGET abt050)
     LIBRARY DESTINATION ${ABT050_INSTALL_MODULEDIR} NAMELINK_SKIP)
 endif()
 
-set(_abt050_programs abt050-report abt050-demo-db abt050-soap-catalog abt050-host)
+set(_abt050_programs abt050-report abt050-demo-db abt050-soap-catalog abt050-site-check abt050-host)
 foreach(_p IN LISTS _abt050_programs)
   if(TARGET ${_p})
     install(TARGETS ${_p} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

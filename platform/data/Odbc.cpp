@@ -174,6 +174,15 @@ SQLRETURN execDirect(SQLHSTMT st, Dialect dialect, const QString& text)
     return SQLExecDirectW(st, wide(text), SQLINTEGER(text.size()));
 }
 
+SQLRETURN prepareText(SQLHSTMT st, Dialect dialect, const QString& text)
+{
+    if (dialect == Dialect::Sqlite) {
+        QByteArray utf8 = text.toUtf8();
+        return SQLPrepare(st, reinterpret_cast<SQLCHAR*>(utf8.data()), SQLINTEGER(utf8.size()));
+    }
+    return SQLPrepareW(st, wide(text), SQLINTEGER(text.size()));
+}
+
 enum class Read { Integer, Number, Float, Stamp, Text, Binary };
 
 // Reads one column of the current row in pieces, for values longer than
@@ -508,6 +517,84 @@ void execute(Handle dbc, Dialect dialect, const QString& text, const std::vector
     // A searched update or delete that touched no row gives SQL_NO_DATA.
     if (rc != SQL_NO_DATA)
         check(rc, SQL_HANDLE_STMT, st);
+}
+
+QString info(Handle dbc, unsigned short type)
+{
+    SQLWCHAR text[256] = {};
+    SQLSMALLINT length = 0;
+    check(SQLGetInfoW(dbc, type, text, SQLSMALLINT(sizeof text), &length), SQL_HANDLE_DBC, dbc);
+    return fromWide(text, qMin<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), qsizetype(std::size(text)) - 1));
+}
+
+std::vector<ColumnType> describe(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params)
+{
+    std::vector<ColumnType> columns;
+    if (isBlankSql(text))
+        return columns;
+    const PositionalSql sql = toPositional(text, dialect == Dialect::Sqlite);
+    const StatementPtr owned = newStatement(dbc);
+    SQLHSTMT st = owned.get();
+    check(prepareText(st, dialect, sql.text), SQL_HANDLE_STMT, st);
+    std::vector<Bound> bound;
+    bindParams(st, dialect, sql.names, params, bound);
+    SQLSMALLINT count = 0;
+    check(SQLNumResultCols(st, &count), SQL_HANDLE_STMT, st);
+    for (SQLSMALLINT c = 0; c < count; ++c) {
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        ColumnType column;
+        if (dialect == Dialect::Sqlite) {
+            SQLCHAR name[512] = {};
+            check(SQLDescribeCol(st, SQLUSMALLINT(c + 1), name, SQLSMALLINT(sizeof name), &nameLength, &type, &size,
+                                 &digits, &nullable),
+                  SQL_HANDLE_STMT, st);
+            column.name = QString::fromUtf8(reinterpret_cast<const char*>(name),
+                                            qMin<qsizetype>(nameLength, qsizetype(sizeof name) - 1));
+        } else {
+            SQLWCHAR name[256] = {};
+            check(SQLDescribeColW(st, SQLUSMALLINT(c + 1), name, SQLSMALLINT(std::size(name)), &nameLength, &type,
+                                  &size, &digits, &nullable),
+                  SQL_HANDLE_STMT, st);
+            column.name = fromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
+        }
+        column.sqlType = type;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+QString sqlTypeName(short sqlType)
+{
+    switch (sqlType) {
+    case SQL_CHAR: return QStringLiteral("CHAR");
+    case SQL_VARCHAR: return QStringLiteral("VARCHAR");
+    case SQL_LONGVARCHAR: return QStringLiteral("LONGVARCHAR");
+    case SQL_WCHAR: return QStringLiteral("WCHAR");
+    case SQL_WVARCHAR: return QStringLiteral("WVARCHAR");
+    case SQL_WLONGVARCHAR: return QStringLiteral("WLONGVARCHAR");
+    case SQL_DECIMAL: return QStringLiteral("DECIMAL");
+    case SQL_NUMERIC: return QStringLiteral("NUMERIC");
+    case SQL_SMALLINT: return QStringLiteral("SMALLINT");
+    case SQL_INTEGER: return QStringLiteral("INTEGER");
+    case SQL_REAL: return QStringLiteral("REAL");
+    case SQL_FLOAT: return QStringLiteral("FLOAT");
+    case SQL_DOUBLE: return QStringLiteral("DOUBLE");
+    case SQL_BIT: return QStringLiteral("BIT");
+    case SQL_TINYINT: return QStringLiteral("TINYINT");
+    case SQL_BIGINT: return QStringLiteral("BIGINT");
+    case SQL_BINARY: return QStringLiteral("BINARY");
+    case SQL_VARBINARY: return QStringLiteral("VARBINARY");
+    case SQL_LONGVARBINARY: return QStringLiteral("LONGVARBINARY");
+    case SQL_DATE: return QStringLiteral("DATE");
+    case SQL_TIME: return QStringLiteral("TIME");
+    case SQL_TIMESTAMP: return QStringLiteral("TIMESTAMP");
+    case SQL_TYPE_DATE: return QStringLiteral("TYPE_DATE");
+    case SQL_TYPE_TIME: return QStringLiteral("TYPE_TIME");
+    case SQL_TYPE_TIMESTAMP: return QStringLiteral("TYPE_TIMESTAMP");
+    case SQL_GUID: return QStringLiteral("GUID");
+    default: return QString::number(sqlType);
+    }
 }
 
 } // namespace data::odbc

@@ -73,4 +73,22 @@ void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<
 // nothing.
 void execute(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params = {});
 
+// A text the driver reports about itself or its database system, by
+// SQLGetInfo type (SQL_DBMS_NAME = 17, SQL_DBMS_VER = 18, SQL_DRIVER_NAME =
+// 6, SQL_DRIVER_VER = 7, ...).
+QString info(Handle dbc, unsigned short type);
+
+// A result column as the driver describes it: its name and ODBC SQL type
+// (SQL_VARCHAR, SQL_TYPE_DATE...).
+struct ColumnType {
+    QString name;
+    short sqlType = 0;
+};
+// Prepares a statement and binds its parameters as select and execute do,
+// without running it, and tells the columns its result would have (none
+// for a statement that returns no rows, or a text of only comments).
+std::vector<ColumnType> describe(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params);
+// The name of an ODBC SQL type ("VARCHAR", "TYPE_DATE"), or its number.
+QString sqlTypeName(short sqlType);
+
 } // namespace data::odbc

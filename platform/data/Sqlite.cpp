@@ -57,6 +57,15 @@ StatementPtr prepare(sqlite3* db, const QString& sql)
     return st;
 }
 
+QStringList declaredTypes(sqlite3* db, const QString& text)
+{
+    QStringList types;
+    const StatementPtr st = prepare(db, text);
+    for (int c = 0; st && c < sqlite3_column_count(st.get()); ++c)
+        types << QString::fromUtf8(sqlite3_column_decltype(st.get(), c));
+    return types;
+}
+
 void exec(sqlite3* db, const QString& sql)
 {
     char* err = nullptr;

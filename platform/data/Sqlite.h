@@ -7,6 +7,7 @@
 #include "platform/data/Param.h"
 #include "platform/data/RowStore.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +42,9 @@ void exec(sqlite3* db, const QString& sql);
 // interrupts the statement with core::Cancelled.
 void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
             const std::function<bool(int)>& onProgress = {});
+// The declared types of the result columns of a text's first statement,
+// prepared and not run ("" for a column that is an expression).
+QStringList declaredTypes(sqlite3* db, const QString& text);
 // Runs every statement of a text; each takes its parameters by name.
 void execute(sqlite3* db, const QString& text, const std::vector<Param>& params);
 

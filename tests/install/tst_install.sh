@@ -22,6 +22,7 @@ expected=(
   "$ABT050_BINDIR/abt050-demo-db"
   "$ABT050_BINDIR/abt050-host"
   "$ABT050_BINDIR/abt050-report"
+  "$ABT050_BINDIR/abt050-site-check"
   "$ABT050_BINDIR/abt050-soap-catalog"
   "$ABT050_MODULEDIR/libabt050.so"
   "$ABT050_DATADIR/abt050/SITE.md"
@@ -33,7 +34,7 @@ for f in "$ABT050_SOURCE"/db/schema/*.sql; do
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . ! -type d | sed 's|^\./||' | sort) \
   || fail "installed files differ from the expected layout (< expected, > installed)"
-for p in abt050-demo-db abt050-host abt050-report abt050-soap-catalog; do
+for p in abt050-demo-db abt050-host abt050-report abt050-site-check abt050-soap-catalog; do
   [ -x "$root/$ABT050_BINDIR/$p" ] || fail "$p is not executable"
 done
 module=$root/$ABT050_MODULEDIR/libabt050.so
@@ -77,6 +78,12 @@ env -u LD_LIBRARY_PATH "$root/$ABT050_BINDIR/abt050-report" --db "$work/db" --em
 if command -v pdftotext >/dev/null; then
   pdftotext "$work/abt050.pdf" - | grep -q "$first" || fail "the PDF does not show the period's first day $first"
 fi
+# The check a site runs before the first use, on the demo files: every step
+# ok or not applicable.
+env -u LD_LIBRARY_PATH "$root/$ABT050_BINDIR/abt050-site-check" --db "$work/db" >"$work/site-check.log" 2>&1 \
+  || { cat "$work/site-check.log" >&2; fail "abt050-site-check"; }
+grep -q "^Instrução abt050/Q_Analitico: .* ok$" "$work/site-check.log" \
+  || { cat "$work/site-check.log" >&2; fail "abt050-site-check did not check the analytic statement"; }
 
 # 4. The installed module from the smallest host, and from the demo host,
 # which must find the installed module by itself.

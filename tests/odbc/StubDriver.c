@@ -1,17 +1,22 @@
 /* A minimal ODBC driver for the tests: it connects, names the database
  * system its data source says (attribute Dbms) and checks the password
- * (attribute Password); it runs no statement. Its refusal repeats the
- * password it was given, as careless drivers do, so that the tests see the
- * module keep it out of its messages. */
+ * (attribute Password). Statements are taken and reach no database: a query
+ * (select or with) has one text column and no rows, anything else no
+ * result. Each bound parameter's C type, SQL type, size and decimal digits
+ * go to the file STUB_ODBC_LOG names, one line a call. Its refusal repeats
+ * the password it was given, as careless drivers do, so that the tests see
+ * the module keep it out of its messages. */
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 typedef struct {
     char dbms[64];
+    int columns; /* of the statement's result */
     char state[6];
     char message[512];
     int hasDiag;
@@ -143,6 +148,8 @@ SQLRETURN SQL_API SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLPOINTER value, S
     case SQL_DBMS_NAME: text = h->dbms; break;
     case SQL_DRIVER_ODBC_VER: text = "03.00"; break;
     case SQL_DRIVER_NAME: text = "libabt050stub.so"; break;
+    case SQL_DBMS_VER: text = "19.00.0000"; break;
+    case SQL_DRIVER_VER: text = "01.00.0000"; break;
     default:
         if (value && size >= 4)
             memset(value, 0, 4);
@@ -172,5 +179,100 @@ SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT 
         copyText((char*)message, (size_t)size, (const SQLCHAR*)h->message, SQL_NTS);
     if (length)
         *length = (SQLSMALLINT)strlen(h->message);
+    return SQL_SUCCESS;
+}
+
+static SQLRETURN take(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
+{
+    char start[8];
+    size_t n = 0;
+    const char* p = (const char*)text;
+    size_t size = length == SQL_NTS ? strlen(p) : (size_t)length;
+    while (size && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r')) {
+        ++p;
+        --size;
+    }
+    for (; n < sizeof start - 1 && n < size; ++n)
+        start[n] = (char)tolower((unsigned char)p[n]);
+    start[n] = 0;
+    ((Handle*)stmt)->columns = strncmp(start, "select", 6) == 0 || strncmp(start, "with", 4) == 0;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLPrepare(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length) { return take(stmt, text, length); }
+
+SQLRETURN SQL_API SQLExecute(SQLHSTMT stmt)
+{
+    (void)stmt;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLExecDirect(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length) { return take(stmt, text, length); }
+
+SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* count)
+{
+    *count = (SQLSMALLINT)((Handle*)stmt)->columns;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR* name, SQLSMALLINT size,
+                                 SQLSMALLINT* length, SQLSMALLINT* type, SQLULEN* columnSize, SQLSMALLINT* digits,
+                                 SQLSMALLINT* nullable)
+{
+    (void)stmt; (void)column;
+    if (name && size > 0)
+        copyText((char*)name, (size_t)size, (const SQLCHAR*)"COLUNA", SQL_NTS);
+    if (length)
+        *length = 6;
+    if (type)
+        *type = SQL_VARCHAR;
+    if (columnSize)
+        *columnSize = 10;
+    if (digits)
+        *digits = 0;
+    if (nullable)
+        *nullable = SQL_NULLABLE;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLFetch(SQLHSTMT stmt)
+{
+    (void)stmt;
+    return SQL_NO_DATA;
+}
+
+SQLRETURN SQL_API SQLRowCount(SQLHSTMT stmt, SQLLEN* count)
+{
+    (void)stmt;
+    *count = 0;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT direction, SQLSMALLINT cType,
+                                   SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits, SQLPOINTER value,
+                                   SQLLEN bufferLength, SQLLEN* indicator)
+{
+    const char* path = getenv("STUB_ODBC_LOG");
+    (void)stmt; (void)direction; (void)value; (void)bufferLength; (void)indicator;
+    if (path && *path) {
+        FILE* log = fopen(path, "a");
+        if (log) {
+            fprintf(log, "%u c=%d sql=%d size=%lu digits=%d\n", (unsigned)number, cType, sqlType, (unsigned long)size,
+                    digits);
+            fclose(log);
+        }
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option)
+{
+    (void)stmt; (void)option;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLCloseCursor(SQLHSTMT stmt)
+{
+    (void)stmt;
     return SQL_SUCCESS;
 }
