@@ -529,6 +529,17 @@ QString info(Handle dbc, unsigned short type)
 
 std::vector<ColumnType> describe(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params)
 {
+    // A rendition text of several statements: each is prepared, the last
+    // one's columns are the text's (as execute runs them in turn).
+    if (dialect == Dialect::Sqlite) {
+        const QStringList pieces = splitStatements(text);
+        if (pieces.size() > 1) {
+            std::vector<ColumnType> last;
+            for (const QString& piece : pieces)
+                last = describe(dbc, dialect, piece, params);
+            return last;
+        }
+    }
     std::vector<ColumnType> columns;
     if (isBlankSql(text))
         return columns;

@@ -15,6 +15,8 @@
 #include "platform/data/Odbc.h"
 #include "platform/data/Query.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -223,6 +225,45 @@ private slots:
         QVERIFY(amount.isNull());
         QCOMPARE(amount.asFloat(), 0.0);
         QCOMPARE(amount.displayText(), QString());
+    }
+
+    // Numbers go to Oracle as exact decimals, so that Oracle compares them
+    // with a NUMBER column through its index (a binary double would convert
+    // the column); the stub writes down each binding.
+    void numbersToOracleAsDecimals_data()
+    {
+        QTest::addColumn<Bind>("bind");
+        QTest::addColumn<QString>("bound");
+        auto p = [](auto set) { return Bind([=](data::Query& q) { set(q.paramByName(QStringLiteral("v"))); }); };
+        QTest::newRow("company code") << p([](data::Param& v) { v.setAsFloat(3); }) << "1 c=1 sql=3 size=1 digits=0";
+        QTest::newRow("amount") << p([](data::Param& v) { v.setAsFloat(1500.25); }) << "1 c=1 sql=3 size=6 digits=2";
+        QTest::newRow("a tenth") << p([](data::Param& v) { v.setAsFloat(0.1); }) << "1 c=1 sql=3 size=2 digits=1";
+        QTest::newRow("negative") << p([](data::Param& v) { v.setAsFloat(-12.5); }) << "1 c=1 sql=3 size=3 digits=1";
+        QTest::newRow("large") << p([](data::Param& v) { v.setAsFloat(1e20); }) << "1 c=1 sql=3 size=21 digits=0";
+        QTest::newRow("integer") << p([](data::Param& v) { v.setAsInteger(Q_INT64_C(9007199254740993)); })
+                                 << "1 c=1 sql=3 size=16 digits=0";
+        QTest::newRow("null") << p([](data::Param& v) { v.setAsFloat(1); v.clear(); }) << "1 c=8 sql=8 size=15 digits=0";
+    }
+
+    void numbersToOracleAsDecimals()
+    {
+        QFETCH(Bind, bind);
+        QFETCH(QString, bound);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("binds.log"));
+        qputenv("STUB_ODBC_LOG", log.toLocal8Bit());
+        const auto unset = qScopeGuard([] { qunsetenv("STUB_ODBC_LOG"); });
+        const data::odbc::Link link = data::odbc::connect(QStringLiteral("oracle_stub"), User, Password);
+        data::Connection oracle;
+        oracle.setDatabaseName(QStringLiteral("Oracle"));
+        oracle.attachOdbcHandle(link.connection());
+        QCOMPARE(int(oracle.dialect()), int(data::Dialect::Oracle));
+        data::Query q(data::Statement::plain(QStringLiteral("update t set x = 1 where codigo = :v")), QStringLiteral("Oracle"));
+        bind(q);
+        q.execSql();
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(f.readAll()).trimmed(), bound);
     }
 
     // A rendition text of several statements runs them all through ODBC,

@@ -5,6 +5,7 @@
 #include "OdbcSources.h"
 
 #include "platform/data/Statement.h"
+#include "errors/MensagemErro.h"
 #include "tools/site_check/Regras.h"
 
 #include <QCryptographicHash>
@@ -126,9 +127,6 @@ private slots:
         for (const QString& l : s.linhas.mid(1))
             if (!l.endsWith(QLatin1String(" ... ok")) && !l.contains(QLatin1String(" ... ignorado: ")))
                 naoOk << l;
-        // Found by this check: the rendition's ZeraInconsistencia is two
-        // statements, and SQLite's ODBC driver takes one a text.
-        QEXPECT_FAIL("SQLite ODBC driver", "errors/ZeraInconsistencia is two statements, refused by SQLite's ODBC driver", Continue);
         QVERIFY2(naoOk.isEmpty(), qPrintable(naoOk.join('\n')));
         QVERIFY2(s.codigo == (naoOk.isEmpty() ? 0 : 1), qPrintable(tudo));
         for (const QString& nome : instrucoes()) {
@@ -192,12 +190,13 @@ private slots:
         QVERIFY2(linhaDe(s.linhas, QStringLiteral("Mensagem longa pela função de mensagens de erro")).contains(QLatin1String("... falhou: ")),
                  qPrintable(tudo));
 
-        // Dates go to Oracle as dates, the company as a number, and the long
+        // Dates go to Oracle as dates, the company as an exact decimal (so the
+        // NUMBER column's index serves the comparison), and the long
         // message as a text within Oracle's 4,000 (never as long data).
         QFile f(log);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList binds = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        QVERIFY(binds.contains(QStringLiteral("1 c=8 sql=8 size=15 digits=0")));        // :codigo_empresa, double
+        QVERIFY2(binds.contains(QStringLiteral("1 c=1 sql=3 size=1 digits=0")), qPrintable(binds.join('\n')));   // :codigo_empresa, "3" as DECIMAL
         QVERIFY(binds.contains(QStringLiteral("2 c=91 sql=91 size=10 digits=0")));      // :data_inicial, date
         QVERIFY2(!tudo.contains(QLatin1String("sql=-10")), qPrintable(binds.join('\n')));
         int longa = 0;
@@ -322,7 +321,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(int, bytes);
         QFETCH(QString, esperado);
-        QCOMPARE(site_check::cortarUtf8(texto, bytes), esperado);
+        QCOMPARE(errors::cortarEmBytes(texto, bytes), esperado);
     }
 };
 

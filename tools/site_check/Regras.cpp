@@ -60,17 +60,4 @@ Resultado planoSqlite(const QStringList& detalhes)
     return Resultado::ok(QStringLiteral("ux_alcada_empresa_data"));
 }
 
-QString cortarUtf8(const QString& texto, qsizetype bytes)
-{
-    const QByteArray utf8 = texto.toUtf8();
-    if (utf8.size() <= bytes)
-        return texto;
-    // Back from the limit past continuation bytes (10xxxxxx) to the first
-    // byte of the character that would not fit.
-    qsizetype n = bytes;
-    while (n > 0 && (uchar(utf8.at(n)) & 0xC0) == 0x80)
-        --n;
-    return QString::fromUtf8(utf8.left(n));
-}
-
 } // namespace site_check

@@ -32,8 +32,4 @@ Resultado planoOracle(const QStringList& linhas);
 // ux_alcada_empresa_data.
 Resultado planoSqlite(const QStringList& detalhes);
 
-// The longest start of `texto` that takes at most `bytes` bytes of UTF-8,
-// cut between characters.
-QString cortarUtf8(const QString& texto, qsizetype bytes);
-
 } // namespace site_check

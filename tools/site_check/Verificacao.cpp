@@ -27,7 +27,7 @@ const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 const QStringList ConsultasDoRelatorio{QStringLiteral("abt050/Q_Analitico"), QStringLiteral("abt050/Q_Sintetico")};
 
 // Oracle's VARCHAR2 limit of a bound text, in bytes.
-constexpr qsizetype LimiteTextoOracle = 4000;
+
 
 // Every statement embedded in the program, "<area>/<name>", in order.
 QStringList instrucoes()
@@ -300,13 +300,12 @@ private:
         if (!oracle())
             return Resultado::ignorado(QStringLiteral("o limite de 4.000 bytes de um texto é do Oracle"));
         QString longa;
-        while (longa.toUtf8().size() <= LimiteTextoOracle)
+        while (longa.toUtf8().size() <= errors::LimiteTextoBanco)
             longa += QStringLiteral("ORA-20001: Não foi possível concluir a operação; verifique a configuração da sessão. ");
-        // The error dialog's path cuts such a text itself once errors/ has
-        // its cut; until then the text is cut here, the same way: at a
-        // character boundary, at most 4,000 bytes of UTF-8.
-        const QString enviada = cortarUtf8(longa, LimiteTextoOracle);
-        const QString devolvida = errors::mensagemErro(enviada);
+        // The error dialog's own path: the lookup gets at most 4,000 bytes,
+        // cut at a character.
+        const QString enviada = errors::cortarEmBytes(longa);
+        const QString devolvida = errors::mensagemErro(longa);
         if (devolvida.isEmpty())
             return Resultado::falhou(QStringLiteral("a função não devolveu texto para %1 bytes").arg(enviada.toUtf8().size()));
         return Resultado::ok(QStringLiteral("%1 bytes enviados, %2 caracteres devolvidos")
