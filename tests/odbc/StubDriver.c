@@ -3,7 +3,8 @@
  * (attribute Password). Statements are taken and reach no database: a query
  * (select or with) has one text column and no rows, anything else no
  * result. Each bound parameter's C type, SQL type, size and decimal digits
- * go to the file STUB_ODBC_LOG names, one line a call. Its refusal repeats
+ * go to the file STUB_ODBC_LOG names, one line a call, and each statement's
+ * text to the file STUB_ODBC_SQL_LOG names. Its refusal repeats
  * the password it was given, as careless drivers do, so that the tests see
  * the module keep it out of its messages. */
 #include <odbcinst.h>
@@ -191,6 +192,14 @@ static SQLRETURN take(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
     while (size && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r')) {
         ++p;
         --size;
+    }
+    const char* sqlLog = getenv("STUB_ODBC_SQL_LOG");
+    if (sqlLog && *sqlLog) {
+        FILE* log = fopen(sqlLog, "a");
+        if (log) {
+            fprintf(log, "%.*s\n", (int)size, p);
+            fclose(log);
+        }
     }
     for (; n < sizeof start - 1 && n < size; ++n)
         start[n] = (char)tolower((unsigned char)p[n]);

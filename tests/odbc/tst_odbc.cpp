@@ -386,6 +386,50 @@ private slots:
         QCOMPARE(int(dm.Database1->dialect()), int(data::Dialect::Oracle));
     }
 
+    // The role's password goes double-quoted, so one that starts with a
+    // digit works; a password that could end the quotes stays refused.
+    void rolePasswordQuoted_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("statement");   // empty: refused
+        QTest::newRow("starts with a digit") << "1abc_X" << "SET ROLE KALDO_USER IDENTIFIED BY \"1abc_X\"";
+        QTest::newRow("a quote") << "ab\"c" << "";
+        QTest::newRow("a blank") << "ab c" << "";
+        QTest::newRow("a semicolon") << "ab;c" << "";
+    }
+
+    void rolePasswordQuoted()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, statement);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("sql.log"));
+        qputenv("STUB_ODBC_SQL_LOG", log.toLocal8Bit());
+        qputenv("ABT050_ROLE_PASSWORD", password.toUtf8());
+        const auto unset = qScopeGuard([] {
+            qunsetenv("STUB_ODBC_SQL_LOG");
+            qunsetenv("ABT050_ROLE_PASSWORD");
+        });
+        siteSettings(QStringLiteral("oracle_stub"), Password);
+        TDataModule_Library dm(nullptr);
+        DataModule_Library = &dm;
+        const auto unsetModule = qScopeGuard([] { DataModule_Library = nullptr; });
+        try {
+            dm.Database1->open();
+            QVERIFY2(!statement.isEmpty(), "a password that could end the quotes was taken");
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2(statement.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("senha do papel")), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(password), qPrintable(e.message()));
+        }
+        QFile f(log);
+        const QStringList ran = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n') : QStringList();
+        if (!statement.isEmpty())
+            QVERIFY2(ran.contains(statement), qPrintable(ran.join('\n')));
+        for (const QString& line : ran)
+            QVERIFY2(statement.isEmpty() ? !line.startsWith(QLatin1String("SET ROLE")) : true, qPrintable(line));
+    }
+
     void ownLoginFailures_data()
     {
         QTest::addColumn<QString>("serverName");
