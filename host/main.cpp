@@ -2,6 +2,7 @@
 // the report module, hands it its database session and opens ABT050.
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
+#include "db/KaldoRules.h"
 #include "host/HostSession.h"
 #include "host/PesquisaDemo.h"
 
@@ -103,12 +104,14 @@ int main(int argc, char** argv)
             // The module is told, as a site's settings tell it, that the
             // handle it gets is an ODBC connection.
             qputenv("ABT050_ENGINE", "odbc");
-            link = data::odbc::connect(odbc, qEnvironmentVariable("ABT050_USER_NAME"), qEnvironmentVariable("ABT050_PASSWORD"));
+            // A connection text without LoadExt gets the extension of the rules.
+            const QString connection = kaldo::withOracleRules(odbc);
+            link = data::odbc::connect(connection, qEnvironmentVariable("ABT050_USER_NAME"), qEnvironmentVariable("ABT050_PASSWORD"));
             if (data::odbc::dialectOf(link.connection()) == data::Dialect::Sqlite)
                 kaldo::prepareOdbcSession(link.connection(), p.value(QStringLiteral("usuario")),
                                           p.value(QStringLiteral("empresa")).toLongLong());
             host::writeHandOverRows(link.connection(),
-                                    host::handOverParams(odbc, p.value(QStringLiteral("usuario")),
+                                    host::handOverParams(connection, p.value(QStringLiteral("usuario")),
                                                          p.value(QStringLiteral("idioma")).toInt(),
                                                          p.value(QStringLiteral("empresa")).toInt()));
         } else {

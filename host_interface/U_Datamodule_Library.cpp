@@ -2,6 +2,7 @@
 
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
+#include "db/KaldoRules.h"
 #include "host_interface/DeploymentSettings.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/data/Connection.h"
@@ -112,6 +113,26 @@ void TDataModule_Library::DataModuleCreate()
         // The error dialog is not hooked yet: the toolkit's own box shows it,
         // and the module goes on with the suite's built-in texts.
         app::ModuleApplication::showException(e);
+    }
+}
+
+void TDataModule_Library::AttachHostHandle(void* handle, bool odbc)
+{
+    if (odbc)
+        Database1->attachOdbcHandle(handle);
+    else
+        Database1->attachHandle(static_cast<sqlite3*>(handle));
+    if (Database1->dialect() != data::Dialect::Sqlite)
+        return;
+    // Searches and sorts would silently differ from Oracle's without them.
+    try {
+        if (odbc)
+            kaldo::requireOracleRules(Database1->odbcHandle());
+        else
+            kaldo::requireOracleRules(Database1->handle());
+    } catch (...) {
+        Database1->detachHandle();
+        throw;
     }
 }
 

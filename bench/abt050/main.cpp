@@ -30,6 +30,7 @@
 #include "bench/common/BarePdf.h"
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
+#include "db/KaldoRules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Odbc.h"
 #include "platform/data/Query.h"
@@ -264,7 +265,8 @@ int benchOdbc(const QString& source, int empresa, int ano, int runs)
     data::odbc::Link link;
     data::sqlite::DatabasePtr handle;
     try {
-        link = data::odbc::connect(source, qEnvironmentVariable("ABT050_USER_NAME"), qEnvironmentVariable("ABT050_PASSWORD"));
+        // A connection text without LoadExt gets the extension of the rules.
+        link = data::odbc::connect(kaldo::withOracleRules(source), qEnvironmentVariable("ABT050_USER_NAME"), qEnvironmentVariable("ABT050_PASSWORD"));
         if (data::odbc::dialectOf(link.connection()) != data::Dialect::Sqlite)
             fail(QStringLiteral("--odbc: the data source must reach the SQLite rendition, to compare with the native engine"));
         kaldo::prepareOdbcSession(link.connection(), QStringLiteral("KALDO_DEMO"), empresa);

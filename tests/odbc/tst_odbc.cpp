@@ -87,7 +87,8 @@ private slots:
                                 "WHERE id_alcada_compra_diaria % 7 = 0"));
         sources = std::make_unique<OdbcSources>(QList<std::pair<QString, QStringList>>{
             {QStringLiteral("kaldo"), {QStringLiteral("Driver=SQLite3"),
-                                       QStringLiteral("Database=") + QDir(fx->path()).filePath(QStringLiteral("kaldo.sqlite"))}},
+                                       QStringLiteral("Database=") + QDir(fx->path()).filePath(QStringLiteral("kaldo.sqlite")),
+                                       QStringLiteral("LoadExt=") + OdbcSources::extension()}},
             {QStringLiteral("oracle_stub"), {QStringLiteral("Driver=Stub"), QStringLiteral("Dbms=Oracle"),
                                              QStringLiteral("Password=") + Password}},
             {QStringLiteral("informix_stub"), {QStringLiteral("Driver=Stub"), QStringLiteral("Dbms=Informix"),

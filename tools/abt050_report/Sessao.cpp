@@ -2,6 +2,7 @@
 
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
+#include "db/KaldoRules.h"
 #include "host_interface/DeploymentSettings.h"
 #include "platform/data/Query.h"
 
@@ -24,7 +25,8 @@ Sessao::Sessao(const Opcoes& opcoes)
     // The connection text may hold a password: it is not repeated here.
     try {
         const DeploymentSettings site = DeploymentSettings::load();
-        link_ = data::odbc::connect(opcoes.odbc, site.userName, site.password);
+        // A connection text without LoadExt gets the extension of the rules.
+        link_ = data::odbc::connect(kaldo::withOracleRules(opcoes.odbc), site.userName, site.password);
         conexao_.setDatabaseName(data::DefaultAlias);
         conexao_.attachOdbcHandle(link_.connection());
         if (conexao_.dialect() == data::Dialect::Sqlite) {
