@@ -2,6 +2,7 @@
 #
 #   <prefix>/<moduledir>/libabt050.so         the module, loaded by its host by path
 #                                             (moduledir: <libdir>/abt050, see InstallDirs.cmake)
+#   <prefix>/<moduledir>/libkaldo_oracle_rules.so  the SQLite extension of Oracle's comparison rules
 #   <prefix>/<bindir>/abt050-*                the tools and the demo host
 #   <prefix>/<datadir>/abt050/                the site text; db/ the rendition's README and schema
 #   <prefix>/<docdir>/copyright               the licence
@@ -14,6 +15,11 @@
 if(TARGET abt050)
   install(TARGETS abt050
     LIBRARY DESTINATION ${ABT050_INSTALL_MODULEDIR} NAMELINK_SKIP)
+endif()
+# Oracle's comparison rules as an SQLite extension, beside the module: what
+# a host's own SQLite handle or the SQLite ODBC driver (LoadExt=) loads.
+if(TARGET abt050_oracle_rules)
+  install(TARGETS abt050_oracle_rules LIBRARY DESTINATION ${ABT050_INSTALL_MODULEDIR})
 endif()
 
 set(_abt050_programs abt050-report abt050-demo-db abt050-soap-catalog abt050-site-check abt050-host)
@@ -29,6 +35,8 @@ if(IS_ABSOLUTE "${ABT050_INSTALL_MODULEDIR}")
 else()
   set(ABT050_PACKAGE_MODULE "/usr/${ABT050_INSTALL_MODULEDIR}/libabt050.so")
 endif()
+get_filename_component(_abt050_module_folder "${ABT050_PACKAGE_MODULE}" DIRECTORY)
+set(ABT050_PACKAGE_RULES "${_abt050_module_folder}/libkaldo_oracle_rules.so")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/SITE.md.in ${PROJECT_BINARY_DIR}/packaging/SITE.md @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/SITE.md DESTINATION ${CMAKE_INSTALL_DATADIR}/abt050)
 install(FILES ${PROJECT_SOURCE_DIR}/db/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/abt050/db)

@@ -1,5 +1,7 @@
 #include "db/KaldoDatabase.h"
 
+#include "db/KaldoRules.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +51,8 @@ data::sqlite::DatabasePtr openDatabase(const QString& dir, bool create, int busy
     data::sqlite::DatabasePtr db = data::sqlite::open(
         QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI);
     sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    // Before anything reads the schema: its name columns sort by PT_BR.
+    registerOracleRules(db.get());
     for (const QString& schema : schemaNames()) {
         const QString path = QFileInfo(schemaFile(dir, schema)).absoluteFilePath();
         if (!create && !QFileInfo::exists(path))

@@ -25,7 +25,8 @@ QString schemaFile(const QString& dir, const QString& schema);
 // create, missing files are made and the schema's tables created; otherwise
 // every file must exist. Throws DatabaseFileError or data::DatabaseError.
 // A connection that created the files does not sync them (they can be made
-// again). The connection waits up to busyTimeoutMs for a lock another
+// again). Oracle's comparison rules are registered on it (KaldoRules.h).
+// The connection waits up to busyTimeoutMs for a lock another
 // program holds.
 data::sqlite::DatabasePtr openDatabase(const QString& dir, bool create = false, int busyTimeoutMs = 5000);
 

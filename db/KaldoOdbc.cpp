@@ -1,6 +1,7 @@
 #include "db/KaldoOdbc.h"
 
 #include "db/KaldoDatabase.h"
+#include "db/KaldoRules.h"
 #include "platform/data/OdbcLogin.h"
 
 #include <QDir>
@@ -49,6 +50,8 @@ void prepareOdbcSession(data::odbc::Handle dbc, const QString& user, qint64 comp
     const QString dir = folderOf(dbc);
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         throw DatabaseFileError(QStringLiteral("pasta do banco de dados não encontrada: ") + dir);
+    // The driver loads Oracle's rules only when told to (LoadExt).
+    requireOracleRules(dbc);
     // Schemas already attached (when the data source was prepared before)
     // are left as they are.
     QStringList attached;

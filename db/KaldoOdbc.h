@@ -15,7 +15,9 @@ QString folderOf(data::odbc::Handle dbc);
 // startSession prepare a native one: the schema files of the main
 // database's folder attached (each must exist), the page cache of the
 // analytic statements, and the session of `user` (company 0 or less: none
-// yet). Throws DatabaseFileError or data::DatabaseError.
+// yet). A connection without Oracle's comparison rules (the driver was not
+// told LoadExt=<extension>) is refused. Throws DatabaseFileError or
+// data::DatabaseError.
 void prepareOdbcSession(data::odbc::Handle dbc, const QString& user, qint64 company = 0);
 
 // The login of a connection of its own over ODBC: SERVER NAME is the data

@@ -1,5 +1,6 @@
 // The demo host: stands in for the enterprise system's program that loads
 // the report module, hands it its database session and opens ABT050.
+#include "db/KaldoRules.h"
 #include "host/HostSession.h"
 #include "host_interface/OwnLogin.h"
 #include "platform/data/Connection.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
             own.serverName = odbc;
             host_interface::openOwnSession(session, own);
             host::writeHandOverRows(session.odbcHandle(),
-                                    host::handOverParams(odbc, p.value(QStringLiteral("usuario")),
+                                    host::handOverParams(kaldo::withOracleRules(odbc), p.value(QStringLiteral("usuario")),
                                                          p.value(QStringLiteral("idioma")).toInt(),
                                                          p.value(QStringLiteral("empresa")).toInt()));
         } else {

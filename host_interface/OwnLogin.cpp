@@ -2,6 +2,7 @@
 
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
+#include "db/KaldoRules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
@@ -65,7 +66,11 @@ void openOwnSession(data::Connection& c, const OwnSession& session)
     const DeploymentSettings site = DeploymentSettings::load();
     c.close();
     // Parameter values are not parsed: a connection text may hold "=" and ";".
-    c.setParams({QStringLiteral("SERVER NAME=") + session.serverName, QStringLiteral("USER NAME=") + session.user,
+    // A connection text to the rendition without LoadExt gets the extension
+    // of Oracle's comparison rules.
+    const QString server = session.engine == DeploymentSettings::Engine::Odbc ? kaldo::withOracleRules(session.serverName)
+                                                                              : session.serverName;
+    c.setParams({QStringLiteral("SERVER NAME=") + server, QStringLiteral("USER NAME=") + session.user,
                  QStringLiteral("PASSWORD=") + site.password,
                  QStringLiteral("DEFAULT COMPANY=") + QString::number(session.company)});
     useOwnLogin(c, session.engine, session.busyTimeoutMs < 0 ? site.busyTimeoutMs : session.busyTimeoutMs);

@@ -1,5 +1,6 @@
 #include "host_interface/U_Datamodule_Library.h"
 
+#include "db/KaldoRules.h"
 #include "host_interface/DeploymentSettings.h"
 #include "host_interface/OwnLogin.h"
 #include "platform/app/ModuleApplication.h"
@@ -93,6 +94,26 @@ void TDataModule_Library::DataModuleCreate()
         // The error dialog is not hooked yet: the toolkit's own box shows it,
         // and the module goes on with the suite's built-in texts.
         app::ModuleApplication::showException(e);
+    }
+}
+
+void TDataModule_Library::AttachHostHandle(void* handle, bool odbc)
+{
+    if (odbc)
+        Database1->attachOdbcHandle(handle);
+    else
+        Database1->attachHandle(static_cast<sqlite3*>(handle));
+    if (Database1->dialect() != data::Dialect::Sqlite)
+        return;
+    // Searches and sorts would silently differ from Oracle's without them.
+    try {
+        if (odbc)
+            kaldo::requireOracleRules(Database1->odbcHandle());
+        else
+            kaldo::requireOracleRules(Database1->handle());
+    } catch (...) {
+        Database1->detachHandle();
+        throw;
     }
 }
 

@@ -19,6 +19,11 @@ public:
     i18n::LangDispatcher* siLangDispatcher_Main = nullptr;
     i18n::Localizer cxLocalizer;
 
+    // Uses the host's open handle (an sqlite3*, or an SQLHDBC with odbc) as
+    // Database1. On SQLite, the handle must carry Oracle's comparison rules
+    // (KaldoRules.h): one without them is let go of and refused with a
+    // data::DatabaseError, as a handle of an unknown system is.
+    void AttachHostHandle(void* handle, bool odbc);
     // After a login of the connection's own: role, session formats and the
     // current company from DEFAULT COMPANY.
     void Database1AfterConnect(data::Connection& sender);

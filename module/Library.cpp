@@ -116,12 +116,7 @@ void DBSync(void* handle)
     // The kind of handle is the site's, not the call's: the export keeps
     // its signature.
     const bool odbc = DeploymentSettings::load().engine == DeploymentSettings::Engine::Odbc;
-    auto attach = [&] {
-        if (odbc)
-            dm.Database1->attachOdbcHandle(handle);
-        else
-            dm.Database1->attachHandle(static_cast<sqlite3*>(handle));
-    };
+    auto attach = [&] { dm.AttachHostHandle(handle, odbc); };
     // 1.
     application.handle();
     // 2.

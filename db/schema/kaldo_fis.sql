@@ -2,7 +2,7 @@
 
 CREATE TABLE IF NOT EXISTS kaldo_fis.empresa (
     codigo_empresa INTEGER PRIMARY KEY,
-    razao_social   TEXT,
+    razao_social   TEXT COLLATE PT_BR,   -- sorted as Oracle sorts names (OracleRules.h)
     logotipo       BLOB          -- an image file (PNG, BMP, JPEG); may be null
 );
 
@@ -10,10 +10,10 @@ CREATE TABLE IF NOT EXISTS kaldo_fis.empresa (
 CREATE TABLE IF NOT EXISTS kaldo_fis.inconsistencia_contabilizacao (
     codigo_empresa INTEGER,
     data           DATE,
-    chave          TEXT,
-    especie        TEXT,
-    documento      TEXT,
-    descricao_erro TEXT
+    chave          TEXT COLLATE PT_BR,
+    especie        TEXT COLLATE PT_BR,
+    documento      TEXT COLLATE PT_BR,
+    descricao_erro TEXT COLLATE PT_BR
 );
 
 -- Pending inconsistencies of the accounting integration:
@@ -22,8 +22,8 @@ CREATE TABLE IF NOT EXISTS kaldo_fis.inconsistencia_contabilizacao (
 CREATE TABLE IF NOT EXISTS kaldo_fis.inconsistencia_pendente (
     codigo_empresa INTEGER,
     data           DATE,
-    chave          TEXT,
-    especie        TEXT,
-    documento      TEXT,
-    descricao_erro TEXT
+    chave          TEXT COLLATE PT_BR,
+    especie        TEXT COLLATE PT_BR,
+    documento      TEXT COLLATE PT_BR,
+    descricao_erro TEXT COLLATE PT_BR
 );

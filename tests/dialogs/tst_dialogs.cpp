@@ -192,6 +192,11 @@ private slots:
         fx->exec(QStringLiteral("CREATE TABLE dono (codigo INTEGER, nome TEXT);"
                                 "INSERT INTO dono VALUES (1, 'Ana Souza'), (2, 'João D''Ávila'), (3, 'Mariana Lima'),"
                                 " (4, 'Pedro Souza'), (5, '100% Boi');"));
+        // Names as the rendition holds them (nome sorts by PT_BR).
+        fx->exec(QStringLiteral("INSERT INTO kaldo_ven.entidade (id_entidade, nome) VALUES"
+                                " (1, 'João Ávila'), (2, 'JOÃO CONCEIÇÃO'), (3, 'Ângela de Goiânia'),"
+                                " (4, 'ávila Comércio'), (5, 'Édson Ação'), (6, 'Antonio Joao'), (7, 'edson goiania'),"
+                                " (8, 'Zé x'' or 1=1 -- Filho'), (9, 'ana souza'), (10, 'Ana Souza'), (11, 'Bruno');"));
         conn = std::make_unique<data::Connection>();
         conn->setDatabaseName(QStringLiteral("Data_Base"));
         conn->attachHandle(fx->db);
@@ -644,6 +649,128 @@ private slots:
     }
 
     // --------------------------------------------- the predicate search dialogs
+
+    // ------------------------------------ accented words, as Oracle finds them
+
+    void accentedWords_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QStringList>("names");
+        struct Row {
+            const char* word;
+            QStringList upper;   // Maiúsculas and Minúsculas find the same
+            QStringList same;    // Idêntico
+        };
+        const Row rows[] = {
+            {"joão", {"João Ávila", "JOÃO CONCEIÇÃO"}, {}},
+            {"GOIÂNIA", {"Ângela de Goiânia"}, {}},
+            {"ção", {"JOÃO CONCEIÇÃO", "Édson Ação"}, {"Édson Ação"}},
+            {"ávila", {"João Ávila", "ávila Comércio"}, {"ávila Comércio"}},
+            {"x' or 1=1 --", {"Zé x' or 1=1 -- Filho"}, {"Zé x' or 1=1 -- Filho"}},
+        };
+        for (const Row& r : rows) {
+            QTest::addRow("%s, Maiúsculas", r.word) << QString::fromUtf8(r.word) << "RadioMaiuscula" << r.upper;
+            QTest::addRow("%s, Minúsculas", r.word) << QString::fromUtf8(r.word) << "RadioMinuscula" << r.upper;
+            QTest::addRow("%s, Idêntico", r.word) << QString::fromUtf8(r.word) << "RadioIdentico" << r.same;
+        }
+    }
+
+    // Each of the three dialogs, the word containing: the global search
+    // (which always upper-cases) in the Maiúsculas rows.
+    void accentedWords()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, caixa);
+        QFETCH(QStringList, names);
+        std::sort(names.begin(), names.end());
+        const QString sql = QStringLiteral("select id_entidade as codigo, nome from kaldo_ven.entidade");
+        auto found = [](data::Query* q) {
+            QStringList l = column(q, QStringLiteral("nome"));
+            std::sort(l.begin(), l.end());
+            return l;
+        };
+        auto search = [&](dialogs::TF_PesquisaPredicado& d) {
+            QTest::mouseClick(d.findChild<QRadioButton*>(caixa), Qt::LeftButton);
+            d.ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+            d.Word_Search->setFocus();
+            type(d.Word_Search, word);
+            QTest::keyClick(d.Word_Search, Qt::Key_Return);
+        };
+
+        dialogs::TF_PesquisaGlobal2 d2;
+        modalOpen(&d2, [&] {
+            search(d2);
+            QCOMPARE(found(d2.Query), names);
+            QTest::keyClick(d2.DBGrid1, Qt::Key_Escape);
+        }, [&] { return d2.Open(sql, 1, 2, 1, dialogs::pgWordSearch); });
+
+        // Variant 5 takes a single row found as the choice.
+        dialogs::TF_PesquisaGlobal5 d5;
+        QVariant chosen;
+        modalOpen(&d5, [&] {
+            search(d5);
+            if (names.size() == 1) {
+                QVERIFY(!d5.isVisible());
+                return;
+            }
+            QCOMPARE(found(d5.Query), names);
+            QTest::keyClick(d5.Word_Search, Qt::Key_Escape);
+        }, [&] { return d5.Open(sql, 1, 2, 3, dialogs::pgWordSearch, QString()); }, &chosen);
+        if (names.size() == 1)
+            QCOMPARE(fx->scalar(QStringLiteral("select nome from kaldo_ven.entidade where id_entidade = ?1"), {chosen}),
+                     names.first());
+        else
+            QVERIFY(chosen.isNull());
+
+        if (caixa != QLatin1String("RadioMaiuscula"))
+            return;
+        dialogs::TF_PesquisaGlobal d;
+        d.Query->setSql(sql + QStringLiteral(" where upper(nome) like :WordSearch"));
+        d.ResultField = 2;
+        modal(&d, [&] {
+            d.Word_Search->setFocus();
+            type(d.Word_Search, word);
+            QTest::keyClick(d.Word_Search, Qt::Key_Return);
+            QCOMPARE(found(d.Query), names);
+            QTest::keyClick(d.DBGrid1, Qt::Key_Escape);
+        });
+    }
+
+    // The title click's ORDER BY "nome", as written, sorts as a Brazilian
+    // session does: accented capitals among their letter, lower case beside
+    // upper case.
+    void titleClickSortsNamesAsOracle()
+    {
+        const QStringList sorted{"ana souza", "Ana Souza", "Ângela de Goiânia", "Antonio Joao", "ávila Comércio", "Bruno",
+                                 "Édson Ação", "edson goiania", "João Ávila", "JOÃO CONCEIÇÃO", "Zé x' or 1=1 -- Filho"};
+        const QString sql = QStringLiteral("select id_entidade as codigo, nome from kaldo_ven.entidade");
+
+        dialogs::TF_PesquisaGlobal d;
+        d.Query->setSql(sql);
+        d.WordSearch = false;
+        modal(&d, [&] {
+            clickTitle(d.DBGrid1, 1);
+            QCOMPARE(column(d.Query, QStringLiteral("nome")), sorted);
+            QVERIFY(d.Query->sql().join(QLatin1Char('\n')).endsWith(QStringLiteral(" order by \"nome\" ASC /* ORDER ASC */")));
+            QTest::keyClick(d.DBGrid1, Qt::Key_Escape);
+        });
+
+        dialogs::TF_PesquisaGlobal2 d2;
+        dialogs::TF_PesquisaGlobal5 d5;
+        for (dialogs::TF_PesquisaPredicado* p : {static_cast<dialogs::TF_PesquisaPredicado*>(&d2),
+                                                 static_cast<dialogs::TF_PesquisaPredicado*>(&d5)}) {
+            modalOpen(p, [&] {
+                clickTitle(p->DBGrid1, 1);
+                QCOMPARE(column(p->Query, QStringLiteral("nome")), sorted);
+                QCOMPARE(p->Query->sql().last(), QStringLiteral("ORDER BY \"nome\""));
+                QTest::keyClick(p->DBGrid1, Qt::Key_Escape);
+            }, [&] {
+                return p == &d2 ? d2.Open(sql, 1, 2, 1, dialogs::pgSingle)
+                                : d5.Open(sql, 1, 2, 1, dialogs::pgSingle, QString());
+            });
+        }
+    }
 
     void predicateDefaults_data()
     {

@@ -25,6 +25,7 @@ expected=(
   "$ABT050_BINDIR/abt050-site-check"
   "$ABT050_BINDIR/abt050-soap-catalog"
   "$ABT050_MODULEDIR/libabt050.so"
+  "$ABT050_MODULEDIR/libkaldo_oracle_rules.so"
   "$ABT050_DATADIR/abt050/SITE.md"
   "$ABT050_DATADIR/abt050/db/README.md"
   "$ABT050_DOCDIR/copyright"
@@ -38,6 +39,10 @@ for p in abt050-demo-db abt050-host abt050-report abt050-site-check abt050-soap-
   [ -x "$root/$ABT050_BINDIR/$p" ] || fail "$p is not executable"
 done
 module=$root/$ABT050_MODULEDIR/libabt050.so
+rules=$root/$ABT050_MODULEDIR/libkaldo_oracle_rules.so
+exports=$(nm -D --defined-only "$rules" | awk '{print $3}' | tr '\n' ' ')
+[ "$exports" = "sqlite3_kaldooraclerules_init " ] \
+  || fail "the SQLite extension exports more or less than its entry point: $exports"
 exports=$(nm -D --defined-only "$module" | awk '{print $3}' | sort | tr '\n' ' ')
 [ "$exports" = "DBSync Ex_F_RSaldoDisponivelVencimento LibExit " ] \
   || fail "the module exports more or less than its entry points: $exports"
@@ -55,7 +60,7 @@ else
   echo "build paths not checked: debug or instrumented build"
 fi
 # A run path, if any, only relative to the installed file itself.
-for f in "$root/$ABT050_BINDIR"/* "$module"; do
+for f in "$root/$ABT050_BINDIR"/* "$module" "$rules"; do
   for entry in $(readelf -d "$f" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p' | tr ':' ' '); do
     case "$entry" in
       '$ORIGIN'|'$ORIGIN/'*) ;;
@@ -92,7 +97,7 @@ grep -q "^Instrução abt050/Q_Analitico: .* ok$" "$work/site-check.log" \
 # but a QString): no leak check for the probe under the sanitizers. The
 # module's own releases are checked by the module tests, Qt loaded.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  "$ABT050_PROBE" "$module" >"$work/probe.log" 2>&1 || { cat "$work/probe.log" >&2; fail "load probe"; }
+  "$ABT050_PROBE" "$module" "$rules" >"$work/probe.log" 2>&1 || { cat "$work/probe.log" >&2; fail "load probe"; }
 env -u LD_LIBRARY_PATH LD_DEBUG=files LD_DEBUG_OUTPUT="$work/ld" \
   "$root/$ABT050_BINDIR/abt050-host" --db "$work/db" --fechar-apos 300 >"$work/host.log" 2>&1 \
   || { cat "$work/host.log" >&2; fail "abt050-host"; }
@@ -119,7 +124,8 @@ dpkg-deb -e "$deb" "$work/control"
 scripts=$(cd "$work/control" && ls | grep -vxE 'control|md5sums' || true)
 [ -z "$scripts" ] || fail "the package has maintainer scripts: $scripts"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for f in "./usr/$ABT050_MODULEDIR/libabt050.so" "./usr/$ABT050_BINDIR/abt050-report" \
+for f in "./usr/$ABT050_MODULEDIR/libabt050.so" "./usr/$ABT050_MODULEDIR/libkaldo_oracle_rules.so" \
+         "./usr/$ABT050_BINDIR/abt050-report" \
          "./usr/$ABT050_DOCDIR/copyright" "./usr/$ABT050_DATADIR/abt050/SITE.md"; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done

@@ -5,6 +5,7 @@
 #include "OdbcSources.h"
 
 #include "db/KaldoOdbc.h"
+#include "db/KaldoRules.h"
 #include "db/demo/DemoData.h"
 #include "host_interface/SessionHelpers.h"
 #include "host_interface/U_Datamodule_Library.h"
@@ -89,7 +90,8 @@ private slots:
                                 "WHERE id_alcada_compra_diaria % 7 = 0"));
         sources = std::make_unique<OdbcSources>(QList<std::pair<QString, QStringList>>{
             {QStringLiteral("kaldo"), {QStringLiteral("Driver=SQLite3"),
-                                       QStringLiteral("Database=") + QDir(fx->path()).filePath(QStringLiteral("kaldo.sqlite"))}},
+                                       QStringLiteral("Database=") + QDir(fx->path()).filePath(QStringLiteral("kaldo.sqlite")),
+                                       QStringLiteral("LoadExt=") + OdbcSources::extension()}},
             {QStringLiteral("oracle_stub"), {QStringLiteral("Driver=Stub"), QStringLiteral("Dbms=Oracle"),
                                              QStringLiteral("Password=") + Password}},
             {QStringLiteral("informix_stub"), {QStringLiteral("Driver=Stub"), QStringLiteral("Dbms=Informix"),
@@ -455,6 +457,113 @@ private slots:
             QVERIFY2(!e.message().contains(password), qPrintable(e.message()));
         }
         QVERIFY(!dm.Database1->isConnected());
+    }
+
+    // Words the search dialogs filter with, found through ODBC as natively:
+    // the driver loaded Oracle's rules (LoadExt), the names sort alike.
+    void sameWordsAsNative_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("word");
+        for (const char* word : {"joão", "GOIÂNIA", "ção", "ávila", "x' or 1=1 --", "_ão"}) {
+            QTest::addRow("%s, upper", word) << "upper(nome) like upper(:palavra)" << QString::fromUtf8(word);
+            QTest::addRow("%s, lower", word) << "lower(nome) like lower(:palavra)" << QString::fromUtf8(word);
+            QTest::addRow("%s, as typed", word) << "nome like :palavra" << QString::fromUtf8(word);
+        }
+    }
+
+    void sameWordsAsNative()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, word);
+        // Committed: the ODBC connection reads the files on its own.
+        const auto remove = qScopeGuard([&] { fx->exec(QStringLiteral("DELETE FROM kaldo_ven.entidade WHERE id_entidade > 900000")); });
+        fx->exec(QStringLiteral("INSERT INTO kaldo_ven.entidade (id_entidade, nome) VALUES"
+                                " (900001, 'João Ávila'), (900002, 'JOÃO CONCEIÇÃO'), (900003, 'Ângela de Goiânia'),"
+                                " (900004, 'ávila Comércio'), (900005, 'Édson Ação'), (900006, 'Antonio Joao'),"
+                                " (900007, 'Zé x'' or 1=1 -- Filho'), (900008, 'ana souza')"));
+        auto rows = [&](const QString& alias) {
+            data::Query q(data::Statement::plain(QStringLiteral("select nome from kaldo_ven.entidade where id_entidade > 900000 and ")
+                                                 + filter + QStringLiteral(" order by nome")),
+                          alias);
+            q.paramByName(QStringLiteral("palavra")).setAsString(QLatin1Char('%') + word + QLatin1Char('%'));
+            q.open();
+            QStringList out;
+            for (; !q.eof(); q.next())
+                out << q.field(0).asString();
+            return out;
+        };
+        const QStringList native = rows(QStringLiteral("Nativa"));
+        const QStringList viaOdbc = rows(QStringLiteral("Odbc"));
+        QVERIFY2(!native.isEmpty() || filter.startsWith(QLatin1String("nome")), qPrintable(word));
+        QCOMPARE(viaOdbc, native);
+    }
+
+    // A connection without the rules is refused, whichever way it comes:
+    // the session helper and the own login over ODBC, the host's ODBC
+    // handle and the host's SQLite handle given to DBSync.
+    void connectionWithoutRulesRefused_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("session helper over ODBC") << "helper";
+        QTest::newRow("module's own login over ODBC") << "login";
+        QTest::newRow("host's ODBC handle") << "odbc";
+        QTest::newRow("host's SQLite handle") << "sqlite";
+    }
+
+    void connectionWithoutRulesRefused()
+    {
+        QFETCH(QString, way);
+        const QString bare = QStringLiteral("DRIVER=SQLite3;Database=") + QDir(fx->path()).filePath(QStringLiteral("kaldo.sqlite"));
+        const QString extension = OdbcSources::extension();
+        QString message;
+        bool attached = true;
+        try {
+            if (way == QLatin1String("login")) {
+                siteSettings(bare, Password);
+                TDataModule_Library dm(nullptr);
+                try {
+                    dm.Database1->open();
+                } catch (...) {
+                    attached = dm.Database1->isConnected();
+                    throw;
+                }
+            } else if (way == QLatin1String("sqlite")) {
+                const auto host = data::sqlite::open(kaldo::schemaFile(fx->path(), QStringLiteral("kaldo")), SQLITE_OPEN_READWRITE);
+                module::ensureStarted();
+                try {
+                    module::DBSync(host.get());
+                } catch (...) {
+                    attached = DataModule_Library->Database1->isConnected();
+                    module::LibExit();
+                    throw;
+                }
+            } else {
+                const data::odbc::Link host = data::odbc::connect(bare, {}, {});
+                if (way == QLatin1String("helper")) {
+                    kaldo::prepareOdbcSession(host.connection(), QStringLiteral("ANA"), 2);
+                } else {
+                    qputenv("ABT050_ENGINE", "odbc");
+                    module::ensureStarted();
+                    try {
+                        module::DBSync(host.connection());
+                    } catch (...) {
+                        attached = DataModule_Library->Database1->isConnected();
+                        module::LibExit();
+                        throw;
+                    }
+                }
+            }
+            QFAIL("a connection without the rules was accepted");
+        } catch (const data::DatabaseError& e) {
+            message = e.message();
+        }
+        QVERIFY(!attached || way == QLatin1String("helper"));
+        QVERIFY2(message.contains(QStringLiteral("regras de comparação e ordenação do Oracle")), qPrintable(message));
+        const QString wanted = way == QLatin1String("sqlite") ? extension + QStringLiteral(" (sqlite3_load_extension)")
+                                                               : QStringLiteral("LoadExt=") + extension;
+        QVERIFY2(message.contains(wanted), qPrintable(message));
+        QVERIFY2(!message.contains(Password), qPrintable(message));
     }
 
     // The host's ODBC handle, handed over through DBSync: the hand-over rows

@@ -4,6 +4,8 @@
 // there), so that tests go through the real driver manager without touching
 // the machine's own files. Made once per process, before the first ODBC
 // call: the driver manager reads the files then.
+#include "db/KaldoRules.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -32,10 +34,21 @@ public:
     }
 
     // A connection string to the SQLite rendition in `folder` through
-    // SQLite's ODBC driver: its main database is the schema file kaldo.
+    // SQLite's ODBC driver: its main database is the schema file kaldo, and
+    // the driver loads Oracle's comparison rules from the build tree.
     static QString rendition(const QString& folder)
     {
-        return QStringLiteral("DRIVER=SQLite3;Database=%1").arg(QDir(folder).filePath(QStringLiteral("kaldo.sqlite")));
+        return QStringLiteral("DRIVER=SQLite3;Database=%1;LoadExt=%2")
+            .arg(QDir(folder).filePath(QStringLiteral("kaldo.sqlite")), extension());
+    }
+
+    // The extension of the rules, as a data source's LoadExt names it.
+    static QString extension()
+    {
+        const QString path = kaldo::oracleRulesExtension();
+        if (path.isEmpty())
+            qFatal("the SQLite extension of the rules is not built");
+        return path;
     }
 
     QTemporaryDir dir;
