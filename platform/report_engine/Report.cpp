@@ -196,18 +196,17 @@ void Report::printOnPdf(const Document& doc)
             writer.setCreator(QStringLiteral("ABT050"));
             const int total = doc.pageCount();
             reportProgress(Progress::Stage::Pages, 0, total);
-            bool written = false;
             try {
-                written
-                    = writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
-            } catch (const rpt::PdfWriter::Unsupported&) {
+                writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
+            } catch (const rpt::PdfWriter::Error& e) {
                 // A font it cannot embed: Qt's writer writes the file afresh
                 // (this one is dropped unfinished).
-                native = false;
-                continue;
+                if (e.fallbackMayTry()) {
+                    native = false;
+                    continue;
+                }
+                throw core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, e.message()));
             }
-            if (!written)
-                throw failed();
         } else {
             QPdfWriter writer(&file.device());
             writer.setPageLayout(pageLayout(pageSetup_));
