@@ -184,12 +184,11 @@ void Report::printOnPdf(const Document& doc)
         // The file is written aside and replaces the target only when whole:
         // a failure leaves the earlier file as it was.
         core::SaveFile file(textFileName_);
-        const auto failed = [&] {
-            return core::Error(
-                tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
+        const auto failed = [&](const QString& reason) {
+            return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, reason));
         };
         if (!file.open())
-            throw failed();
+            throw failed(file.errorString());
         if (native) {
             rpt::PdfWriter writer(file.device());
             writer.setTitle(documentName_);
@@ -200,12 +199,13 @@ void Report::printOnPdf(const Document& doc)
                 writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
             } catch (const rpt::PdfWriter::Error& e) {
                 // A font it cannot embed: Qt's writer writes the file afresh
-                // (this one is dropped unfinished).
+                // (this one is dropped unfinished). Anything else, a full
+                // disk say, goes to the user with its reason.
                 if (e.fallbackMayTry()) {
                     native = false;
                     continue;
                 }
-                throw core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, e.message()));
+                throw failed(e.message());
             }
         } else {
             QPdfWriter writer(&file.device());
@@ -214,13 +214,13 @@ void Report::printOnPdf(const Document& doc)
             writer.setCreator(QStringLiteral("ABT050"));
             QPainter painter;
             if (!painter.begin(&writer))
-                throw failed();
+                throw failed(file.errorString());
             paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
             if (!painter.end())
-                throw failed();
+                throw failed(file.errorString());
         }
         if (!file.commit())
-            throw failed();
+            throw failed(file.errorString());
         return;
     }
 }
