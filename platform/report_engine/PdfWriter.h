@@ -4,10 +4,13 @@
 // the text can be searched and copied), widths from the same advances the
 // layout measured with. Pages go out as they are drawn; only object offsets
 // and the glyphs used per font stay in memory.
+//
+// The parts, each in its private header: PdfObjects_p.h (objects, streams,
+// cross-reference table), PdfFonts_p.h (embedded fonts), PdfContent_p.h
+// (page content and images). This front ties them into one document.
 #include <QDateTime>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 
 class QIODevice;
@@ -22,8 +25,9 @@ public:
     // files barely shrink while the time grows.
     static constexpr int DefaultLevel = 6;
 
+    // Writes into `out`, which the caller opens and keeps open until
+    // write() returns.
     explicit PdfWriter(QIODevice& out, int level = DefaultLevel);
-    ~PdfWriter();
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
@@ -31,24 +35,38 @@ public:
     void setCreator(const QString& c) { creator_ = c; }
     void setCreationDate(const QDateTime& d) { created_ = d; }
 
-    // Writes the whole document. `pageDone(done, total)` runs after each
-    // page; an exception it throws stops the writing (the output is then
-    // incomplete). False when the device failed.
-    bool write(const Document& doc, const std::function<void(int, int)>& pageDone = {});
-
-    // Thrown by write() when a font cannot be embedded (the output so far
-    // is of no use).
-    class Unsupported : public std::runtime_error {
+    // The one way write() fails: what failed, and whether Qt's writer may
+    // write the same document instead. The output written so far is of no
+    // use either way.
+    class Error : public std::runtime_error {
     public:
-        using std::runtime_error::runtime_error;
+        enum class Cause {
+            Device,   // the device took less than it was given (a full disk...)
+            Font,     // a font the subsetter cannot take
+            Memory,   // no room for the compressor or the subsetter
+        };
+        Error(Cause cause, const QString& message);
+        Cause cause() const noexcept { return cause_; }
+        // For Device, the device's own errorString().
+        const QString& message() const noexcept { return message_; }
+        // Only a font this writer cannot embed is worth another writer.
+        bool fallbackMayTry() const noexcept { return cause_ == Cause::Font; }
+
+    private:
+        Cause cause_;
+        QString message_;
     };
+
+    // Writes the whole document; throws Error on failure. `pageDone(done,
+    // total)` runs after each page; what it throws (a cancel) stops the
+    // writing and passes through as it is.
+    void write(const Document& doc, const std::function<void(int, int)>& pageDone = {});
 
     // Whether the writer can write `doc` faithfully: its fonts have
     // TrueType outlines.
     static bool supports(const Document& doc);
 
 private:
-    class Impl;
     QIODevice& out_;
     int level_;
     QString title_;

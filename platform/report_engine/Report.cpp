@@ -184,30 +184,29 @@ void Report::printOnPdf(const Document& doc)
         // The file is written aside and replaces the target only when whole:
         // a failure leaves the earlier file as it was.
         core::SaveFile file(textFileName_);
-        const auto failed = [&] {
-            return core::Error(
-                tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
+        const auto failed = [&](const QString& reason) {
+            return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, reason));
         };
         if (!file.open())
-            throw failed();
+            throw failed(file.errorString());
         if (native) {
             rpt::PdfWriter writer(file.device());
             writer.setTitle(documentName_);
             writer.setCreator(QStringLiteral("ABT050"));
             const int total = doc.pageCount();
             reportProgress(Progress::Stage::Pages, 0, total);
-            bool written = false;
             try {
-                written
-                    = writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
-            } catch (const rpt::PdfWriter::Unsupported&) {
+                writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
+            } catch (const rpt::PdfWriter::Error& e) {
                 // A font it cannot embed: Qt's writer writes the file afresh
-                // (this one is dropped unfinished).
-                native = false;
-                continue;
+                // (this one is dropped unfinished). Anything else, a full
+                // disk say, goes to the user with its reason.
+                if (e.fallbackMayTry()) {
+                    native = false;
+                    continue;
+                }
+                throw failed(e.message());
             }
-            if (!written)
-                throw failed();
         } else {
             QPdfWriter writer(&file.device());
             writer.setPageLayout(pageLayout(pageSetup_));
@@ -215,13 +214,13 @@ void Report::printOnPdf(const Document& doc)
             writer.setCreator(QStringLiteral("ABT050"));
             QPainter painter;
             if (!painter.begin(&writer))
-                throw failed();
+                throw failed(file.errorString());
             paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
             if (!painter.end())
-                throw failed();
+                throw failed(file.errorString());
         }
         if (!file.commit())
-            throw failed();
+            throw failed(file.errorString());
         return;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
+#include "platform/report_engine/PdfWriter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -114,6 +115,27 @@ std::vector<QRect> inkLines(const QString& pdf, int page)
     return lines;
 }
 
+// Takes `room` bytes, then refuses the rest as a full disk does.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        if (size > room_) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        room_ -= size;
+        return size;
+    }
+
+private:
+    qint64 room_;
+};
+
 } // namespace
 
 class TestPdf : public QObject {
@@ -135,6 +157,8 @@ private slots:
     void cancelKeepsTheEarlierFile();
     void fallbackSelectsQtWriter_data();
     void fallbackSelectsQtWriter();
+    void fullDeviceIsOneError_data();
+    void fullDeviceIsOneError();
 
 private:
     QTemporaryDir dir_;
@@ -357,6 +381,47 @@ void TestPdf::fallbackSelectsQtWriter()
     // Qt's writer names itself as the producer.
     QCOMPARE(info.out.contains(QRegularExpression("Producer:\\s+Qt")), qt);
     QVERIFY(pdfPages(file).value(0).contains("Relatório de Teste"));
+}
+
+void TestPdf::fullDeviceIsOneError_data()
+{
+    QTest::addColumn<bool>("atOnce");   // else the last byte is refused
+    QTest::newRow("full from the start") << true;
+    QTest::newRow("full at the last byte") << false;
+}
+
+void TestPdf::fullDeviceIsOneError()
+{
+    QFETCH(bool, atOnce);
+    // A picture too large for the writer's buffer goes out with the first
+    // page, so a full device shows there and not only at the end.
+    ListReport r = makeListReport(130);
+    QImage noise(300, 300, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, seed = seed * 1664525u + 1013904223u);
+    auto& image = r.report->pageHeader().add<rpt::Image>("ppRuido");
+    image.setPicture(noise);
+    image.setGeometry(2, 2, 30, 10);
+    const auto doc = r.report->generate();
+    QVERIFY(doc->pageCount() > 1);
+
+    QBuffer whole;
+    QVERIFY(whole.open(QIODevice::WriteOnly));
+    rpt::PdfWriter(whole).write(*doc);
+    FullDevice device(atOnce ? 0 : whole.size() - 1);
+    int pagesDone = 0;
+    try {
+        rpt::PdfWriter(device).write(*doc, [&](int done, int) { pagesDone = done; });
+        QFAIL("a full device went unnoticed");
+    } catch (const rpt::PdfWriter::Error& e) {
+        QCOMPARE(e.cause(), rpt::PdfWriter::Error::Cause::Device);
+        QCOMPARE(e.message(), QStringLiteral("No space left on device"));
+        QVERIFY(!e.fallbackMayTry());
+    }
+    // Writing stops at the first refusal, not at the end of the document.
+    QCOMPARE(pagesDone, atOnce ? 0 : doc->pageCount());
 }
 
 int runPdfTests(int argc, char** argv)

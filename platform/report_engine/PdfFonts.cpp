@@ -1,0 +1,468 @@
+#include "platform/report_engine/PdfFonts_p.h"
+
+#include "platform/report_engine/PdfObjects_p.h"
+#include "platform/report_engine/PdfWriter.h"
+
+#include <QCryptographicHash>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSet>
+
+#include <hb-ot.h>
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rpt::detail {
+
+namespace {
+
+constexpr quint32 Unknown = 0xffffffffu;
+
+struct FaceDeleter {
+    void operator()(hb_face_t* f) const { hb_face_destroy(f); }
+};
+struct FontDeleter {
+    void operator()(hb_font_t* f) const { hb_font_destroy(f); }
+};
+struct BlobDeleter {
+    void operator()(hb_blob_t* b) const { hb_blob_destroy(b); }
+};
+struct InputDeleter {
+    void operator()(hb_subset_input_t* i) const { hb_subset_input_destroy(i); }
+};
+
+bool anyUsed(const std::vector<bool>& used)
+{
+    return std::any_of(used.begin(), used.end(), [](bool u) { return u; });
+}
+
+} // namespace
+
+// One embedded font: a face, the glyphs drawn with it and what they stand for.
+struct PdfFonts::Face {
+    QRawFont raw;
+    // The tables read so far. They live as long as the face: the subsetter
+    // keeps reading a table after it let go of its blob.
+    QHash<hb_tag_t, QByteArray> tables;
+    std::unique_ptr<hb_face_t, FaceDeleter> face;
+    std::unique_ptr<hb_font_t, FontDeleter> font;
+    unsigned upem = 1000;
+    unsigned glyphCount = 0;
+    std::vector<quint32> bmp;              // code point -> glyph, Unknown until looked up
+    QHash<char32_t, quint32> astral;
+    std::vector<char32_t> unicode;         // glyph -> first code point shown with it (0: unused)
+    std::vector<bool> used;
+    std::vector<int> width;                // glyph -> advance in font units, -1 until read
+
+    explicit Face(const QRawFont& r) : raw(r)
+    {
+        face.reset(hb_face_create_for_tables(referenceTable, this, nullptr));
+        upem = std::max(1u, hb_face_get_upem(face.get()));
+        glyphCount = hb_face_get_glyph_count(face.get());
+        font.reset(hb_font_create(face.get()));
+        hb_font_set_scale(font.get(), int(upem), int(upem));
+        bmp.assign(0x10000, Unknown);
+        unicode.assign(glyphCount, 0);
+        used.assign(glyphCount, false);
+        width.assign(glyphCount, -1);
+    }
+
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    // HarfBuzz reads the tables of the face Qt resolved for the QFont, so
+    // the subset is made of exactly the font the layout measured.
+    static hb_blob_t* referenceTable(hb_face_t*, hb_tag_t tag, void* user)
+    {
+        if (tag == 0)
+            return nullptr;
+        auto* self = static_cast<Face*>(user);
+        auto it = self->tables.constFind(tag);
+        if (it == self->tables.constEnd()) {
+            const char name[4] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag)};
+            it = self->tables.insert(tag, self->raw.fontTable(name));
+        }
+        if (it->isEmpty())
+            return nullptr;
+        return hb_blob_create(it->constData(), uint(it->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    }
+
+    // The glyph of a code point; 0 when the face has none.
+    quint32 glyph(char32_t u)
+    {
+        if (u < 0x10000) {
+            quint32& g = bmp[u];
+            if (g == Unknown)
+                g = lookup(u);
+            return g;
+        }
+        auto it = astral.constFind(u);
+        if (it == astral.constEnd())
+            it = astral.insert(u, lookup(u));
+        return *it;
+    }
+
+    quint32 lookup(char32_t u) const
+    {
+        hb_codepoint_t g = 0;
+        if (!hb_font_get_nominal_glyph(font.get(), u, &g) || g >= glyphCount)
+            return 0;
+        return g;
+    }
+
+    int advance(quint32 g)
+    {
+        if (g >= glyphCount)
+            return 0;
+        int& w = width[g];
+        if (w < 0)
+            w = int(hb_font_get_glyph_h_advance(font.get(), g));
+        return w;
+    }
+
+    void use(quint32 g, char32_t u)
+    {
+        if (g >= glyphCount)
+            return;
+        used[g] = true;
+        if (!unicode[g])
+            unicode[g] = u;
+    }
+};
+
+// A face at one size: Qt sets glyphs in whole 1/64 pixels at 1200 dpi, so
+// the advances the layout measured, and the widths shown, depend on the
+// size. Variants of a face share its font file and Unicode map.
+struct PdfFonts::Variant {
+    int face = 0;
+    double pixels = 0;     // size in pixels at MeasureDpi
+    std::vector<bool> used;
+    QByteArray resource;
+    double width(Face& f, quint32 g) const
+    {
+        return std::round(f.advance(g) * pixels * 64.0 / f.upem) / (64.0 * pixels) * 1000.0;
+    }
+};
+
+PdfFonts::PdfFonts(const std::vector<QFont>& fonts)
+{
+    // The layout measured at 1200 dpi, where Qt sets a font in whole pixels
+    // (16 points are 267 pixels, not 266.67): the size shown is the one
+    // those measures were taken at, read back from them.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(int(std::lround(MeasureDpi / 0.0254)));
+    device.setDotsPerMeterY(int(std::lround(MeasureDpi / 0.0254)));
+    const QString probe = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    for (const QFont& f : fonts) {
+        Use use;
+        use.size = f.pointSizeF() > 0 ? f.pointSizeF() : 8.0;
+        use.underline = f.underline();
+        use.strikeOut = f.strikeOut();
+        const int faceIndex = faceFor(QRawFont::fromFont(f));
+        Face& face = *faces_[size_t(faceIndex)];
+        double design = 0;   // em
+        for (QChar c : probe)
+            design += face.advance(face.glyph(c.unicode())) / double(face.upem);
+        const double measured = QFontMetricsF(f, &device).horizontalAdvance(probe);   // pixels
+        double pixels = use.size * MeasureDpi / 72.0;
+        if (design > 0 && measured > 0 && std::abs(measured / design - pixels) < pixels * 0.05)
+            pixels = std::round(measured / design);
+        use.size = pixels * 72.0 / MeasureDpi;
+        use.variant = variantFor(faceIndex, pixels);
+        uses_.push_back(use);
+    }
+}
+
+PdfFonts::~PdfFonts() = default;
+
+bool PdfFonts::supports(const std::vector<QFont>& fonts)
+{
+    // Fonts go in as CID TrueType: a face with PostScript outlines (CFF)
+    // is left to Qt's writer rather than written wrong.
+    QSet<QString> seen;
+    for (const QFont& f : fonts) {
+        const QRawFont raw = QRawFont::fromFont(f);
+        if (!raw.isValid())
+            return false;
+        const QString key = raw.familyName() + u'|' + raw.styleName();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (raw.fontTable("loca").isEmpty() || !raw.fontTable("CFF ").isEmpty())
+            return false;
+    }
+    return true;
+}
+
+int PdfFonts::faceFor(const QRawFont& raw)
+{
+    const QString key = raw.familyName() + u'|' + raw.styleName();
+    if (auto it = faceIndex_.constFind(key); it != faceIndex_.constEnd())
+        return *it;
+    faces_.push_back(std::make_unique<Face>(raw));
+    const int index = int(faces_.size()) - 1;
+    faceIndex_.insert(key, index);
+    return index;
+}
+
+int PdfFonts::variantFor(int face, double pixels)
+{
+    for (size_t i = 0; i < variants_.size(); ++i)
+        if (variants_[i].face == face && variants_[i].pixels == pixels)
+            return int(i);
+    Variant v;
+    v.face = face;
+    v.pixels = pixels;
+    v.used.assign(faces_[size_t(face)]->glyphCount, false);
+    v.resource = "/F" + QByteArray::number(qsizetype(variants_.size()));
+    variants_.push_back(std::move(v));
+    return int(variants_.size()) - 1;
+}
+
+const QByteArray& PdfFonts::resource(int variant) const
+{
+    return variants_[size_t(variant)].resource;
+}
+
+// DejaVu Sans in the weight and style of the report's face, at its size;
+// looked up the first time the face lacks a character.
+int PdfFonts::fallbackFor(Use& use)
+{
+    if (use.fallback == -1) {
+        const Variant& v = variants_[size_t(use.variant)];
+        QFont fb(QStringLiteral("DejaVu Sans"));
+        fb.setPointSizeF(use.size);
+        const QRawFont& primary = faces_[size_t(v.face)]->raw;
+        fb.setWeight(primary.weight() >= QFont::DemiBold ? QFont::Bold : QFont::Normal);
+        fb.setStyle(primary.style());
+        const QRawFont raw = QRawFont::fromFont(fb);
+        const double pixels = v.pixels;
+        const bool trueType = raw.isValid() && !raw.fontTable("loca").isEmpty();
+        use.fallback = trueType ? variantFor(faceFor(raw), pixels) : -2;
+    }
+    return use.fallback;
+}
+
+void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
+{
+    Use& use = uses_[font];
+    out.glyphs.resize(0);
+    out.runs.clear();
+    out.advance = 0;
+    // A character the report's font lacks is shown in the fallback face
+    // (or, lacking that too, as the font's missing glyph, which still
+    // copies as the character).
+    int runFace = -1;   // variant of the run
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t u = s[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            u = QChar::surrogateToUcs4(char16_t(u), s[++i].unicode());
+        else if (u < 32)
+            u = ' ';   // a tab or the like: blank, never a missing-glyph box
+        int v = use.variant;
+        quint32 g = faces_[size_t(variants_[size_t(v)].face)]->glyph(u);
+        if (g == 0 && u >= 32) {
+            if (const int fallback = fallbackFor(use); fallback >= 0) {
+                const quint32 fg = faces_[size_t(variants_[size_t(fallback)].face)]->glyph(u);
+                if (fg) {
+                    v = fallback;
+                    g = fg;
+                }
+            }
+        }
+        if (v != runFace) {
+            if (!out.glyphs.isEmpty())
+                out.runs.push_back({runFace, out.glyphs.size()});
+            runFace = v;
+        }
+        Variant& variant = variants_[size_t(v)];
+        Face& face = *faces_[size_t(variant.face)];
+        face.use(g, u);
+        if (g < variant.used.size())
+            variant.used[g] = true;
+        out.advance += variant.width(face, g);
+        appendHex4(out.glyphs, g);
+    }
+    if (!out.glyphs.isEmpty())
+        out.runs.push_back({runFace, out.glyphs.size()});
+}
+
+Decorations PdfFonts::decorations(size_t font) const
+{
+    // Where Qt's painter draws them: the underline at the face's underline
+    // position, the strike a third of the ascent up, both as thick as the
+    // face's underline.
+    const Use& use = uses_[font];
+    const Face& face = *faces_[size_t(variants_[size_t(use.variant)].face)];
+    hb_position_t position = 0, size = 0;
+    if (!hb_ot_metrics_get_position(face.font.get(), HB_OT_METRICS_TAG_UNDERLINE_OFFSET, &position))
+        position = -hb_position_t(face.upem / 10);
+    if (!hb_ot_metrics_get_position(face.font.get(), HB_OT_METRICS_TAG_UNDERLINE_SIZE, &size) || size <= 0)
+        size = hb_position_t(face.upem / 18);
+    hb_font_extents_t ext{};
+    hb_font_get_h_extents(face.font.get(), &ext);
+    const double em = use.size / face.upem;
+    return {position * em, ext.ascender * em / 3.0, size * em};
+}
+
+QByteArray PdfFonts::write(PdfObjects& objects)
+{
+    QByteArray resources;
+    for (size_t i = 0; i < faces_.size(); ++i)
+        if (anyUsed(faces_[i]->used))
+            resources += writeFace(objects, int(i));
+    return resources;
+}
+
+QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
+{
+    Face& f = *faces_[size_t(faceIndex)];
+    // Glyph ids stay those of the whole font, so the codes written into
+    // the pages before the subset was known still name the right glyphs.
+    std::unique_ptr<hb_subset_input_t, InputDeleter> input(hb_subset_input_create_or_fail());
+    if (!input)
+        throw PdfWriter::Error(PdfWriter::Error::Cause::Memory, QStringLiteral("sem memória para o subconjunto da fonte"));
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input.get());
+    for (unsigned g = 0; g < f.glyphCount; ++g)
+        if (f.used[g])
+            hb_set_add(glyphs, g);
+    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+    std::unique_ptr<hb_face_t, FaceDeleter> subset(hb_subset_or_fail(f.face.get(), input.get()));
+    if (!subset) {   // once more, keeping what the subsetter does not know
+        hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_PASSTHROUGH_UNRECOGNIZED);
+        subset.reset(hb_subset_or_fail(f.face.get(), input.get()));
+    }
+    if (!subset)
+        throw PdfWriter::Error(PdfWriter::Error::Cause::Font,
+                               QStringLiteral("falha ao extrair o subconjunto da fonte %1").arg(f.raw.familyName()));
+    std::unique_ptr<hb_blob_t, BlobDeleter> file(hb_face_reference_blob(subset.get()));
+    unsigned fileSize = 0;
+    const char* fileData = file ? hb_blob_get_data(file.get(), &fileSize) : nullptr;
+
+    // Name: a tag from the glyph set, then the PostScript name.
+    char psName[128] = {};
+    unsigned psLen = sizeof psName;
+    hb_ot_name_get_utf8(f.face.get(), HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &psLen, psName);
+    QByteArray base;
+    for (const char* p = psName; *p; ++p)
+        if ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') || *p == '-')
+            base += *p;
+    if (base.isEmpty())
+        base = "Font";
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (unsigned g = 0; g < f.glyphCount; ++g)
+        if (f.used[g])
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&g), sizeof g));
+    const QByteArray digest = hash.result();
+    QByteArray tag(6, 'A');
+    for (int i = 0; i < 6; ++i)
+        tag[i] = char('A' + quint8(digest[i]) % 26);
+    const QByteArray name = tag + '+' + base;
+
+    const double scale = 1000.0 / f.upem;
+    hb_font_extents_t ext{};
+    hb_font_get_h_extents(f.font.get(), &ext);
+    hb_position_t capHeight = 0;
+    if (!hb_ot_metrics_get_position(f.font.get(), HB_OT_METRICS_TAG_CAP_HEIGHT, &capHeight))
+        capHeight = ext.ascender;
+    const float slant = hb_style_get_value(f.font.get(), HB_STYLE_TAG_SLANT_ANGLE);
+    int bbox[4] = {0, int(ext.descender), int(f.upem), int(ext.ascender)};
+    {
+        std::unique_ptr<hb_blob_t, BlobDeleter> head(hb_face_reference_table(f.face.get(), HB_TAG('h', 'e', 'a', 'd')));
+        unsigned len = 0;
+        const auto* d = reinterpret_cast<const quint8*>(hb_blob_get_data(head.get(), &len));
+        if (d && len >= 44)
+            for (int i = 0; i < 4; ++i)
+                bbox[i] = qint16(quint16(d[36 + 2 * i] << 8 | d[37 + 2 * i]));
+    }
+
+    const int fontFile = objects.reserve();
+    objects.stream(fontFile, fileData ? fileData : "", qsizetype(fileSize), " /Length1 " + QByteArray::number(fileSize));
+
+    const int descriptor = objects.reserve();
+    QByteArray& d = objects.begin(descriptor);
+    d += "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray::number(slant != 0 ? 4 + 64 : 4)
+        + " /FontBBox [";
+    for (int i = 0; i < 4; ++i)
+        d += ' ' + QByteArray::number(qRound(bbox[i] * scale));
+    d += " ] /ItalicAngle ";
+    appendNumber(d, -slant, 1);
+    d += " /Ascent " + QByteArray::number(qRound(ext.ascender * scale)) + " /Descent "
+        + QByteArray::number(qRound(ext.descender * scale)) + " /CapHeight "
+        + QByteArray::number(qRound(capHeight * scale)) + " /StemV 80 /FontFile2 " + QByteArray::number(fontFile)
+        + " 0 R >>";
+    objects.end();
+
+    // The Unicode map: what each glyph shown stands for.
+    std::vector<std::pair<unsigned, char32_t>> map;
+    for (unsigned g = 0; g < f.glyphCount; ++g)
+        if (f.used[g] && f.unicode[g])
+            map.emplace_back(g, f.unicode[g]);
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (size_t i = 0; i < map.size(); i += 100) {
+        const size_t n = std::min<size_t>(100, map.size() - i);
+        appendInt(cmap, qint64(n));
+        cmap += " beginbfchar\n";
+        for (size_t k = i; k < i + n; ++k) {
+            cmap += '<';
+            appendHex4(cmap, map[k].first);
+            cmap += "> <";
+            const char32_t u = map[k].second;
+            if (u >= 0x10000) {
+                appendHex4(cmap, QChar::highSurrogate(u));
+                appendHex4(cmap, QChar::lowSurrogate(u));
+            } else {
+                appendHex4(cmap, u);
+            }
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const int toUnicode = objects.reserve();
+    objects.stream(toUnicode, cmap.constData(), cmap.size());
+
+    // One font per size it is shown at, each with the widths of its glyphs
+    // in runs of consecutive ids.
+    QByteArray resources;
+    for (Variant& v : variants_) {
+        if (v.face != faceIndex || !anyUsed(v.used))
+            continue;
+        QByteArray widths = "[";
+        for (unsigned g = 0; g < f.glyphCount;) {
+            if (!v.used[g]) {
+                ++g;
+                continue;
+            }
+            widths += ' ';
+            appendInt(widths, g);
+            widths += " [";
+            for (; g < f.glyphCount && v.used[g]; ++g) {
+                widths += ' ';
+                appendNumber(widths, v.width(f, g), 3);
+            }
+            widths += " ]";
+        }
+        widths += " ]";
+        const int cidFont = objects.reserve();
+        objects.begin(cidFont) += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
+            + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+            + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + widths + " >>";
+        objects.end();
+        const int type0 = objects.reserve();
+        objects.begin(type0) += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
+            + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont) + " 0 R] /ToUnicode "
+            + QByteArray::number(toUnicode) + " 0 R >>";
+        objects.end();
+        resources += ' ' + v.resource + ' ' + QByteArray::number(type0) + " 0 R";
+    }
+    return resources;
+}
+
+} // namespace rpt::detail

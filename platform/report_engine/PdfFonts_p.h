@@ -1,0 +1,95 @@
+#pragma once
+// The fonts of a PDF file: the faces Qt resolved for the report's fonts
+// (their tables read through QRawFont), embedded once per document as CID
+// TrueType (Identity-H) subsets made by HarfBuzz, with ToUnicode maps. Glyph
+// ids stay those of the whole face, so pages can be written before the
+// subset is known. Each face gets one font object per size it is shown at,
+// whose /W are the advances the layout measured with.
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+#include <QRawFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace rpt::detail {
+
+class PdfObjects;
+
+// The resolution the layout measures texts at.
+constexpr double MeasureDpi = 1200.0;
+
+// A text shaped for a content stream: the glyph ids as hex, cut into runs
+// of one font resource each (a character the report's face lacks is taken
+// from the fallback face).
+struct ShapedText {
+    struct Run {
+        int variant = 0;     // see PdfFonts::resource()
+        qsizetype end = 0;   // where the run's glyphs end in `glyphs`
+    };
+    QByteArray glyphs;
+    std::vector<Run> runs;
+    double advance = 0;   // 1/1000 em
+};
+
+// Where Qt's painter draws the decorations of a font, in points from the
+// baseline (up), and their thickness.
+struct Decorations {
+    double underline = 0;
+    double strikeOut = 0;
+    double thickness = 0;
+};
+
+class PdfFonts {
+public:
+    // Reads the faces of `fonts` (the document's, by index).
+    explicit PdfFonts(const std::vector<QFont>& fonts);
+    ~PdfFonts();
+    PdfFonts(const PdfFonts&) = delete;
+    PdfFonts& operator=(const PdfFonts&) = delete;
+
+    // Whether every face of `fonts` can go in as CID TrueType.
+    static bool supports(const std::vector<QFont>& fonts);
+
+    size_t count() const { return uses_.size(); }
+    // The size a font is shown at, in points: the one the layout measured.
+    double size(size_t font) const { return uses_[font].size; }
+    bool underline(size_t font) const { return uses_[font].underline; }
+    bool strikeOut(size_t font) const { return uses_[font].strikeOut; }
+    Decorations decorations(size_t font) const;
+
+    // Shapes `text` in `font` into `out` (its room kept), noting the glyphs
+    // used.
+    void shape(size_t font, const QString& text, ShapedText& out);
+    // The name of a run's font in the page resources ("/F3").
+    const QByteArray& resource(int variant) const;
+
+    // Writes the faces used and their fonts; returns their entries of the
+    // page resources. Throws PdfWriter::Error (Font) for a face the
+    // subsetter cannot take.
+    QByteArray write(PdfObjects& objects);
+
+private:
+    struct Face;
+    struct Variant;
+    struct Use {
+        int variant = -1;
+        int fallback = -1;   // variant of the fallback face; -2: none available
+        double size = 8;
+        bool underline = false;
+        bool strikeOut = false;
+    };
+    int faceFor(const QRawFont& raw);
+    int variantFor(int face, double pixels);
+    int fallbackFor(Use& use);
+    QByteArray writeFace(PdfObjects& objects, int faceIndex);
+
+    std::vector<std::unique_ptr<Face>> faces_;
+    QHash<QString, int> faceIndex_;
+    std::vector<Variant> variants_;
+    std::vector<Use> uses_;
+};
+
+} // namespace rpt::detail

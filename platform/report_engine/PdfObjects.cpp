@@ -1,0 +1,139 @@
+#include "platform/report_engine/PdfObjects_p.h"
+
+#include "platform/report_engine/PdfWriter.h"
+
+#include <QCryptographicHash>
+#include <QIODevice>
+
+#include <libdeflate.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace rpt::detail {
+
+void appendNumber(QByteArray& out, double v, int decimals)
+{
+    char buf[32];
+    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals))
+        v = 0;
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        end = buf + std::snprintf(buf, sizeof buf, "0");
+    char* p = end;
+    if (std::memchr(buf, '.', size_t(p - buf))) {
+        while (p[-1] == '0')
+            --p;
+        if (p[-1] == '.')
+            --p;
+    }
+    out.append(buf, p - buf);
+}
+
+void appendInt(QByteArray& out, qint64 v)
+{
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end - buf);
+}
+
+void appendHex4(QByteArray& out, quint32 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const char h[4] = {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
+    out.append(h, 4);
+}
+
+void PdfObjects::CompressorDeleter::operator()(libdeflate_compressor* c) const
+{
+    libdeflate_free_compressor(c);
+}
+
+PdfObjects::PdfObjects(QIODevice& out, int level) : out_(out), compressor_(libdeflate_alloc_compressor(level))
+{
+    if (!compressor_)
+        throw PdfWriter::Error(PdfWriter::Error::Cause::Memory, QStringLiteral("sem memória para o compressor"));
+}
+
+PdfObjects::~PdfObjects() = default;
+
+void PdfObjects::writeHeader()
+{
+    buf_ += "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
+}
+
+QByteArray& PdfObjects::begin(int object)
+{
+    flushIfLarge();
+    offsets_[size_t(object)] = pos_ + buf_.size();
+    appendInt(buf_, object);
+    buf_ += " 0 obj\n";
+    return buf_;
+}
+
+void PdfObjects::put(const char* data, qsizetype size)
+{
+    if (out_.write(data, size) != size)
+        throw PdfWriter::Error(PdfWriter::Error::Cause::Device, out_.errorString());
+    pos_ += size;
+}
+
+void PdfObjects::flush()
+{
+    if (buf_.isEmpty())
+        return;
+    put(buf_.constData(), buf_.size());
+    buf_.resize(0);   // keeps its room
+}
+
+void PdfObjects::stream(int object, const char* data, qsizetype size, const QByteArray& extra, bool deflate)
+{
+    begin(object);
+    const char* body = data;
+    qsizetype length = size;
+    if (deflate) {
+        const size_t bound = libdeflate_zlib_compress_bound(compressor_.get(), size_t(size));
+        if (packed_.size() < qsizetype(bound))
+            packed_.resize(qsizetype(bound));
+        length = qsizetype(libdeflate_zlib_compress(compressor_.get(), data, size_t(size), packed_.data(), bound));
+        body = packed_.constData();
+    }
+    buf_ += "<< /Length ";
+    appendInt(buf_, length);
+    if (deflate)
+        buf_ += " /Filter /FlateDecode";
+    buf_ += extra;
+    buf_ += " >>\nstream\n";
+    if (length > (1 << 16)) {   // a large stream goes straight out, not through the buffer
+        flush();
+        put(body, length);
+    } else {
+        buf_.append(body, length);
+    }
+    buf_ += "\nendstream";
+    end();
+}
+
+void PdfObjects::writeTrailer(int catalog, int info, const QByteArray& idSeed)
+{
+    flush();
+    const qint64 xref = pos_;
+    buf_ += "xref\n0 ";
+    appendInt(buf_, qint64(offsets_.size()));
+    buf_ += "\n0000000000 65535 f \n";
+    for (size_t i = 1; i < offsets_.size(); ++i) {
+        buf_ += QByteArray::number(offsets_[i]).rightJustified(10, '0');
+        buf_ += " 00000 n \n";
+        flushIfLarge();
+    }
+    const QByteArray id
+        = QCryptographicHash::hash(QByteArray::number(xref) + idSeed, QCryptographicHash::Md5).toHex();
+    buf_ += "trailer\n<< /Size " + QByteArray::number(qsizetype(offsets_.size())) + " /Root "
+        + QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) + " 0 R /ID [<" + id + "> <" + id
+        + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    flush();
+}
+
+} // namespace rpt::detail
