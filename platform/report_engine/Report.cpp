@@ -177,53 +177,58 @@ Report::PdfWriter Report::effectivePdfWriter() const
     return pdfWriter_;
 }
 
+void Report::writePdf(core::SaveFile& file)
+{
+    writePdf(*generate(), file);
+}
+
 void Report::printOnPdf(const Document& doc)
 {
-    bool native = effectivePdfWriter() == PdfWriter::Native && rpt::PdfWriter::supports(doc);
-    for (;;) {
-        // The file is written aside and replaces the target only when whole:
-        // a failure leaves the earlier file as it was.
-        core::SaveFile file(textFileName_);
-        const auto failed = [&] {
-            return core::Error(
-                tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
-        };
-        if (!file.open())
-            throw failed();
-        if (native) {
+    // The file is written aside and replaces the target only when whole:
+    // a failure leaves the earlier file as it was.
+    core::SaveFile file(textFileName_);
+    if (!file.open())
+        throw core::Error(
+            tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
+    writePdf(doc, file);
+    if (!file.commit())
+        throw core::Error(
+            tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
+}
+
+void Report::writePdf(const Document& doc, core::SaveFile& file)
+{
+    const auto failed = [&] {
+        return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file.target(), file.errorString()));
+    };
+    const bool native = effectivePdfWriter() == PdfWriter::Native && rpt::PdfWriter::supports(doc);
+    if (native) {
+        try {
             rpt::PdfWriter writer(file.device());
             writer.setTitle(documentName_);
             writer.setCreator(QStringLiteral("ABT050"));
             const int total = doc.pageCount();
             reportProgress(Progress::Stage::Pages, 0, total);
-            bool written = false;
-            try {
-                written
-                    = writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
-            } catch (const rpt::PdfWriter::Unsupported&) {
-                // A font it cannot embed: Qt's writer writes the file afresh
-                // (this one is dropped unfinished).
-                native = false;
-                continue;
-            }
-            if (!written)
+            if (!writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); }))
                 throw failed();
-        } else {
-            QPdfWriter writer(&file.device());
-            writer.setPageLayout(pageLayout(pageSetup_));
-            writer.setTitle(documentName_);
-            writer.setCreator(QStringLiteral("ABT050"));
-            QPainter painter;
-            if (!painter.begin(&writer))
-                throw failed();
-            paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
-            if (!painter.end())
-                throw failed();
+            return;
+        } catch (const rpt::PdfWriter::Unsupported&) {
+            // A font it cannot embed: Qt's writer writes the file afresh
+            // (what this one wrote is dropped).
         }
-        if (!file.commit())
+        if (!file.rewind())
             throw failed();
-        return;
     }
+    QPdfWriter writer(&file.device());
+    writer.setPageLayout(pageLayout(pageSetup_));
+    writer.setTitle(documentName_);
+    writer.setCreator(QStringLiteral("ABT050"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw failed();
+    paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
+    if (!painter.end())
+        throw failed();
 }
 
 } // namespace rpt
