@@ -51,6 +51,9 @@ class TestAbt050Report : public QObject {
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+        // Qt's runtime folder in a place of its own, not in the run's TMPDIR.
+        static const QTemporaryDir execucao;
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execucao.path());
         for (const QString& v : ambiente)
             env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
         p.setProcessEnvironment(env);
