@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
-#include <QTemporaryDir>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -269,7 +269,7 @@ std::optional<QDate> dataDoTexto(const QString& texto)
     return std::nullopt;
 }
 
-void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& opcoes)
+void gravarXlsx(data::Query& query, core::SaveFile& destino, const OpcoesXlsx& opcoes)
 {
     if (!query.isActive())
         falha(QStringLiteral("A consulta não está aberta."));
@@ -279,23 +279,14 @@ void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& op
             falha(QStringLiteral("A consulta tem %1 colunas; não há como exportar %2.").arg(columns).arg(opcoes.colunas));
         columns = opcoes.colunas;
     }
-    // The target's folder is asked first, so that a folder that cannot take
-    // the file fails before the long work.
-    core::SaveFile target(caminho);
-    if (!target.open())
-        falha(target.errorString());
 
-    // libxlsxwriter writes to a path of its own: the rows' temporary files
-    // and the workbook go to a private folder, and the workbook is then
-    // copied into the target's place.
-    QTemporaryDir work;
-    if (!work.isValid())
-        falha(work.errorString());
-    const QByteArray tmpdir = QFile::encodeName(work.path());
-    const QByteArray written = QFile::encodeName(work.filePath(QStringLiteral("planilha.xlsx")));
+    // libxlsxwriter writes to a path: it is given the open file's own,
+    // so the workbook goes straight into the file that replaces the target.
+    // Its rows' temporary files (constant memory) are unlinked as soon as
+    // they are made, in the system's temporary folder.
+    const QByteArray written = QFile::encodeName(destino.writablePath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = const_cast<char*>(tmpdir.constData());
     Workbook wb(workbook_new_opt(written.constData(), &options));
     if (!wb)
         falha(QStringLiteral("Não foi possível criar a planilha."));
@@ -315,21 +306,26 @@ void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& op
     else
         writer.porTexto(columns);
 
-    // workbook_close frees the workbook whatever it answers.
-    check(workbook_close(wb.release()));
+    // workbook_close frees the workbook whatever it answers. Its own texts
+    // ("Error in zip file operation") do not say why a write failed; the
+    // system's reason does (a full disk).
+    errno = 0;
+    const lxw_error rc = workbook_close(wb.release());
+    if (rc != LXW_NO_ERROR && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO))
+        falha(core::SaveFile::systemReason(errno));
+    check(rc);
+}
 
-    QFile file(work.filePath(QStringLiteral("planilha.xlsx")));
-    if (!file.open(QIODevice::ReadOnly))
-        falha(file.errorString());
-    QIODevice& out = target.device();
-    QByteArray chunk;
-    while (!(chunk = file.read(1 << 20)).isEmpty())
-        if (out.write(chunk) != chunk.size())
-            falha(out.errorString());
-    if (file.error() != QFile::NoError)
-        falha(file.errorString());
-    if (!target.commit())
-        falha(target.errorString());
+void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& opcoes)
+{
+    // The target's folder is asked first, so that a folder that cannot take
+    // the file fails before the long work.
+    core::SaveFile destino(caminho);
+    if (!destino.open())
+        falha(destino.errorString());
+    gravarXlsx(query, destino, opcoes);
+    if (!destino.commit())
+        falha(destino.errorString());
 }
 
 } // namespace report_framework

@@ -4,7 +4,8 @@
 // benchmark all go through here. Rows stream out in order (libxlsxwriter's
 // constant-memory mode), so the writer's memory does not grow with the row
 // count. The workbook is written aside and replaces the target only once
-// whole: a failure or a cancel leaves the earlier file as it was.
+// whole (core::SaveFile): a failure or a cancel leaves the earlier file as it
+// was.
 #include <QByteArrayView>
 #include <QDate>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <xlsxwriter/common.h>
 
+namespace core { class SaveFile; }
 namespace data { class Query; }
 
 namespace report_framework {
@@ -44,6 +46,9 @@ struct OpcoesXlsx {
 // last row). Throws core::Error with the reason when the workbook cannot be
 // written; the file at `caminho` is then as it was.
 void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& opcoes);
+// The same into `destino`, open, which the caller commits (alone or together
+// with another file); nothing is committed here.
+void gravarXlsx(data::Query& query, core::SaveFile& destino, const OpcoesXlsx& opcoes);
 
 // A text as TryStrToFloat reads it under the locale: optional sign, digits,
 // the locale's decimal separator, an exponent; blanks around it are allowed,

@@ -1,13 +1,27 @@
 #pragma once
 // A file written aside and put in place only when whole (QSaveFile): until
 // commit() the target keeps its earlier contents, and a writer that gives up
-// (an error, a cancel) leaves nothing behind. QSaveFile names its temporary
-// file after the target plus a few characters; a target name at the file
-// system's limit cannot take them, so such a file is written under a short
-// name beside it and renamed over the target.
+// (an error, a cancel, a kill) leaves nothing behind. On Linux the file being
+// written has no name until commit (QSaveFile opens it with O_TMPFILE), so
+// even a kill -9 leaves nothing beside the target; on a file system without
+// O_TMPFILE, QSaveFile names it after the target plus a few characters.
+//
+// The file written is the one the target name reaches: a symbolic link is
+// followed (as QSaveFile does), so the link stays a link and the file it
+// points to is replaced. A new file gets the permissions the umask gives; an
+// existing one keeps its mode.
+//
+// A target name at the file system's limit cannot take QSaveFile's temporary
+// suffix, so such a file is written under a short name beside it and renamed
+// over the target.
+//
+// A write cut short (a full disk, a file size limit) is reported with the
+// system's reason, not Qt's "Unknown error", and such a file is never put in
+// place: commit() flushes and syncs first and refuses on any failure (Qt's own
+// commit ignores a failed last flush and sync).
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
-#include <memory>
 
 namespace core {
 
@@ -20,16 +34,56 @@ public:
 
     bool open();
     QIODevice& device() { return file_; }
+    // A path by which a writer that only takes a path (a library) writes this
+    // same file itself while it is open: its descriptor's entry in /proc, so
+    // that the file keeps having no name. Whatever that writer wrote is
+    // committed as if written through device(). Linux only.
+    QString writablePath() const;
+    // Drops what was written so far, to write the file afresh.
+    bool rewind();
     // Syncs, then replaces the target. False (see errorString()) on failure;
     // the target is then as it was.
     bool commit();
+    // Puts two files in place together: neither is, unless both were written
+    // whole and synced. Then `first` replaces its target and `second` its
+    // own. Returns the file that failed (its errorString() says why), null
+    // when both are in place.
+    //
+    // The two renames are not one step. When the second cannot take its
+    // place after the first did, the first target is put back as it was
+    // before (its earlier contents, read from the file as it was opened
+    // before the rename, written whole again under its mode; a target that
+    // did not exist is removed), and the second's errorString() says whether
+    // that worked. Not guaranteed: a kill, a crash or a power loss between
+    // the two renames leaves the first file new and the second as it was,
+    // each of them whole; a restored first file is a new file with the old
+    // contents (other hard links keep the new ones).
+    static SaveFile* commitTogether(SaveFile& first, SaveFile& second);
     QString errorString() const;
 
+    // The name as given.
+    const QString& target() const { return target_; }
+    // The file a write to `target` replaces: symbolic links followed, its
+    // folder canonical when it exists. Two names with the same final path
+    // are the same file.
+    static QString finalPath(const QString& target);
+    // The system's reason for an errno value, in the users' words for the
+    // errors a full or limited disk gives.
+    static QString systemReason(int error);
+
 private:
+    // Flushes and syncs; false with error_ set on failure.
+    bool sync();
+    // Writes `earlier` (the first target as it was) back in its place.
+    QString restore(QFile& earlier);
+
     QString target_;
-    QString shortName_;   // empty: QSaveFile writes the target directly
+    QString path_;        // where the file goes: links followed
+    QString shortName_;   // empty: QSaveFile writes path_ directly
     QSaveFile file_;
-    QString error_;
+    // The reason of a failure, found when it happened or when first asked
+    // for (a short write's reason is asked of the system then).
+    mutable QString error_;
 };
 
 } // namespace core

@@ -177,52 +177,61 @@ Report::PdfWriter Report::effectivePdfWriter() const
     return pdfWriter_;
 }
 
+void Report::writePdf(core::SaveFile& file)
+{
+    writePdf(*generate(), file);
+}
+
 void Report::printOnPdf(const Document& doc)
 {
-    bool native = effectivePdfWriter() == PdfWriter::Native && rpt::PdfWriter::supports(doc);
-    for (;;) {
-        // The file is written aside and replaces the target only when whole:
-        // a failure leaves the earlier file as it was.
-        core::SaveFile file(textFileName_);
-        const auto failed = [&](const QString& reason) {
-            return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, reason));
-        };
-        if (!file.open())
-            throw failed(file.errorString());
-        if (native) {
+    // The file is written aside and replaces the target only when whole:
+    // a failure leaves the earlier file as it was.
+    core::SaveFile file(textFileName_);
+    if (!file.open())
+        throw core::Error(
+            tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
+    writePdf(doc, file);
+    if (!file.commit())
+        throw core::Error(
+            tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
+}
+
+void Report::writePdf(const Document& doc, core::SaveFile& file)
+{
+    const auto failed = [&](const QString& reason) {
+        return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file.target(), reason));
+    };
+    const bool native = effectivePdfWriter() == PdfWriter::Native && rpt::PdfWriter::supports(doc);
+    if (native) {
+        try {
             rpt::PdfWriter writer(file.device());
             writer.setTitle(documentName_);
             writer.setCreator(QStringLiteral("ABT050"));
             const int total = doc.pageCount();
             reportProgress(Progress::Stage::Pages, 0, total);
-            try {
-                writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
-            } catch (const rpt::PdfWriter::Error& e) {
-                // A font it cannot embed: Qt's writer writes the file afresh
-                // (this one is dropped unfinished). Anything else, a full
-                // disk say, goes to the user with its reason.
-                if (e.fallbackMayTry()) {
-                    native = false;
-                    continue;
-                }
-                throw failed(e.message());
-            }
-        } else {
-            QPdfWriter writer(&file.device());
-            writer.setPageLayout(pageLayout(pageSetup_));
-            writer.setTitle(documentName_);
-            writer.setCreator(QStringLiteral("ABT050"));
-            QPainter painter;
-            if (!painter.begin(&writer))
-                throw failed(file.errorString());
-            paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
-            if (!painter.end())
-                throw failed(file.errorString());
+            writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
+            return;
+        } catch (const rpt::PdfWriter::Error& e) {
+            // A font it cannot embed: Qt's writer writes the file afresh
+            // (what this one wrote is dropped). Anything else goes to the
+            // user with its reason; the file's own says why a write fell
+            // short (a full disk, say).
+            if (!e.fallbackMayTry())
+                throw failed(e.cause() == rpt::PdfWriter::Error::Cause::Device ? file.errorString() : e.message());
         }
-        if (!file.commit())
+        if (!file.rewind())
             throw failed(file.errorString());
-        return;
     }
+    QPdfWriter writer(&file.device());
+    writer.setPageLayout(pageLayout(pageSetup_));
+    writer.setTitle(documentName_);
+    writer.setCreator(QStringLiteral("ABT050"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw failed(file.errorString());
+    paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
+    if (!painter.end())
+        throw failed(file.errorString());
 }
 
 } // namespace rpt

@@ -15,6 +15,10 @@
 class QPainter;
 class QPrinter;
 
+namespace core {
+class SaveFile;
+}
+
 namespace rpt {
 
 class Document;
@@ -145,6 +149,10 @@ public:
     std::shared_ptr<const Document> document() const { return document_; }
     int pageCount() const;
 
+    // Lays the report out and writes it as PDF into `file` (open), which the
+    // caller commits, alone or together with another file. Errors are thrown.
+    void writePdf(core::SaveFile& file);
+
     // Lays the report out without handing the pages to any device.
     std::shared_ptr<const Document> generate();
     // Amounts of the last generation that were no finite number and printed
@@ -160,6 +168,7 @@ signals:
 private:
     bool printOnPrinter();
     void printOnPdf(const Document& doc);
+    void writePdf(const Document& doc, core::SaveFile& file);
 
     PageSetup pageSetup_;
     QString documentName_ = QStringLiteral("Report");

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +51,9 @@ class TestAbt050Report : public QObject {
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+        // Qt's runtime folder in a place of its own, not in the run's TMPDIR.
+        static const QTemporaryDir execucao;
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execucao.path());
         for (const QString& v : ambiente)
             env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
         p.setProcessEnvironment(env);
@@ -91,12 +96,61 @@ class TestAbt050Report : public QObject {
 
     QStringList arquivosDaSaida() const { return QDir(saida.path()).entryList(QDir::Files | QDir::Hidden); }
 
+    static QStringList tudoEm(const QString& pasta)
+    {
+        return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    static void gravar(const QString& arquivo, const QByteArray& conteudo, int modo = 0644)
+    {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(arquivo).constData(), mode_t(modo)), 0);
+    }
+
+    static QByteArray conteudo(const QString& arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(nenhum)");
+    }
+
+    static int modo(const QString& arquivo)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+
+    // Twenty years of days for company 1: a report of a few hundred pages.
+    void vinteAnos()
+    {
+        fx->exec(QStringLiteral(
+            "WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE n < 7300) "
+            "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, "
+            "valor_faturado, caixa_disponivel) SELECT 1, date('2000-01-01', '+' || n || ' day'), n, 1, 2, n - 3 FROM d"));
+    }
+
+    // The arguments for the twenty years, writing the PDF, the workbook or
+    // both ("pdf", "xlsx", "ambos") to `pdf` and `xlsx`.
+    QStringList vinteAnosEm(const QString& saidas, const QString& pdf, const QString& xlsx) const
+    {
+        QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/01/2000"), QStringLiteral("31/12/2019"),
+                                      QStringLiteral("--sintetico"));
+        args.last() = pdf;
+        if (saidas == QLatin1String("xlsx"))
+            args.remove(args.indexOf(QStringLiteral("--pdf")), 2);
+        if (saidas != QLatin1String("pdf"))
+            args << QStringLiteral("--xlsx") << xlsx;
+        return args;
+    }
+
 private slots:
     void init()
     {
         fx = std::make_unique<KaldoFixture>(QStringLiteral("TESTE"), 1);
         fx->exec(QString::fromUtf8(Dados));
-        for (const QString& f : arquivosDaSaida())
+        for (const QString& f : tudoEm(saida.path()))
             QFile::remove(saida.filePath(f));
     }
 
@@ -128,6 +182,10 @@ private slots:
         QTest::newRow("neither --pdf nor --xlsx") << sem("--pdf") << 2 << "informe --pdf, --xlsx ou ambos";
         QTest::newRow("--xlsx the same file as --pdf") << bom + QStringList{"--xlsx", "{pdf}"} << 2
                                                        << "--pdf e --xlsx não podem ser o mesmo arquivo";
+        QTest::newRow("--xlsx a link to the PDF") << bom + QStringList{"--xlsx", "{ligacao}"} << 2
+                                                  << "--pdf e --xlsx não podem ser o mesmo arquivo";
+        QTest::newRow("--xlsx the PDF through a linked folder") << bom + QStringList{"--xlsx", "{pastaLigada}/abt050.pdf"}
+                                                                << 2 << "--pdf e --xlsx não podem ser o mesmo arquivo";
         QTest::newRow("--db without a value") << QStringList{bom.mid(2)} + QStringList{"--db"} << 2 << "Faltando valor após '--db'";
         QTest::newRow("company not a number") << com("--empresa", "um") << 2 << "'um' não é um código de empresa";
         QTest::newRow("negative company") << com("--empresa", "-1") << 2 << "não é um código de empresa";
@@ -180,8 +238,15 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(4096, 'x'));
         }
+        // A link to the PDF (dangling until it is written) and one to its folder.
+        const QString ligacao = fx->path() + QStringLiteral("/ligacao.pdf");
+        const QString pastaLigada = fx->path() + QStringLiteral("/pasta");
+        QVERIFY(QFile::link(pdf(), ligacao));
+        QVERIFY(QFile::link(saida.path(), pastaLigada));
         for (QString& a : args)
-            a.replace(QStringLiteral("{ruim}"), ruim);
+            a.replace(QStringLiteral("{ruim}"), ruim)
+                .replace(QStringLiteral("{ligacao}"), ligacao)
+                .replace(QStringLiteral("{pastaLigada}"), pastaLigada);
 
         const Saida s = executar(args);
         QVERIFY2(s.erro.contains(mensagem), qPrintable(s.erro));
@@ -341,49 +406,179 @@ private slots:
         }
     }
 
-    // A run stopped while it writes leaves no partial report: a polite
-    // signal removes what was being written; after a hard kill, whatever
-    // was left aside does not keep the next run from writing the report.
+    // A run stopped while it writes leaves no partial report and nothing
+    // beside the files or in its temporary folder, even after a hard kill;
+    // the earlier files stay whole and the next run writes them.
     void interrompido_data()
     {
         QTest::addColumn<int>("sinal");
-        QTest::newRow("Ctrl+C") << int(SIGINT);
-        QTest::newRow("terminate") << int(SIGTERM);
-        QTest::newRow("kill") << int(SIGKILL);
+        QTest::addColumn<QString>("saidas");   // "pdf", "xlsx" or "ambos"
+        QTest::addColumn<QString>("momento");  // the progress line the run is stopped at
+        QTest::newRow("Ctrl+C") << int(SIGINT) << "pdf" << "páginas gravadas";
+        QTest::newRow("terminate") << int(SIGTERM) << "pdf" << "páginas gravadas";
+        QTest::newRow("kill") << int(SIGKILL) << "pdf" << "páginas gravadas";
+        QTest::newRow("Ctrl+C, both") << int(SIGINT) << "ambos" << "páginas gravadas";
+        // The workbook is written and waits for the PDF.
+        QTest::newRow("kill, both, in the PDF") << int(SIGKILL) << "ambos" << "páginas gravadas";
+        QTest::newRow("kill, both, in the workbook") << int(SIGKILL) << "ambos" << "linhas exportadas";
+        QTest::newRow("kill, workbook") << int(SIGKILL) << "xlsx" << "linhas exportadas";
     }
 
     void interrompido()
     {
         QFETCH(int, sinal);
-        // Twenty years of days: a report of a few hundred pages.
-        fx->exec(QStringLiteral(
-            "WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE n < 7300) "
-            "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, "
-            "valor_faturado, caixa_disponivel) SELECT 1, date('2000-01-01', '+' || n || ' day'), n, 1, 2, n - 3 FROM d"));
-        const QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/01/2000"),
-                                            QStringLiteral("31/12/2019"), QStringLiteral("--sintetico"));
+        QFETCH(QString, saidas);
+        QFETCH(QString, momento);
+        vinteAnos();
+        const QString xlsx = saida.filePath(QStringLiteral("abt050.xlsx"));
+        const QStringList args = vinteAnosEm(saidas, pdf(), xlsx);
+        QStringList anteriores;
+        if (saidas != QLatin1String("xlsx"))
+            anteriores << pdf();
+        if (saidas != QLatin1String("pdf"))
+            anteriores << xlsx;
+        for (const QString& f : anteriores)
+            gravar(f, "anterior");
+        const QStringList nomes = arquivosDaSaida();
+        QTemporaryDir temporaria;
         QProcess p;
-        iniciar(p, args);
+        iniciar(p, args, {QStringLiteral("TMPDIR=") + temporaria.path()});
         QString erro;
         QVERIFY(QTest::qWaitFor(
             [&] {
                 erro += QString::fromUtf8(p.readAllStandardError());
-                return erro.contains(QStringLiteral("páginas gravadas")) || p.state() == QProcess::NotRunning;
+                return erro.contains(momento) || p.state() == QProcess::NotRunning;
             },
             60000));
         QVERIFY2(p.state() == QProcess::Running, qPrintable(erro));
         ::kill(pid_t(p.processId()), sinal);
         QVERIFY(p.waitForFinished(60000));
         erro += QString::fromUtf8(p.readAllStandardError());
-        QVERIFY(!QFileInfo::exists(pdf()));
         if (sinal != SIGKILL) {
             QCOMPARE(p.exitCode(), 130);
             QVERIFY2(erro.contains(QStringLiteral("interrompido")), qPrintable(erro));
-            QVERIFY2(arquivosDaSaida().isEmpty(), qPrintable(arquivosDaSaida().join(' ')));
         }
-        const Saida s = executar(args);
+        for (const QString& f : anteriores)
+            QCOMPARE(conteudo(f), QByteArray("anterior"));
+        QCOMPARE(arquivosDaSaida(), nomes);
+        QVERIFY2(tudoEm(temporaria.path()).isEmpty(), qPrintable(tudoEm(temporaria.path()).join(' ')));
+
+        const Saida s = executar(args, {QStringLiteral("TMPDIR=") + temporaria.path()});
         QVERIFY2(s.codigo == 0, qPrintable(s.erro));
-        QVERIFY(texto(pdf()).contains(QStringLiteral("31/12/2019")));
+        if (saidas != QLatin1String("xlsx"))
+            QVERIFY(texto(pdf()).contains(QStringLiteral("31/12/2019")));
+        if (saidas != QLatin1String("pdf"))
+            QCOMPARE(xlsxtest::readBack(xlsx).rows.size(), 7302);
+        QCOMPARE(arquivosDaSaida(), nomes);
+        QVERIFY2(tudoEm(temporaria.path()).isEmpty(), qPrintable(tudoEm(temporaria.path()).join(' ')));
+    }
+
+    // A file named through a link is written through it: the link stays, the
+    // file it points to is replaced and keeps its mode; a new file gets the
+    // mode the umask gives.
+    void ligacoesEModos_data()
+    {
+        QTest::addColumn<QString>("saidas");
+        QTest::addColumn<bool>("ligacao");     // the names in the output folder link to files elsewhere
+        QTest::addColumn<int>("modoAnterior"); // 0: no earlier file
+        QTest::newRow("PDF through a link") << "pdf" << true << 0604;
+        QTest::newRow("workbook through a link") << "xlsx" << true << 0600;
+        QTest::newRow("both through links") << "ambos" << true << 0604;
+        QTest::newRow("both through dangling links") << "ambos" << true << 0;
+        QTest::newRow("both over earlier files") << "ambos" << false << 0604;
+        QTest::newRow("both new") << "ambos" << false << 0;
+        QTest::newRow("new workbook") << "xlsx" << false << 0;
+    }
+
+    void ligacoesEModos()
+    {
+        QFETCH(QString, saidas);
+        QFETCH(bool, ligacao);
+        QFETCH(int, modoAnterior);
+        const QString alvos = fx->path() + QStringLiteral("/alvos");
+        QVERIFY(QDir().mkpath(alvos));
+        QStringList nomes;
+        if (saidas != QLatin1String("xlsx"))
+            nomes << QStringLiteral("abt050.pdf");
+        if (saidas != QLatin1String("pdf"))
+            nomes << QStringLiteral("abt050.xlsx");
+        for (const QString& n : nomes) {
+            const QString alvo = ligacao ? QDir(alvos).filePath(n) : saida.filePath(n);
+            if (ligacao)
+                QVERIFY(QFile::link(alvo, saida.filePath(n)));
+            if (modoAnterior)
+                gravar(alvo, "anterior", modoAnterior);
+        }
+        QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                                      QStringLiteral("--sintetico"));
+        if (saidas == QLatin1String("xlsx"))
+            args.remove(args.indexOf(QStringLiteral("--pdf")), 2);
+        if (saidas != QLatin1String("pdf"))
+            args << QStringLiteral("--xlsx") << saida.filePath(QStringLiteral("abt050.xlsx"));
+        QProcess p;
+        p.setChildProcessModifier([] { ::umask(027); });
+        iniciar(p, args);
+        const Saida s = terminar(p);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+
+        QDir pastaSaida(saida.path());
+        QCOMPARE(pastaSaida.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), nomes);
+        QCOMPARE(tudoEm(alvos), ligacao ? nomes : QStringList());
+        for (const QString& n : nomes) {
+            QCOMPARE(QFileInfo(saida.filePath(n)).isSymLink(), ligacao);
+            const QString alvo = ligacao ? QDir(alvos).filePath(n) : saida.filePath(n);
+            QCOMPARE(conteudo(alvo).left(4), n.endsWith(QLatin1String(".pdf")) ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
+            QCOMPARE(modo(alvo), modoAnterior ? modoAnterior : 0640);
+        }
+    }
+
+    // A full disk: the message says so, the earlier files stay whole and
+    // nothing is left beside them. A small file system of its own where this
+    // user may mount one, else a file size limit on the run.
+    void discoCheio_data()
+    {
+        QTest::addColumn<QString>("saidas");
+        QTest::newRow("PDF") << "pdf";
+        QTest::newRow("workbook") << "xlsx";
+        QTest::newRow("both") << "ambos";
+    }
+
+    void discoCheio()
+    {
+        QFETCH(QString, saidas);
+        vinteAnos();
+        const QString pasta = fx->path() + QStringLiteral("/cheio");
+        QVERIFY(QDir().mkpath(pasta));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), pasta});
+        const bool montado = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit
+                             && mount.exitCode() == 0;
+        const auto desmontar = qScopeGuard([&] {
+            if (montado)
+                QProcess::execute(QStringLiteral("umount"), {pasta});
+        });
+        const QString pdfCheio = pasta + QStringLiteral("/abt050.pdf");
+        const QString xlsxCheio = pasta + QStringLiteral("/abt050.xlsx");
+        gravar(pdfCheio, "anterior");
+        gravar(xlsxCheio, "anterior");
+        QTemporaryDir temporaria;
+        QProcess p;
+        if (!montado)
+            p.setChildProcessModifier([] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limite{64 * 1024, 64 * 1024};
+                ::setrlimit(RLIMIT_FSIZE, &limite);
+            });
+        iniciar(p, vinteAnosEm(saidas, pdfCheio, xlsxCheio), {QStringLiteral("TMPDIR=") + temporaria.path()});
+        const Saida s = terminar(p);
+        QCOMPARE(s.codigo, 1);
+        const QString motivo = montado ? QStringLiteral("disco cheio") : QStringLiteral("arquivo maior que o limite");
+        QVERIFY2(s.erro.contains(QStringLiteral("não foi possível gravar")) && s.erro.contains(motivo), qPrintable(s.erro));
+        QCOMPARE(conteudo(pdfCheio), QByteArray("anterior"));
+        QCOMPARE(conteudo(xlsxCheio), QByteArray("anterior"));
+        QCOMPARE(tudoEm(pasta), (QStringList{QStringLiteral("abt050.pdf"), QStringLiteral("abt050.xlsx")}));
+        QVERIFY2(tudoEm(temporaria.path()).isEmpty(), qPrintable(tudoEm(temporaria.path()).join(' ')));
     }
 
     // A name as long as the file system takes is written whole all the same.

@@ -6,6 +6,7 @@
 #include "host_interface/DeploymentSettings.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/core/Errors.h"
+#include "platform/core/SaveFile.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/DisplayFormat.h"
@@ -17,10 +18,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace abt050_report {
@@ -138,8 +135,8 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
     o.xlsx = unico(p, QStringLiteral("xlsx"), false);
     if (o.pdf.isEmpty() && o.xlsx.isEmpty())
         argumentoInvalido(QStringLiteral("informe --pdf, --xlsx ou ambos"));
-    if (!o.pdf.isEmpty() && !o.xlsx.isEmpty()
-        && QFileInfo(o.pdf).absoluteFilePath() == QFileInfo(o.xlsx).absoluteFilePath())
+    // The same file by two names (a link, a folder's link) is the same file.
+    if (!o.pdf.isEmpty() && !o.xlsx.isEmpty() && core::SaveFile::finalPath(o.pdf) == core::SaveFile::finalPath(o.xlsx))
         argumentoInvalido(QStringLiteral("--pdf e --xlsx não podem ser o mesmo arquivo"));
     if (p.isSet(QStringLiteral("usuario")))
         o.usuario = unico(p, QStringLiteral("usuario"), true);
@@ -221,20 +218,22 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         throw Falha(RelatoriosSaldoDisponivel::SemDados, SemDados);
     informar(QStringLiteral("%1 linhas lidas em %2 ms; gravando o relatório").arg(query->recordCount()).arg(relogio.elapsed()));
 
-    // The workbook first: with a PDF as well it waits under a name of its own
-    // beside its target until the PDF is written too.
-    std::unique_ptr<QTemporaryFile> planilhaAParte;
-    const QString planilha = opcoes.xlsx.isEmpty() ? QString() : QFileInfo(opcoes.xlsx).absoluteFilePath();
-    if (!planilha.isEmpty()) {
-        QString escrita = planilha;
-        if (!opcoes.pdf.isEmpty()) {
-            planilhaAParte = std::make_unique<QTemporaryFile>(planilha + QStringLiteral(".XXXXXX"));
-            if (!planilhaAParte->open())
-                throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.xlsx, planilhaAParte->errorString()),
-                            Erro);
-            planilhaAParte->close();
-            escrita = planilhaAParte->fileName();
-        }
+    // Each file is written aside and put in place only once whole; with both,
+    // neither is put in place unless both were written. Both targets' folders
+    // are asked first, before the long work.
+    const auto naoGravou = [](const core::SaveFile& f) {
+        return Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(f.target(), f.errorString()), Erro);
+    };
+    std::unique_ptr<core::SaveFile> planilha, relatorioPdf;
+    if (!opcoes.xlsx.isEmpty())
+        planilha = std::make_unique<core::SaveFile>(opcoes.xlsx);
+    if (!opcoes.pdf.isEmpty())
+        relatorioPdf = std::make_unique<core::SaveFile>(opcoes.pdf);
+    for (core::SaveFile* f : {planilha.get(), relatorioPdf.get()})
+        if (f && !f->open())
+            throw naoGravou(*f);
+
+    if (planilha) {
         report_framework::OpcoesXlsx xlsx;
         // The workbook of a first export from the window.
         xlsx.planilhasVazias = 1;
@@ -244,47 +243,40 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
             porDecimos(QStringLiteral("linhas exportadas"), feito, total);
         };
         try {
-            report_framework::gravarXlsx(*query, escrita, xlsx);
+            report_framework::gravarXlsx(*query, *planilha, xlsx);
         } catch (const core::Error& e) {
             throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.xlsx, e.message()), Erro);
         }
         decimoAnterior = -1;
-        if (opcoes.pdf.isEmpty()) {
-            informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms")
-                         .arg(planilha)
-                         .arg(QFileInfo(planilha).size())
-                         .arg(relogio.elapsed()));
-            return;
+    }
+    if (relatorioPdf) {
+        try {
+            report->writePdf(*relatorioPdf);
+        } catch (const core::Error& e) {
+            throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.pdf, e.message()), Erro);
         }
+        if (const int invalidos = report->invalidValueCount())
+            informar(QStringLiteral("atenção: %1 valor(es) que não são números finitos foram impressos como %2")
+                         .arg(invalidos)
+                         .arg(rpt::InvalidNumberMark));
     }
 
-    // The PDF device writes the file aside and puts it in place only when
-    // whole: on any failure the earlier file stays as it was.
-    const QFileInfo destino(opcoes.pdf);
-    report->setDeviceType(rpt::Report::PDFFile);
-    report->setTextFileName(destino.absoluteFilePath());
-    try {
-        report->print();
-    } catch (const core::Error& e) {
-        throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.pdf, e.message()), Erro);
+    if (planilha && relatorioPdf) {
+        if (core::SaveFile* falhou = core::SaveFile::commitTogether(*relatorioPdf, *planilha))
+            throw naoGravou(*falhou);
+    } else {
+        core::SaveFile& f = planilha ? *planilha : *relatorioPdf;
+        if (!f.commit())
+            throw naoGravou(f);
     }
-    if (const int invalidos = report->invalidValueCount())
-        informar(QStringLiteral("atenção: %1 valor(es) que não são números finitos foram impressos como %2")
-                     .arg(invalidos)
-                     .arg(rpt::InvalidNumberMark));
-    informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms")
-                 .arg(destino.absoluteFilePath())
-                 .arg(QFileInfo(destino.absoluteFilePath()).size())
-                 .arg(relogio.elapsed()));
-    if (planilhaAParte) {
-        // rename() replaces the target in one step.
-        if (std::rename(QFile::encodeName(planilhaAParte->fileName()).constData(), QFile::encodeName(planilha).constData())
-            != 0)
-            throw Falha(QStringLiteral("não foi possível gravar '%1': %2")
-                            .arg(opcoes.xlsx, QString::fromLocal8Bit(std::strerror(errno))),
-                        Erro);
-        informar(QStringLiteral("gravado %1 (%2 bytes)").arg(planilha).arg(QFileInfo(planilha).size()));
-    }
+    for (const core::SaveFile* f : {relatorioPdf.get(), planilha.get()})
+        if (f) {
+            const QString gravado = QFileInfo(f->target()).absoluteFilePath();
+            informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms")
+                         .arg(gravado)
+                         .arg(QFileInfo(gravado).size())
+                         .arg(relogio.elapsed()));
+        }
 }
 
 } // namespace

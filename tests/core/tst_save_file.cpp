@@ -1,0 +1,212 @@
+// core::SaveFile on real files: what a write reaches (links, modes), what a
+// failure leaves, and two files put in place together.
+#include "platform/core/SaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void put(const QString& path, const QByteArray& data, int mode = 0644)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+    f.close();
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+bool write(core::SaveFile& f, const QByteArray& data)
+{
+    return f.open() && f.device().write(data) == data.size();
+}
+
+// A file size limit for this process while it lives: writes past it fail
+// with EFBIG (SIGXFSZ ignored), as a full disk fails them with ENOSPC.
+struct SizeLimit {
+    rlimit before{};
+    explicit SizeLimit(rlim_t bytes)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        rlimit l = before;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~SizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before); }
+};
+
+} // namespace
+
+class TestSaveFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    mode_t umaskBefore = 0;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void initTestCase() { umaskBefore = ::umask(027); }
+    void cleanupTestCase() { ::umask(umaskBefore); }
+    void init()
+    {
+        QDir(dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(dir.path()));
+    }
+
+    // The file a name reaches is replaced: a link stays a link; a new file
+    // gets the umask's mode, an existing one keeps its own, also under the
+    // short name a name at the file system's limit is written as.
+    void writesWhereTheNameLeads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("linkTo");   // empty: `name` is the file itself
+        QTest::addColumn<int>("earlierMode");  // 0: no earlier file
+        QTest::addColumn<int>("mode");
+
+        const QString longName = QString(251, QLatin1Char('r')) + QStringLiteral(".pdf");
+        QTest::newRow("new file") << "a.pdf" << "" << 0 << 0640;
+        QTest::newRow("existing file") << "a.pdf" << "" << 0604 << 0604;
+        QTest::newRow("link to an existing file") << "a.pdf" << "real.pdf" << 0600 << 0600;
+        QTest::newRow("dangling link") << "a.pdf" << "real.pdf" << 0 << 0640;
+        QTest::newRow("long name, existing") << longName << "" << 0604 << 0604;
+        QTest::newRow("long name, new") << longName << "" << 0 << 0640;
+    }
+
+    void writesWhereTheNameLeads()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, linkTo);
+        QFETCH(int, earlierMode);
+        QFETCH(int, mode);
+        const QString file = path(linkTo.isEmpty() ? name : linkTo);
+        if (!linkTo.isEmpty())
+            QVERIFY(QFile::link(linkTo, path(name)));
+        if (earlierMode)
+            put(file, "earlier", earlierMode);
+        QStringList expected = entries();
+        if (!expected.contains(QFileInfo(file).fileName()))
+            expected << QFileInfo(file).fileName();
+        expected.sort();
+
+        core::SaveFile f(path(name));
+        QVERIFY(write(f, "new"));
+        QCOMPARE(contents(file), earlierMode ? QByteArray("earlier") : QByteArray("(missing)"));
+        QVERIFY2(f.commit(), qPrintable(f.errorString()));
+        QCOMPARE(contents(file), QByteArray("new"));
+        QCOMPARE(modeOf(file), mode);
+        QCOMPARE(QFileInfo(path(name)).isSymLink(), !linkTo.isEmpty());
+        QCOMPARE(entries(), expected);
+    }
+
+    void finalPath()
+    {
+        QVERIFY(QDir().mkpath(path("sub")));
+        QVERIFY(QFile::link(path("sub"), path("folder")));
+        QVERIFY(QFile::link(QStringLiteral("sub/x.pdf"), path("link.pdf")));   // dangling, relative
+        const QString real = core::SaveFile::finalPath(path("sub/x.pdf"));
+        QCOMPARE(core::SaveFile::finalPath(path("link.pdf")), real);
+        QCOMPARE(core::SaveFile::finalPath(path("folder/x.pdf")), real);
+        QVERIFY(core::SaveFile::finalPath(path("sub/y.pdf")) != real);
+    }
+
+    // A write cut short says the system's reason, and nothing is put in
+    // place, nothing left beside it.
+    void shortWriteKeepsTheEarlierFile()
+    {
+        put(path("a.pdf"), "earlier");
+        core::SaveFile f(path("a.pdf"));
+        QVERIFY(f.open());
+        {
+            const SizeLimit limit(4096);
+            f.device().write(QByteArray(3000, 'x'));
+            f.device().write(QByteArray(3000, 'x'));
+            QVERIFY(!f.commit());
+        }
+        QVERIFY2(f.errorString().contains(QStringLiteral("arquivo maior que o limite")), qPrintable(f.errorString()));
+        QCOMPARE(contents(path("a.pdf")), QByteArray("earlier"));
+        QCOMPARE(entries(), QStringList{QStringLiteral("a.pdf")});
+    }
+
+    // Two files together: neither goes in place unless both were written;
+    // when the second cannot take its place, the first is put back.
+    void together_data()
+    {
+        QTest::addColumn<bool>("firstExisted");
+        QTest::addColumn<QString>("failure");   // "": none; "write": the second's write; "rename": its rename
+        QTest::newRow("both written") << true << "";
+        QTest::newRow("second not written") << true << "write";
+        QTest::newRow("second not renamed, first put back") << true << "rename";
+        QTest::newRow("second not renamed, new first removed") << false << "rename";
+    }
+
+    void together()
+    {
+        QFETCH(bool, firstExisted);
+        QFETCH(QString, failure);
+        QVERIFY(QDir().mkpath(path("b")));
+        if (firstExisted)
+            put(path("a.pdf"), "earlier a", 0604);
+        put(path("b/b.xlsx"), "earlier b");
+
+        core::SaveFile a(path("a.pdf"));
+        core::SaveFile b(path("b/b.xlsx"));
+        QVERIFY(write(a, "new a"));
+        QVERIFY(write(b, QByteArray()));
+        if (failure == QLatin1String("write")) {
+            const SizeLimit limit(4096);
+            b.device().write(QByteArray(3000, 'x'));
+            b.device().write(QByteArray(3000, 'x'));
+            QCOMPARE(core::SaveFile::commitTogether(a, b), &b);
+        } else {
+            b.device().write("new b");
+            if (failure == QLatin1String("rename"))
+                QVERIFY(QDir(path("b")).removeRecursively());
+            core::SaveFile* failed = core::SaveFile::commitTogether(a, b);
+            QCOMPARE(failed, failure.isEmpty() ? nullptr : &b);
+        }
+        if (failure.isEmpty()) {
+            QCOMPARE(contents(path("a.pdf")), QByteArray("new a"));
+            QCOMPARE(contents(path("b/b.xlsx")), QByteArray("new b"));
+            return;
+        }
+        QCOMPARE(contents(path("a.pdf")), firstExisted ? QByteArray("earlier a") : QByteArray("(missing)"));
+        if (firstExisted)
+            QCOMPARE(modeOf(path("a.pdf")), 0604);
+        if (failure == QLatin1String("rename"))
+            QVERIFY2(b.errorString().contains(QStringLiteral("ficou como estava")), qPrintable(b.errorString()));
+        else
+            QCOMPARE(contents(path("b/b.xlsx")), QByteArray("earlier b"));
+        QStringList expected{QStringLiteral("a.pdf"), QStringLiteral("b")};
+        if (!firstExisted)
+            expected.removeFirst();
+        if (failure == QLatin1String("rename"))
+            expected.removeLast();
+        QCOMPARE(entries(), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveFile)
+#include "tst_save_file.moc"
