@@ -228,11 +228,4 @@ void TF_PesquisaGlobal::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
-void TF_PesquisaGlobal::showEvent(QShowEvent* e)
-{
-    TF_Global_Form5::showEvent(e);
-    if (!e->spontaneous())
-        app::dispatch(this, [this] { FormShow(this); });
-}
-
 } // namespace dialogs

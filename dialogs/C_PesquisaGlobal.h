@@ -60,7 +60,7 @@ public:
     void B_PesquisaClick(QObject* sender);
     void B_OKClick(QObject* sender);
     void B_CancelaClick(QObject* sender);
-    void FormShow(QObject* sender);
+    void FormShow(QObject* sender) override;
     void DBGrid1DblClick(QObject* sender);
     void Pesquisar1Click(QObject* sender);
     void OK1Click(QObject* sender);
@@ -70,7 +70,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void definirPadrao();

@@ -286,13 +286,6 @@ void TF_PesquisaPredicado::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
-void TF_PesquisaPredicado::showEvent(QShowEvent* e)
-{
-    TF_Global_Form5::showEvent(e);
-    if (!e->spontaneous())
-        app::dispatch(this, [this] { FormShow(this); });
-}
-
 // ------------------------------------------------------------- variant 2
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner) : TF_PesquisaPredicado(Variante::Dois, owner)

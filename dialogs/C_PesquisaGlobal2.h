@@ -67,7 +67,7 @@ public:
     void Cancela1Click(QObject* sender);
     void Localizar1Click(QObject* sender);
     void DBGrid1TitleClick(int column);
-    virtual void FormShow(QObject* sender) = 0;
+    void FormShow(QObject* sender) override = 0;
 
 protected:
     enum class Variante { Dois, Cinco };
@@ -82,7 +82,6 @@ protected:
     QToolButton* botaoPesquisa() const { return botao_; }
 
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     const Variante variante_;

@@ -3,6 +3,8 @@
 // report windows are: fields in the client area, handlers by name.
 #include "report_framework/C_Print_Form5.h"
 #include "report_framework/U_Preview.h"
+#include "dialogs/C_Consult_Form5.h"
+#include "dialogs/C_Global_Form5.h"
 #include "WindowChecks.h"
 
 #include "controls/NumEdit.h"
@@ -14,6 +16,7 @@
 #include "platform/report_engine/Report.h"
 #include "platform/report_engine/Viewer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -229,6 +232,8 @@ private slots:
     void enterInMemoReachesIt();
     void escDoesNotCloseButSairDoes_data();
     void escDoesNotCloseButSairDoes();
+    void escOfEachWindowBase_data();
+    void escOfEachWindowBase();
 
     void clickDuringCommandIsIgnored_data();
     void clickDuringCommandIsIgnored();
@@ -238,7 +243,9 @@ private slots:
 
     void viewOnlyWindowPrintsNothing();
     void oneHandlerServesBothButtons();
-    void rebindingLaterBypassesGuard();
+    void rebindingLaterKeepsGuard();
+    void clickBoundAfterCreateCannotReenter_data();
+    void clickBoundAfterCreateCannotReenter();
     void ownFormCreate_data();
     void ownFormCreate();
 
@@ -459,6 +466,63 @@ void TstPrintForm5::escDoesNotCloseButSairDoes()
     QVERIFY(!w->isVisible());
 }
 
+// Each window base keeps its own Esc: the report window ignores it, the
+// simple and consult windows close through their Sair1 action, and the plain
+// base leaves it to the dialog, which cancels.
+void TstPrintForm5::escOfEachWindowBase_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("throughSair");
+
+    QTest::newRow("report window stays open") << "TF_Print_Form5" << false << false;
+    QTest::newRow("plain base cancels") << "TF_Global_Form5" << true << false;
+    QTest::newRow("simple window closes through Sair1") << "TF_Single_Form5" << true << true;
+    QTest::newRow("consult window closes through Sair1") << "TF_Consult_Form5" << true << true;
+}
+
+void TstPrintForm5::escOfEachWindowBase()
+{
+    QFETCH(QString, base);
+    QFETCH(bool, closes);
+    QFETCH(bool, throughSair);
+
+    std::unique_ptr<QDialog> w;
+    QWidget* client = nullptr;
+    if (base == "TF_Print_Form5") {
+        auto* r = TF_Print_Form5::Create<TF_Print_Form5>();
+        client = r->ClientArea();
+        w.reset(r);
+    } else if (base == "TF_Global_Form5") {
+        auto* g = new dialogs::TF_Global_Form5();
+        client = g->ClientArea();
+        w.reset(g);
+    } else {
+        dialogs::TF_Single_Form5* s = base == "TF_Single_Form5"
+            ? dialogs::TF_Single_Form5::Create<dialogs::TF_Single_Form5>()
+            : dialogs::TF_Single_Form5::Create<dialogs::TF_Consult_Form5>();
+        client = s->ClientArea();
+        w.reset(s);
+    }
+    auto* field = new QLineEdit(client);
+    auto* sair = w->findChild<QAction*>(QStringLiteral("Sair1"));
+    QCOMPARE(sair != nullptr, throughSair);
+    QSignalSpy rejected(w.get(), &QDialog::rejected);
+    std::unique_ptr<QSignalSpy> sairSpy(sair ? new QSignalSpy(sair, &QAction::triggered) : nullptr);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(w->isVisible(), !closes);
+    QCOMPARE(rejected.count(), closes ? 1 : 0);
+    if (sairSpy)
+        QCOMPARE(sairSpy->count(), 1);
+    QVERIFY(errors_.isEmpty());
+}
+
 // ---------------------------------------------------------------- the guard
 
 void TstPrintForm5::clickDuringCommandIsIgnored_data()
@@ -624,7 +688,7 @@ void TstPrintForm5::oneHandlerServesBothButtons()
         QVERIFY(c.guarded);
 }
 
-void TstPrintForm5::rebindingLaterBypassesGuard()
+void TstPrintForm5::rebindingLaterKeepsGuard()
 {
     auto w = create<TF_Relatorio>();
     QList<bool> guarded;
@@ -634,14 +698,57 @@ void TstPrintForm5::rebindingLaterBypassesGuard()
     });
 
     click(w->B_Visualiza);
-    QCOMPARE(guarded, QList<bool>{false});
-    // The handler captured at creation is no longer reached by the view
-    // button; the print button still runs inside the guard.
+    // The new handler replaces the one of the design and still runs inside
+    // the guard, as the print button's does.
+    QCOMPARE(guarded, QList<bool>{true});
     QVERIFY(w->calls.isEmpty());
     click(w->B_Imprime);
     QCOMPARE(w->calls.size(), 1);
     QCOMPARE(w->calls[0].handler, QStringLiteral("imprime"));
     QVERIFY(w->calls[0].guarded);
+    QVERIFY(!w->commandRunning());
+}
+
+void TstPrintForm5::clickBoundAfterCreateCannotReenter_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("view") << "visualiza";
+    QTest::newRow("print") << "imprime";
+}
+
+void TstPrintForm5::clickBoundAfterCreateCannotReenter()
+{
+    QFETCH(QString, button);
+
+    auto w = create<TF_Relatorio>();
+    QToolButton* b = button == "visualiza" ? w->B_Visualiza : w->B_Imprime;
+    int runs = 0;
+    bool guarded = false;
+    // Bound after Create; the command opens a modal loop, from which its
+    // own button is clicked again.
+    w->bindClick(b, [&](QObject*) {
+        if (++runs > 3)
+            return;   // an unguarded command would recurse
+        guarded = w->commandRunning();
+        QDialog loop(w.get());
+        QTimer::singleShot(0, &loop, [&] {
+            b->click();
+            loop.reject();
+        });
+        loop.exec();
+    });
+
+    click(b);
+
+    QCOMPARE(runs, 1);
+    QVERIFY(guarded);
+    QVERIFY(!w->commandRunning());
+    QVERIFY(errors_.isEmpty());
+    QVERIFY(messages_.isEmpty());
+
+    // Once it has ended, the command runs again.
+    click(b);
+    QCOMPARE(runs, 2);
 }
 
 void TstPrintForm5::ownFormCreate_data()
@@ -667,9 +774,10 @@ void TstPrintForm5::ownFormCreate()
 
     click(w->B_Visualiza);
 
-    // Without the base FormCreate nothing guards the command: it re-enters.
-    QCOMPARE(w->calls.size(), callsBase ? 1 : 2);
-    QCOMPARE(w->calls[0].guarded, callsBase);
+    // The guard comes with the binding, not with the base FormCreate: the
+    // command runs once either way.
+    QCOMPARE(w->calls.size(), 1);
+    QVERIFY(w->calls[0].guarded);
     QVERIFY(!w->commandRunning());
 }
 
