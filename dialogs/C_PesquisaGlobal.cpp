@@ -21,8 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-dialogs::TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
-
 namespace dialogs {
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_Global_Form5(owner)

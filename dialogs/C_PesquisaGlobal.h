@@ -8,6 +8,7 @@
 // ascending and descending in turn.
 #include "dialogs/C_Global_Form5.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QVariantList>
 
@@ -79,4 +80,4 @@ private:
 
 } // namespace dialogs
 
-extern dialogs::TF_PesquisaGlobal* F_PesquisaGlobal;
+inline QPointer<dialogs::TF_PesquisaGlobal> F_PesquisaGlobal;

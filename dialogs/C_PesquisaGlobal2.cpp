@@ -19,8 +19,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-dialogs::TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
-
 namespace dialogs {
 
 namespace {

@@ -13,6 +13,7 @@
 #include "dialogs/C_Global_Form5.h"
 #include "platform/data/Statement.h"
 
+#include <QPointer>
 #include <QVariant>
 
 class QAction;
@@ -106,4 +107,4 @@ public:
 
 } // namespace dialogs
 
-extern dialogs::TF_PesquisaGlobal2* F_PesquisaGlobal2;
+inline QPointer<dialogs::TF_PesquisaGlobal2> F_PesquisaGlobal2;

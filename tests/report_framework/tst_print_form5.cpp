@@ -248,6 +248,8 @@ private slots:
     void clickBoundAfterCreateCannotReenter();
     void ownFormCreate_data();
     void ownFormCreate();
+    void formCreateOfEachWindowBase_data();
+    void formCreateOfEachWindowBase();
 
     void fieldExitRunsBeforeCommand_data();
     void fieldExitRunsBeforeCommand();
@@ -712,21 +714,38 @@ void TstPrintForm5::rebindingLaterKeepsGuard()
 void TstPrintForm5::clickBoundAfterCreateCannotReenter_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::newRow("view") << "visualiza";
-    QTest::newRow("print") << "imprime";
+    QTest::newRow("report window's view") << "visualiza";
+    QTest::newRow("report window's print") << "imprime";
+    QTest::newRow("simple window's own command") << "simples";
 }
 
 void TstPrintForm5::clickBoundAfterCreateCannotReenter()
 {
     QFETCH(QString, button);
 
-    auto w = create<TF_Relatorio>();
-    QToolButton* b = button == "visualiza" ? w->B_Visualiza : w->B_Imprime;
+    std::unique_ptr<controls::FormBase> w;
+    QAbstractButton* b = nullptr;
+    std::function<void(TF_Print_Form5::NotifyEvent)> bind;
+    if (button == "simples") {
+        auto* simples = dialogs::TF_Single_Form5::Create<dialogs::TF_Single_Form5>();
+        w.reset(simples);
+        b = simples->addToolBarButton(QStringLiteral("B_Processa"), QStringLiteral("&Processa"),
+                                      controls::Glyph::Imprimir, {76, 26});
+        bind = [&](TF_Print_Form5::NotifyEvent h) { w->bindGuarded(b, std::move(h)); };
+    } else {
+        auto* relatorio = TF_Print_Form5::Create<TF_Relatorio>();
+        w.reset(relatorio);
+        QToolButton* tb = button == "visualiza" ? relatorio->B_Visualiza : relatorio->B_Imprime;
+        b = tb;
+        bind = [relatorio, tb](TF_Print_Form5::NotifyEvent h) { relatorio->bindClick(tb, std::move(h)); };
+    }
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     int runs = 0;
     bool guarded = false;
     // Bound after Create; the command opens a modal loop, from which its
     // own button is clicked again.
-    w->bindClick(b, [&](QObject*) {
+    bind([&](QObject*) {
         if (++runs > 3)
             return;   // an unguarded command would recurse
         guarded = w->commandRunning();
@@ -738,7 +757,7 @@ void TstPrintForm5::clickBoundAfterCreateCannotReenter()
         loop.exec();
     });
 
-    click(b);
+    QTest::mouseClick(b, Qt::LeftButton);
 
     QCOMPARE(runs, 1);
     QVERIFY(guarded);
@@ -747,7 +766,7 @@ void TstPrintForm5::clickBoundAfterCreateCannotReenter()
     QVERIFY(messages_.isEmpty());
 
     // Once it has ended, the command runs again.
-    click(b);
+    QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(runs, 2);
 }
 
@@ -779,6 +798,86 @@ void TstPrintForm5::ownFormCreate()
     QCOMPARE(w->calls.size(), 1);
     QVERIFY(w->calls[0].guarded);
     QVERIFY(!w->commandRunning());
+}
+
+namespace {
+// A window of either base whose FormCreate reads what the most derived
+// constructor set, and may fail.
+template <class Base>
+class TF_Criacao : public Base {
+public:
+    TF_Criacao(bool fails, QStringList* log, QPointer<QWidget>* made)
+        : fails_(fails), log_(log), design_(QStringLiteral("design"))
+    {
+        *made = this;
+    }
+    void FormCreate(QObject* sender) override
+    {
+        Base::FormCreate(sender);
+        *log_ << "create " + design_;
+        if (fails_)
+            throw core::Error(QStringLiteral("ORA-00942: table or view does not exist"));
+    }
+    // The simple window's clean-up handler (a plain member on the other base).
+    void FormDestroy(QObject*) { *log_ << QStringLiteral("destroy"); }
+
+private:
+    bool fails_;
+    QStringList* log_;
+    QString design_;
+};
+} // namespace
+
+// Create runs FormCreate once, after the whole window is made; an error of
+// it is the report window's handler's, while it leaves the simple window's
+// Create and takes the half-made window with it.
+void TstPrintForm5::formCreateOfEachWindowBase_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<bool>("returned");   // Create returned the window
+    QTest::addColumn<QStringList>("reported");
+
+    const QStringList ora{"ORA-00942: table or view does not exist"};
+    QTest::newRow("report window") << "TF_Print_Form5" << false << QStringList{"create design"} << true
+                                   << QStringList{};
+    QTest::newRow("report window, failing") << "TF_Print_Form5" << true << QStringList{"create design"} << true
+                                            << ora;
+    QTest::newRow("simple window") << "TF_Single_Form5" << false << QStringList{"create design"} << true
+                                   << QStringList{};
+    QTest::newRow("simple window, failing") << "TF_Single_Form5" << true
+                                            << QStringList{"create design", "destroy"} << false << QStringList{};
+}
+
+void TstPrintForm5::formCreateOfEachWindowBase()
+{
+    QFETCH(QString, base);
+    QFETCH(bool, fails);
+    QFETCH(QStringList, log);
+    QFETCH(bool, returned);
+    QFETCH(QStringList, reported);
+
+    QStringList seen;
+    QPointer<QWidget> made;
+    std::unique_ptr<QDialog> w;
+    QString escaped;
+    try {
+        if (base == "TF_Print_Form5")
+            w.reset(TF_Print_Form5::Create<TF_Criacao<TF_Print_Form5>>(fails, &seen, &made));
+        else
+            w.reset(dialogs::TF_Single_Form5::Create<TF_Criacao<dialogs::TF_Single_Form5>>(fails, &seen, &made));
+    } catch (const core::Error& e) {
+        escaped = e.message();
+    }
+
+    QCOMPARE(seen, log);
+    QCOMPARE(w != nullptr, returned);
+    QCOMPARE(made.isNull(), !returned);
+    QCOMPARE(errors_, reported);
+    QCOMPARE(escaped.isEmpty(), returned);
+    if (w)
+        QCOMPARE(static_cast<QWidget*>(w.get()), made.data());
 }
 
 // ------------------------------------------------- exit before the command
