@@ -39,27 +39,33 @@ void FormBase::onClick(QAbstractButton* button, NotifyEvent handler)
     Click& bound = clicks_[button];
     bound.handler = std::move(handler);
     // A button gone leaves its entry behind; one made later at the same
-    // address is a new button and gets its connection.
+    // address is a new button, unguarded until it is bound so.
     if (bound.button == button)
         return;
     bound.button = button;
+    bound.guarded = false;
     // One connection per button: every click goes to the handler bound at
     // that moment.
     connect(button, &QAbstractButton::clicked, this, [this, button] {
         app::dispatch(button, [&] {
             auto found = clicks_.find(button);
-            if (found == clicks_.end() || !found->second.handler)
+            if (found == clicks_.end())
                 return;
-            // A copy: the handler may bind the button again while it runs.
+            // Copies: the handler may bind the button again while it runs.
             const NotifyEvent run = found->second.handler;
-            run(button);
+            if (found->second.guarded)
+                runGuarded(run, button);
+            else if (run)
+                run(button);
         });
     });
 }
 
 void FormBase::bindGuarded(QAbstractButton* button, NotifyEvent handler)
 {
-    onClick(button, [this, handler = std::move(handler)](QObject* sender) { runGuarded(handler, sender); });
+    onClick(button, std::move(handler));
+    // For good: whatever is bound to the button later runs guarded too.
+    clicks_[button].guarded = true;
 }
 
 void FormBase::runGuarded(const NotifyEvent& handler, QObject* sender)

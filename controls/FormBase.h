@@ -9,9 +9,9 @@
 // - the Esc rule, each base setting its own;
 // - the guarded command: a handler bound with bindGuarded() runs inside a
 //   guard, so that a second guarded command cannot start inside the loops of
-//   the first (the preview, a message box, the print dialog). The guard goes
-//   round the handler when it is bound, so a handler bound after Create is
-//   guarded like one bound by the design.
+//   the first (the preview, a message box, the print dialog). The guard
+//   belongs to the button, not to the handler bound at creation, so a
+//   handler bound after Create is guarded like one bound by the design.
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
@@ -59,9 +59,10 @@ public:
     // the click runs through the module's dispatcher with the button as
     // sender.
     void onClick(QAbstractButton* button, NotifyEvent handler);
-    // The same, the handler running as a guarded command: the focused field
-    // is left first (a value being typed is committed or refused), and a
-    // click while any guarded command of this window runs is dropped.
+    // The same, and the button's command becomes a guarded one for good
+    // (whatever onClick binds to it later included): the focused field is
+    // left first (a value being typed is committed or refused), and a click
+    // while any guarded command of this window runs is dropped.
     void bindGuarded(QAbstractButton* button, NotifyEvent handler);
     // True while a guarded command runs.
     bool commandRunning() const { return commandRunning_; }
@@ -96,6 +97,7 @@ private:
     struct Click {
         QPointer<QAbstractButton> button;
         NotifyEvent handler;
+        bool guarded = false;
     };
     std::map<QAbstractButton*, Click> clicks_;
     CreateFailure createFailure_ = CreateFailure::Propagated;

@@ -49,8 +49,10 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner)
     controls::styleToolBarButton(B_Exportar, Glyph::Exportar);
     controls::styleToolBarButton(B_Envia, Glyph::Enviar);
     controls::styleToolBarButton(B_Sair, Glyph::Sair);
-    bindClick(B_Visualiza, [this](QObject* s) { B_VisualizaClick(s); });
-    bindClick(B_Imprime, [this](QObject* s) { B_ImprimeClick(s); });
+    // The view and print commands run guarded, whatever a derived design
+    // binds to their buttons, and whenever.
+    bindGuarded(B_Visualiza, [this](QObject* s) { B_VisualizaClick(s); });
+    bindGuarded(B_Imprime, [this](QObject* s) { B_ImprimeClick(s); });
     bindClick(B_Sair, [this](QObject* s) { B_SairClick(s); });
 
     siLang_F_Print_Form5 = new i18n::LangComponent(this, QStringLiteral("TF_Print_Form5"), i18n::LangDispatcher::main());
@@ -72,13 +74,7 @@ TF_Print_Form5::~TF_Print_Form5() = default;
 
 QWidget* TF_Print_Form5::ClientArea() const { return ui->ClientArea; }
 
-void TF_Print_Form5::bindClick(QToolButton* button, NotifyEvent handler)
-{
-    if (button == B_Visualiza || button == B_Imprime)
-        bindGuarded(button, std::move(handler));
-    else
-        onClick(button, std::move(handler));
-}
+void TF_Print_Form5::bindClick(QToolButton* button, NotifyEvent handler) { onClick(button, std::move(handler)); }
 
 void TF_Print_Form5::setCaption(const QString& caption)
 {
