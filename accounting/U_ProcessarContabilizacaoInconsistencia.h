@@ -5,6 +5,7 @@
 // only when there is something to list, and releases it after one error.
 #include "dialogs/C_Form5.h"
 
+#include <QPointer>
 #include <memory>
 
 class QLabel;
@@ -50,7 +51,7 @@ private:
 };
 
 // The window while the error handler holds it.
-extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;
+inline QPointer<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;
 
 namespace accounting {
 

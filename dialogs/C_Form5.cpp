@@ -3,12 +3,10 @@
 #include "controls/EnterRule.h"
 #include "controls/Glyphs.h"
 #include "platform/app/Dispatcher.h"
-#include "platform/app/ModuleApplication.h"
 #include "platform/i18n/LangComponent.h"
 #include "ui_C_Form5.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 
@@ -28,6 +26,10 @@ TF_Single_Form5::TF_Single_Form5(QWidget* owner)
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     resize(398, 210);
+    // Esc closes the window through Sair1 alone; the dialog's own Esc
+    // handling would bypass the window's handlers.
+    setEscKey(EscKey::Ignored);
+    setMarkFocusOnShow(true);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
@@ -70,6 +72,8 @@ void TF_Single_Form5::Destroy(TF_Single_Form5* window)
     delete window;
 }
 
+void TF_Single_Form5::discardHalfMade() { Destroy(this); }
+
 void TF_Single_Form5::runFormDestroy()
 {
     if (destroyed_)
@@ -89,37 +93,8 @@ void TF_Single_Form5::B_SairClick(QObject*) { close(); }
 
 void TF_Single_Form5::Sair1Click(QObject*) { B_Sair->click(); }
 
-void TF_Single_Form5::FormCreate(QObject*)
-{
-    // Lets the window's queued messages through, once.
-    app::ModuleApplication::processMessages();
-}
-
 void TF_Single_Form5::FormKeyPress(QObject*, QChar& key) { enterRule_->apply(key); }
 
-void TF_Single_Form5::FormShow(QObject*) {}
-
 void TF_Single_Form5::FormDestroy(QObject*) {}
-
-void TF_Single_Form5::showEvent(QShowEvent* e)
-{
-    // The field that has the focus when the window opens is marked, as one
-    // reached with the keyboard is.
-    setAttribute(Qt::WA_KeyboardFocusChange, true);
-    TF_Global_Form5::showEvent(e);
-    if (!e->spontaneous())
-        app::dispatch(this, [this] { FormShow(this); });
-}
-
-void TF_Single_Form5::keyPressEvent(QKeyEvent* e)
-{
-    // Esc closes the window through Sair1 alone; the dialog's own Esc
-    // handling would bypass the window's handlers.
-    if (e->matches(QKeySequence::Cancel)) {
-        e->ignore();
-        return;
-    }
-    TF_Global_Form5::keyPressEvent(e);
-}
 
 } // namespace dialogs

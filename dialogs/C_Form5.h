@@ -6,9 +6,10 @@
 // Handlers are bound by name: each is a virtual operation, so a derived
 // window's handler of the same name replaces the base one, and a derived
 // handler that wants the base behaviour calls it first. Windows are made
-// with Create<T>(), which runs FormCreate once the whole design (the derived
-// one included) is in place; FormDestroy runs while the whole window still
-// exists, when it is released through the queue or by Destroy().
+// with Create<T>(), which runs FormCreate (controls::FormBase) once the whole
+// design (the derived one included) is in place; an error of FormCreate
+// leaves Create. FormDestroy runs while the whole window still exists, when
+// it is released through the queue or by Destroy().
 #include "dialogs/C_Global_Form5.h"
 
 #include <memory>
@@ -36,9 +37,7 @@ public:
     template <class T = TF_Single_Form5, class... Args>
     static T* Create(Args&&... args)
     {
-        std::unique_ptr<T, Deleter> window(new T(std::forward<Args>(args)...));
-        window->FormCreate(window.get());
-        return window.release();
+        return FormBase::Create<T>(std::forward<Args>(args)...);
     }
 
     explicit TF_Single_Form5(QWidget* owner = nullptr);
@@ -49,19 +48,16 @@ public:
     QMenu* PopupMenu3 = nullptr;
     QAction* Sair1 = nullptr;
 
-    // Published handlers.
+    // Published handlers (FormCreate and FormShow: controls::FormBase).
     virtual void B_SairClick(QObject* sender);
-    virtual void FormCreate(QObject* sender);
     // key: the character typed (13 for Enter); set it to 0 to consume it.
     virtual void FormKeyPress(QObject* sender, QChar& key);
     virtual void Sair1Click(QObject* sender);
-    virtual void FormShow(QObject* sender);
     virtual void FormDestroy(QObject* sender);
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void discardHalfMade() override;
 
 private:
     void runFormDestroy();

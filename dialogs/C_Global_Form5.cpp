@@ -10,7 +10,7 @@
 namespace dialogs {
 
 TF_Global_Form5::TF_Global_Form5(QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::F_Global_Form5>())
+    : FormBase(owner), ui(std::make_unique<Ui::F_Global_Form5>())
 {
     ui->setupUi(this);
     // Single border: the size is the design's.

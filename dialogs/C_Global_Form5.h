@@ -1,11 +1,12 @@
 #pragma once
 // TF_Global_Form5: the common look of the system's ordinary windows, a white
-// tool bar across the top. No behaviour of its own; TF_Single_Form5 and
-// TF_Consult_Form5 build on it, each level adding its design (its own .ui)
-// to the tool bar.
+// tool bar across the top. Its behaviour is the window bases' shared one
+// (controls::FormBase: Create, FormShow, guarded commands), with the
+// dialog's own Esc; TF_Single_Form5 and TF_Consult_Form5 build on it, each
+// level adding its design (its own .ui) to the tool bar.
+#include "controls/FormBase.h"
 #include "controls/Glyphs.h"
 
-#include <QDialog>
 #include <memory>
 
 class QToolButton;
@@ -14,7 +15,7 @@ namespace i18n { class LangComponent; }
 
 namespace dialogs {
 
-class TF_Global_Form5 : public QDialog {
+class TF_Global_Form5 : public controls::FormBase {
     Q_OBJECT
 public:
     explicit TF_Global_Form5(QWidget* owner = nullptr);

@@ -21,8 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-dialogs::TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
-
 namespace dialogs {
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_Global_Form5(owner)
@@ -226,13 +224,6 @@ void TF_PesquisaGlobal::keyPressEvent(QKeyEvent* e)
         return;
     }
     e->accept();
-}
-
-void TF_PesquisaGlobal::showEvent(QShowEvent* e)
-{
-    TF_Global_Form5::showEvent(e);
-    if (!e->spontaneous())
-        app::dispatch(this, [this] { FormShow(this); });
 }
 
 } // namespace dialogs

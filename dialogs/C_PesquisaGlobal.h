@@ -8,6 +8,7 @@
 // ascending and descending in turn.
 #include "dialogs/C_Global_Form5.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QVariantList>
 
@@ -60,7 +61,7 @@ public:
     void B_PesquisaClick(QObject* sender);
     void B_OKClick(QObject* sender);
     void B_CancelaClick(QObject* sender);
-    void FormShow(QObject* sender);
+    void FormShow(QObject* sender) override;
     void DBGrid1DblClick(QObject* sender);
     void Pesquisar1Click(QObject* sender);
     void OK1Click(QObject* sender);
@@ -70,7 +71,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void definirPadrao();
@@ -80,4 +80,4 @@ private:
 
 } // namespace dialogs
 
-extern dialogs::TF_PesquisaGlobal* F_PesquisaGlobal;
+inline QPointer<dialogs::TF_PesquisaGlobal> F_PesquisaGlobal;

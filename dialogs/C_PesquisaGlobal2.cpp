@@ -19,8 +19,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-dialogs::TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
-
 namespace dialogs {
 
 namespace {
@@ -284,13 +282,6 @@ void TF_PesquisaPredicado::keyPressEvent(QKeyEvent* e)
         return;
     }
     e->accept();
-}
-
-void TF_PesquisaPredicado::showEvent(QShowEvent* e)
-{
-    TF_Global_Form5::showEvent(e);
-    if (!e->spontaneous())
-        app::dispatch(this, [this] { FormShow(this); });
 }
 
 // ------------------------------------------------------------- variant 2

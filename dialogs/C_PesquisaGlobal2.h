@@ -13,6 +13,7 @@
 #include "dialogs/C_Global_Form5.h"
 #include "platform/data/Statement.h"
 
+#include <QPointer>
 #include <QVariant>
 
 class QAction;
@@ -67,7 +68,7 @@ public:
     void Cancela1Click(QObject* sender);
     void Localizar1Click(QObject* sender);
     void DBGrid1TitleClick(int column);
-    virtual void FormShow(QObject* sender) = 0;
+    void FormShow(QObject* sender) override = 0;
 
 protected:
     enum class Variante { Dois, Cinco };
@@ -82,7 +83,6 @@ protected:
     QToolButton* botaoPesquisa() const { return botao_; }
 
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     const Variante variante_;
@@ -107,4 +107,4 @@ public:
 
 } // namespace dialogs
 
-extern dialogs::TF_PesquisaGlobal2* F_PesquisaGlobal2;
+inline QPointer<dialogs::TF_PesquisaGlobal2> F_PesquisaGlobal2;

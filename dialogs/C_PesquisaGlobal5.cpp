@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-dialogs::TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
-
 namespace dialogs {
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TF_PesquisaPredicado(Variante::Cinco, owner)

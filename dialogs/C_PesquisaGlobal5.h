@@ -30,4 +30,4 @@ public:
 
 } // namespace dialogs
 
-extern dialogs::TF_PesquisaGlobal5* F_PesquisaGlobal5;
+inline QPointer<dialogs::TF_PesquisaGlobal5> F_PesquisaGlobal5;

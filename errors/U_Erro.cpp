@@ -20,8 +20,6 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-TF_Erro* F_Erro = nullptr;
-
 namespace {
 
 const QColor Azul(0, 51, 153);

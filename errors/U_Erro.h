@@ -7,6 +7,7 @@
 // instead. One instance, F_Erro, lives from start-up to LibExit, hidden
 // between errors.
 #include <QDialog>
+#include <QPointer>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -60,7 +61,7 @@ private:
     QString sMensagemTecnica;
 };
 
-extern TF_Erro* F_Erro;
+inline QPointer<TF_Erro> F_Erro;
 
 namespace errors {
 

@@ -24,17 +24,17 @@ bool g_started = false;
 
 // Releases one module-wide object: the variable is cleared first, so that
 // nothing reaches a half-destroyed object through it.
-template <class T>
-void release(T*& variable)
+template <class Reference>
+void release(Reference& variable)
 {
-    T* object = variable;
+    QObject* object = variable;
     variable = nullptr;
     delete object;
 }
 
 // A module-wide dialog, owned by the module's application object.
 template <class T>
-void create(T*& variable, app::ModuleApplication& application)
+void create(QPointer<T>& variable, app::ModuleApplication& application)
 {
     variable = new T();
     application.adopt(variable);

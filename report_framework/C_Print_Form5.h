@@ -2,19 +2,20 @@
 // TF_Print_Form5: the base of every report window. The white tool bar with
 // the view, print, export, send and close buttons; Enter moves to the next
 // field (controls::EnterRule, the rule the simple window bases share); the
-// view and print commands run inside a guard that keeps them from running
-// twice at once; printer set-up; and the preview of a report.
+// view and print commands run as guarded commands (controls::FormBase), which
+// keeps them from running twice at once; Esc does not close it; printer
+// set-up; and the preview of a report.
 //
 // Handlers are bound by name: each is a virtual operation, so a derived
 // window's handler of the same name replaces the base one (a derived handler
 // that wants the base behaviour calls it first). A derived design may also
-// bind a button's click to another handler with bindClick() in its
-// constructor. Windows are made with Create<T>(), which runs FormCreate once
-// the whole design (the derived one included) is in place.
-#include <QDialog>
+// bind a button's click to another handler with bindClick(), in its
+// constructor or later. Windows are made with Create<T>(), which runs
+// FormCreate once the whole design (the derived one included) is in place;
+// an error of FormCreate goes to the module's handler.
+#include "controls/FormBase.h"
+
 #include <QPrinter>
-#include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 
@@ -27,15 +28,13 @@ namespace controls { class EnterRule; }
 
 namespace report_framework {
 
-class TF_Print_Form5 : public QDialog {
+class TF_Print_Form5 : public controls::FormBase {
     Q_OBJECT
 public:
     template <class T = TF_Print_Form5, class... Args>
     static T* Create(Args&&... args)
     {
-        auto* window = new T(std::forward<Args>(args)...);
-        window->runFormCreate();
-        return window;
+        return FormBase::Create<T>(std::forward<Args>(args)...);
     }
 
     explicit TF_Print_Form5(QWidget* owner = nullptr);
@@ -59,14 +58,12 @@ public:
     // Where a derived design places its controls, below the tool bar.
     QWidget* ClientArea() const;
 
-    // Published handlers.
+    // Published handlers (FormCreate and FormShow: controls::FormBase).
     virtual void ToolButton6Click(QObject* sender);
     virtual void B_ConfiguraClick(QObject* sender);
     virtual void B_SairClick(QObject* sender);
-    virtual void FormCreate(QObject* sender);
     // key: the character typed (13 for Enter); set it to 0 to consume it.
     virtual void FormKeyPress(QObject* sender, QChar& key);
-    virtual void FormShow(QObject* sender);
     virtual void B_VisualizaClick(QObject* sender);
     virtual void B_ImprimeClick(QObject* sender);
     // Shows report in a new preview window, modally; the preview is released
@@ -96,18 +93,12 @@ public:
     // Empty worksheets appended by exportar_excel2 on this window so far.
     int planilhasAcrescentadas() const { return planilhasAcrescentadas_; }
 
-    using NotifyEvent = std::function<void(QObject* sender)>;
-    // Binds a button's click to a handler (a derived design's binding).
+    // Binds a button's click to a handler (a derived design's binding),
+    // replacing the one bound before. The view and print buttons' handlers
+    // run as guarded commands, whenever they are bound.
     void bindClick(QToolButton* button, NotifyEvent handler);
     // The caption, translated like the base's when it has a translation.
     void setCaption(const QString& caption);
-
-    // True while a view or print command runs.
-    bool commandRunning() const { return BotaoClicado; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Opens a saved workbook: the spreadsheet program, else the desktop's
@@ -121,15 +112,8 @@ private:
     // when this one is the export dialog's hidden engine.
     QWidget* janelaDoProgresso();
 
-    void runFormCreate();
-    void runGuarded(const NotifyEvent& handler, QObject* sender);
-
     std::unique_ptr<Ui::F_Print_Form5> ui;
     QPrinter printer_;
-    bool BotaoClicado = false;
-    NotifyEvent EventoVisualizaFilho;
-    NotifyEvent EventoImprimeFilho;
-    std::map<QToolButton*, NotifyEvent> clicks_;
     controls::EnterRule* enterRule_ = nullptr;
     int planilhasAcrescentadas_ = 0;
 };

@@ -23,8 +23,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-TF_RSaldoDisponivelVencimento* F_RSaldoDisponivelVencimento = nullptr;
-
 TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* owner)
     : TF_Print_Form5(owner), ui(std::make_unique<Ui::F_RSaldoDisponivelVencimento>())
 {

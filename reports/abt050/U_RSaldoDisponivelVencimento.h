@@ -5,6 +5,7 @@
 #include "report_framework/C_Print_Form5.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -54,8 +55,9 @@ private:
     std::optional<QByteArray> logotipo_;
 };
 
-// The window of the last call of the entry point.
-extern TF_RSaldoDisponivelVencimento* F_RSaldoDisponivelVencimento;
+// The window of the last call of the entry point; null once that window is
+// gone (a modal call releases its window when it returns).
+inline QPointer<TF_RSaldoDisponivelVencimento> F_RSaldoDisponivelVencimento;
 
 // Body of the exported Ex_F_RSaldoDisponivelVencimento.
 void Ex_F_RSaldoDisponivelVencimento_Execute(bool modal);

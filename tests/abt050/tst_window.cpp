@@ -526,6 +526,49 @@ private slots:
         QCOMPARE(errors.size(), 1);
     }
 
+    // The entry point's reference follows the window it made: the modal
+    // window while it is up and null once the call has released it; the
+    // modeless window until it is destroyed.
+    void entryReferenceFollowsItsWindow_data()
+    {
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("modal") << true;
+        QTest::newRow("modeless") << false;
+    }
+
+    void entryReferenceFollowsItsWindow()
+    {
+        QFETCH(bool, modal);
+        ModalWatcher watcher;
+        bool pointedAtIt = false;
+        QPointer<QWidget> shown;
+        watcher.actions << [&](QWidget* window) {
+            pointedAtIt = static_cast<QWidget*>(F_RSaldoDisponivelVencimento) == window;
+            shown = window;
+            QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("B_Sair")), Qt::LeftButton);
+        };
+        Ex_F_RSaldoDisponivelVencimento_Execute(modal);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (modal) {
+            QCOMPARE(watcher.shown.size(), 1);
+            QCOMPARE(watcher.shown[0].objectName, QStringLiteral("F_RSaldoDisponivelVencimento"));
+            QVERIFY(pointedAtIt);
+            QVERIFY(!shown);   // released by the call
+            QVERIFY(!F_RSaldoDisponivelVencimento);
+        } else {
+            QVERIFY(watcher.shown.isEmpty());
+            QPointer<QWidget> window = static_cast<QWidget*>(F_RSaldoDisponivelVencimento);
+            QVERIFY(window);
+            QVERIFY(window->isVisible());
+            window->close();
+            QCOMPARE(static_cast<QWidget*>(F_RSaldoDisponivelVencimento), window.data());   // hidden, not destroyed
+            // As unloading the module does.
+            delete window.data();
+            QVERIFY(!F_RSaldoDisponivelVencimento);
+        }
+        QVERIFY(errors.isEmpty());
+    }
+
     void logoAskedOnceUserEveryTime()
     {
         addDay(today(), 1000, 0);

@@ -3,6 +3,8 @@
 // report windows are: fields in the client area, handlers by name.
 #include "report_framework/C_Print_Form5.h"
 #include "report_framework/U_Preview.h"
+#include "dialogs/C_Consult_Form5.h"
+#include "dialogs/C_Global_Form5.h"
 #include "WindowChecks.h"
 
 #include "controls/NumEdit.h"
@@ -14,6 +16,7 @@
 #include "platform/report_engine/Report.h"
 #include "platform/report_engine/Viewer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -229,6 +232,8 @@ private slots:
     void enterInMemoReachesIt();
     void escDoesNotCloseButSairDoes_data();
     void escDoesNotCloseButSairDoes();
+    void escOfEachWindowBase_data();
+    void escOfEachWindowBase();
 
     void clickDuringCommandIsIgnored_data();
     void clickDuringCommandIsIgnored();
@@ -238,9 +243,13 @@ private slots:
 
     void viewOnlyWindowPrintsNothing();
     void oneHandlerServesBothButtons();
-    void rebindingLaterBypassesGuard();
+    void rebindingLaterKeepsGuard();
+    void clickBoundAfterCreateCannotReenter_data();
+    void clickBoundAfterCreateCannotReenter();
     void ownFormCreate_data();
     void ownFormCreate();
+    void formCreateOfEachWindowBase_data();
+    void formCreateOfEachWindowBase();
 
     void fieldExitRunsBeforeCommand_data();
     void fieldExitRunsBeforeCommand();
@@ -459,6 +468,63 @@ void TstPrintForm5::escDoesNotCloseButSairDoes()
     QVERIFY(!w->isVisible());
 }
 
+// Each window base keeps its own Esc: the report window ignores it, the
+// simple and consult windows close through their Sair1 action, and the plain
+// base leaves it to the dialog, which cancels.
+void TstPrintForm5::escOfEachWindowBase_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("throughSair");
+
+    QTest::newRow("report window stays open") << "TF_Print_Form5" << false << false;
+    QTest::newRow("plain base cancels") << "TF_Global_Form5" << true << false;
+    QTest::newRow("simple window closes through Sair1") << "TF_Single_Form5" << true << true;
+    QTest::newRow("consult window closes through Sair1") << "TF_Consult_Form5" << true << true;
+}
+
+void TstPrintForm5::escOfEachWindowBase()
+{
+    QFETCH(QString, base);
+    QFETCH(bool, closes);
+    QFETCH(bool, throughSair);
+
+    std::unique_ptr<QDialog> w;
+    QWidget* client = nullptr;
+    if (base == "TF_Print_Form5") {
+        auto* r = TF_Print_Form5::Create<TF_Print_Form5>();
+        client = r->ClientArea();
+        w.reset(r);
+    } else if (base == "TF_Global_Form5") {
+        auto* g = new dialogs::TF_Global_Form5();
+        client = g->ClientArea();
+        w.reset(g);
+    } else {
+        dialogs::TF_Single_Form5* s = base == "TF_Single_Form5"
+            ? dialogs::TF_Single_Form5::Create<dialogs::TF_Single_Form5>()
+            : dialogs::TF_Single_Form5::Create<dialogs::TF_Consult_Form5>();
+        client = s->ClientArea();
+        w.reset(s);
+    }
+    auto* field = new QLineEdit(client);
+    auto* sair = w->findChild<QAction*>(QStringLiteral("Sair1"));
+    QCOMPARE(sair != nullptr, throughSair);
+    QSignalSpy rejected(w.get(), &QDialog::rejected);
+    std::unique_ptr<QSignalSpy> sairSpy(sair ? new QSignalSpy(sair, &QAction::triggered) : nullptr);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(w->isVisible(), !closes);
+    QCOMPARE(rejected.count(), closes ? 1 : 0);
+    if (sairSpy)
+        QCOMPARE(sairSpy->count(), 1);
+    QVERIFY(errors_.isEmpty());
+}
+
 // ---------------------------------------------------------------- the guard
 
 void TstPrintForm5::clickDuringCommandIsIgnored_data()
@@ -624,7 +690,7 @@ void TstPrintForm5::oneHandlerServesBothButtons()
         QVERIFY(c.guarded);
 }
 
-void TstPrintForm5::rebindingLaterBypassesGuard()
+void TstPrintForm5::rebindingLaterKeepsGuard()
 {
     auto w = create<TF_Relatorio>();
     QList<bool> guarded;
@@ -634,14 +700,74 @@ void TstPrintForm5::rebindingLaterBypassesGuard()
     });
 
     click(w->B_Visualiza);
-    QCOMPARE(guarded, QList<bool>{false});
-    // The handler captured at creation is no longer reached by the view
-    // button; the print button still runs inside the guard.
+    // The new handler replaces the one of the design and still runs inside
+    // the guard, as the print button's does.
+    QCOMPARE(guarded, QList<bool>{true});
     QVERIFY(w->calls.isEmpty());
     click(w->B_Imprime);
     QCOMPARE(w->calls.size(), 1);
     QCOMPARE(w->calls[0].handler, QStringLiteral("imprime"));
     QVERIFY(w->calls[0].guarded);
+    QVERIFY(!w->commandRunning());
+}
+
+void TstPrintForm5::clickBoundAfterCreateCannotReenter_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("report window's view") << "visualiza";
+    QTest::newRow("report window's print") << "imprime";
+    QTest::newRow("simple window's own command") << "simples";
+}
+
+void TstPrintForm5::clickBoundAfterCreateCannotReenter()
+{
+    QFETCH(QString, button);
+
+    std::unique_ptr<controls::FormBase> w;
+    QAbstractButton* b = nullptr;
+    std::function<void(TF_Print_Form5::NotifyEvent)> bind;
+    if (button == "simples") {
+        auto* simples = dialogs::TF_Single_Form5::Create<dialogs::TF_Single_Form5>();
+        w.reset(simples);
+        b = simples->addToolBarButton(QStringLiteral("B_Processa"), QStringLiteral("&Processa"),
+                                      controls::Glyph::Imprimir, {76, 26});
+        bind = [&](TF_Print_Form5::NotifyEvent h) { w->bindGuarded(b, std::move(h)); };
+    } else {
+        auto* relatorio = TF_Print_Form5::Create<TF_Relatorio>();
+        w.reset(relatorio);
+        QToolButton* tb = button == "visualiza" ? relatorio->B_Visualiza : relatorio->B_Imprime;
+        b = tb;
+        bind = [relatorio, tb](TF_Print_Form5::NotifyEvent h) { relatorio->bindClick(tb, std::move(h)); };
+    }
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    int runs = 0;
+    bool guarded = false;
+    // Bound after Create; the command opens a modal loop, from which its
+    // own button is clicked again.
+    bind([&](QObject*) {
+        if (++runs > 3)
+            return;   // an unguarded command would recurse
+        guarded = w->commandRunning();
+        QDialog loop(w.get());
+        QTimer::singleShot(0, &loop, [&] {
+            b->click();
+            loop.reject();
+        });
+        loop.exec();
+    });
+
+    QTest::mouseClick(b, Qt::LeftButton);
+
+    QCOMPARE(runs, 1);
+    QVERIFY(guarded);
+    QVERIFY(!w->commandRunning());
+    QVERIFY(errors_.isEmpty());
+    QVERIFY(messages_.isEmpty());
+
+    // Once it has ended, the command runs again.
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(runs, 2);
 }
 
 void TstPrintForm5::ownFormCreate_data()
@@ -667,10 +793,91 @@ void TstPrintForm5::ownFormCreate()
 
     click(w->B_Visualiza);
 
-    // Without the base FormCreate nothing guards the command: it re-enters.
-    QCOMPARE(w->calls.size(), callsBase ? 1 : 2);
-    QCOMPARE(w->calls[0].guarded, callsBase);
+    // The guard comes with the binding, not with the base FormCreate: the
+    // command runs once either way.
+    QCOMPARE(w->calls.size(), 1);
+    QVERIFY(w->calls[0].guarded);
     QVERIFY(!w->commandRunning());
+}
+
+namespace {
+// A window of either base whose FormCreate reads what the most derived
+// constructor set, and may fail.
+template <class Base>
+class TF_Criacao : public Base {
+public:
+    TF_Criacao(bool fails, QStringList* log, QPointer<QWidget>* made)
+        : fails_(fails), log_(log), design_(QStringLiteral("design"))
+    {
+        *made = this;
+    }
+    void FormCreate(QObject* sender) override
+    {
+        Base::FormCreate(sender);
+        *log_ << "create " + design_;
+        if (fails_)
+            throw core::Error(QStringLiteral("ORA-00942: table or view does not exist"));
+    }
+    // The simple window's clean-up handler (a plain member on the other base).
+    void FormDestroy(QObject*) { *log_ << QStringLiteral("destroy"); }
+
+private:
+    bool fails_;
+    QStringList* log_;
+    QString design_;
+};
+} // namespace
+
+// Create runs FormCreate once, after the whole window is made; an error of
+// it is the report window's handler's, while it leaves the simple window's
+// Create and takes the half-made window with it.
+void TstPrintForm5::formCreateOfEachWindowBase_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<bool>("returned");   // Create returned the window
+    QTest::addColumn<QStringList>("reported");
+
+    const QStringList ora{"ORA-00942: table or view does not exist"};
+    QTest::newRow("report window") << "TF_Print_Form5" << false << QStringList{"create design"} << true
+                                   << QStringList{};
+    QTest::newRow("report window, failing") << "TF_Print_Form5" << true << QStringList{"create design"} << true
+                                            << ora;
+    QTest::newRow("simple window") << "TF_Single_Form5" << false << QStringList{"create design"} << true
+                                   << QStringList{};
+    QTest::newRow("simple window, failing") << "TF_Single_Form5" << true
+                                            << QStringList{"create design", "destroy"} << false << QStringList{};
+}
+
+void TstPrintForm5::formCreateOfEachWindowBase()
+{
+    QFETCH(QString, base);
+    QFETCH(bool, fails);
+    QFETCH(QStringList, log);
+    QFETCH(bool, returned);
+    QFETCH(QStringList, reported);
+
+    QStringList seen;
+    QPointer<QWidget> made;
+    std::unique_ptr<QDialog> w;
+    QString escaped;
+    try {
+        if (base == "TF_Print_Form5")
+            w.reset(TF_Print_Form5::Create<TF_Criacao<TF_Print_Form5>>(fails, &seen, &made));
+        else
+            w.reset(dialogs::TF_Single_Form5::Create<TF_Criacao<dialogs::TF_Single_Form5>>(fails, &seen, &made));
+    } catch (const core::Error& e) {
+        escaped = e.message();
+    }
+
+    QCOMPARE(seen, log);
+    QCOMPARE(w != nullptr, returned);
+    QCOMPARE(made.isNull(), !returned);
+    QCOMPARE(errors_, reported);
+    QCOMPARE(escaped.isEmpty(), returned);
+    if (w)
+        QCOMPARE(static_cast<QWidget*>(w.get()), made.data());
 }
 
 // ------------------------------------------------- exit before the command
