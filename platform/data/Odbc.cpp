@@ -273,6 +273,52 @@ void fail(short handleType, Handle handle, const QString& context)
     throw DatabaseError(message, int(firstCode));
 }
 
+namespace {
+
+// The values of PWD and PASSWORD in a connection text ("KEY=value" or
+// "KEY={value}" with "}}" for a brace inside, ";" between attributes).
+QStringList passwordsIn(const QString& text)
+{
+    QStringList found;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed();
+        QString value;
+        qsizetype j = eq + 1;
+        if (j < text.size() && text[j] == QLatin1Char('{')) {
+            for (++j; j < text.size(); ++j) {
+                if (text[j] == QLatin1Char('}')) {
+                    if (j + 1 < text.size() && text[j + 1] == QLatin1Char('}')) {
+                        value += QLatin1Char('}');
+                        ++j;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text[j];
+            }
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), j);
+            j = semi < 0 ? text.size() : semi;
+        } else {
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), j);
+            value = text.mid(j, (semi < 0 ? text.size() : semi) - j);
+            j = semi < 0 ? text.size() : semi;
+        }
+        if (!value.isEmpty()
+            && (key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0
+                || key.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0))
+            found << value;
+        i = j + 1;
+    }
+    return found;
+}
+
+} // namespace
+
 Link connect(const QString& source, const QString& user, const QString& password)
 {
     Link link;
@@ -303,10 +349,14 @@ Link connect(const QString& source, const QString& user, const QString& password
         try {
             fail(SQL_HANDLE_DBC, link.dbc_, what);
         } catch (const DatabaseError& e) {
-            // A driver may echo what it was given; the password stays out.
+            // A driver may echo what it was given; the passwords stay out,
+            // the site's and any the connection text holds.
             QString message = e.message();
+            QStringList secrets = source.contains(QLatin1Char('=')) ? passwordsIn(source) : QStringList();
             if (!password.isEmpty())
-                message.replace(password, QStringLiteral("****"));
+                secrets << password;
+            for (const QString& secret : secrets)
+                message.replace(secret, QStringLiteral("****"));
             throw DatabaseError(message, e.code());
         }
     }

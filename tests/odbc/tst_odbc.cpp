@@ -459,6 +459,30 @@ private slots:
         QVERIFY(!dm.Database1->isConnected());
     }
 
+    // A password written into the connection text itself stays out of the
+    // message too, however the text writes it (the stub repeats it).
+    void passwordInTheConnectionTextMasked_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("plain") << "DSN=oracle_stub;PWD=Errada-77" << "Errada-77";
+        QTest::newRow("braced") << "DSN=oracle_stub;PWD={Errada-79}" << "Errada-79";
+        QTest::newRow("lower-case key") << "DSN=oracle_stub;pwd=Errada-78" << "Errada-78";
+    }
+
+    void passwordInTheConnectionTextMasked()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, secret);
+        try {
+            data::odbc::connect(source, {}, {});
+            QFAIL("the login did not fail");
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Não foi possível conectar")), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(secret), qPrintable(e.message()));
+        }
+    }
+
     // Words the search dialogs filter with, found through ODBC as natively:
     // the driver loaded Oracle's rules (LoadExt), the names sort alike.
     void sameWordsAsNative_data()
