@@ -31,6 +31,7 @@
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
 #include "host_interface/OwnLogin.h"
+#include "host_interface/SessionHelpers.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Odbc.h"
 #include "platform/data/Query.h"
@@ -193,7 +194,7 @@ void compareWithFirst(sqlite3* db, const QByteArray& sql, const QByteArray& firs
         const Filtro f{sqlite3_column_double(range.get(), 0),
                        QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(range.get(), 1))), Qt::ISODate),
                        QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(range.get(), 2))), Qt::ISODate),
-                       QString()};
+                       QString(), QString(), QByteArray()};
         std::vector<QByteArray> ours = rowsOf(db, sql, f);
         std::vector<QByteArray> theirs = rowsOf(db, first, f);
         const bool sameOrder = ours == theirs;
@@ -365,7 +366,9 @@ int main(int argc, char** argv)
         conn.attachHandle(db);
 
         RelatoriosSaldoDisponivel r;
-        const Filtro f{double(empresa), QDate(ano, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA")};
+        // As the window hands them over: the session's user and the logo.
+        const Filtro f{double(empresa), QDate(ano, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA"),
+                       UsuarioBanco(), ArquivoLogotipoEmpresa()};
 
         const QByteArray analitico = data::Statement::load(QStringLiteral("abt050/Q_Analitico")).sqlite.toUtf8();
         QFile firstFile(QStringLiteral(":/bench/Q_Analitico_primeiro.sqlite.sql"));
@@ -426,7 +429,8 @@ int main(int argc, char** argv)
         pdf.line("abt050_analitico_pdf");
 
         // The long report: ten years in one run.
-        const Filtro dez{double(empresa), QDate(ano - 9, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA")};
+        const Filtro dez{double(empresa), QDate(ano - 9, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA"),
+                         f.usuario, f.logotipo};
         r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez);
         const std::shared_ptr<const rpt::Document> longDoc = report.generate();
         Best longPdf;

@@ -141,6 +141,23 @@ void Connection::close()
     dialect_ = Dialect::Sqlite;
 }
 
+void Connection::select(const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
+                        const std::function<bool(int)>& onProgress) const
+{
+    if (db_)
+        sqlite::select(db_, text, params, columns, rows, onProgress);
+    else
+        odbc::select(hdbc_, dialect_, text, params, columns, rows, onProgress);
+}
+
+void Connection::execute(const QString& text, const std::vector<Param>& params) const
+{
+    if (db_)
+        sqlite::execute(db_, text, params);
+    else
+        odbc::execute(hdbc_, dialect_, text, params);
+}
+
 void Connection::registerDataset(Query* q)
 {
     if (std::find(datasets_.begin(), datasets_.end(), q) == datasets_.end())

@@ -87,6 +87,12 @@ public:
     // An error it raises reaches the caller of open(); the login stays.
     std::function<void(Connection&)> afterConnect;
 
+    // Runs a statement's text on the open engine, whichever it is: reads
+    // every row into `rows` (see sqlite::select), or runs it for its effect.
+    void select(const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
+                const std::function<bool(int)>& onProgress) const;
+    void execute(const QString& text, const std::vector<Param>& params) const;
+
     // Open queries register themselves so that close() can close them.
     void registerDataset(Query* q);
     void unregisterDataset(Query* q);

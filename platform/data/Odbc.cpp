@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 namespace data::odbc {
@@ -382,6 +383,190 @@ Dialect dialectOfSystem(const QString& name)
         QStringLiteral("Sistema de banco de dados não suportado: \"%1\". O módulo trabalha com Oracle ou SQLite.").arg(name));
 }
 
+namespace {
+
+// A result column as the driver describes it: its name and SQL type.
+struct Described {
+    QString name;
+    SQLSMALLINT type = 0;
+};
+
+Described describeColumn(SQLHSTMT st, Dialect dialect, SQLUSMALLINT column)
+{
+    Described d;
+    SQLSMALLINT nameLength = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (dialect == Dialect::Sqlite) {
+        // UTF-8 from the driver's narrow entry point, as the text went.
+        SQLCHAR name[512] = {};
+        check(SQLDescribeCol(st, column, name, SQLSMALLINT(sizeof name), &nameLength, &d.type, &size, &digits, &nullable),
+              SQL_HANDLE_STMT, st);
+        d.name = QString::fromUtf8(reinterpret_cast<const char*>(name), qMin<qsizetype>(nameLength, qsizetype(sizeof name) - 1));
+    } else {
+        SQLWCHAR name[256] = {};
+        check(SQLDescribeColW(st, column, name, SQLSMALLINT(std::size(name)), &nameLength, &d.type, &size, &digits,
+                              &nullable),
+              SQL_HANDLE_STMT, st);
+        d.name = fromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
+    }
+    return d;
+}
+
+// How the values of a column of an SQL type are read, and the field type
+// they make.
+std::pair<Read, FieldType> readingOf(SQLSMALLINT type, Dialect dialect)
+{
+    switch (type) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+        // SQLite's driver names an expression's type after its first value:
+        // a later row may hold a fraction. Read as text, each value keeps
+        // what it is, exactly. Numbers are floating-point fields, as on the
+        // native engine.
+        return {dialect == Dialect::Sqlite ? Read::Number : Read::Integer, FieldType::Float};
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: return {Read::Float, FieldType::Float};
+    case SQL_DATE:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIMESTAMP: return {Read::Stamp, FieldType::DateTime};
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return {Read::Binary, FieldType::Blob};
+    default:
+        // SQLite's driver calls an expression's column text when its first
+        // value is null or text: judge it by its values, as the native
+        // engine does.
+        return {Read::Text, dialect == Dialect::Sqlite ? FieldType::Unknown : FieldType::String};
+    }
+}
+
+// Reads the cells of the current row into the store, column by column;
+// its buffers serve every row.
+class RowReader {
+public:
+    RowReader(SQLHSTMT st, std::vector<Read> reads) : st_(st), reads_(std::move(reads)) {}
+
+    void read(RowStore& rows)
+    {
+        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(reads_.size()); ++c) {
+            switch (reads_[c - 1]) {
+            case Read::Integer: integer(c, rows); break;
+            case Read::Number: number(c, rows); break;
+            case Read::Float: floating(c, rows); break;
+            case Read::Stamp: stamp(c, rows); break;
+            case Read::Text: text(c, rows); break;
+            case Read::Binary: binary(c, rows); break;
+            }
+        }
+    }
+
+private:
+    void integer(SQLUSMALLINT c, RowStore& rows)
+    {
+        SQLBIGINT v = 0;
+        SQLLEN indicator = 0;
+        check(SQLGetData(st_, c, SQL_C_SBIGINT, &v, 0, &indicator), SQL_HANDLE_STMT, st_);
+        indicator == SQL_NULL_DATA ? rows.appendNull() : rows.appendInteger(v);
+    }
+
+    void number(SQLUSMALLINT c, RowStore& rows)
+    {
+        char v[64];
+        SQLLEN indicator = 0;
+        check(SQLGetData(st_, c, SQL_C_CHAR, v, sizeof v, &indicator), SQL_HANDLE_STMT, st_);
+        if (indicator == SQL_NULL_DATA) {
+            rows.appendNull();
+            return;
+        }
+        const QByteArray text(v, qMin<qsizetype>(indicator, qsizetype(sizeof v) - 1));
+        bool whole = false;
+        const qint64 i = text.toLongLong(&whole);
+        if (whole)
+            rows.appendInteger(i);
+        else
+            rows.appendFloat(text.toDouble());
+    }
+
+    void floating(SQLUSMALLINT c, RowStore& rows)
+    {
+        double v = 0;
+        SQLLEN indicator = 0;
+        check(SQLGetData(st_, c, SQL_C_DOUBLE, &v, 0, &indicator), SQL_HANDLE_STMT, st_);
+        indicator == SQL_NULL_DATA ? rows.appendNull() : rows.appendFloat(v);
+    }
+
+    void stamp(SQLUSMALLINT c, RowStore& rows)
+    {
+        SQL_TIMESTAMP_STRUCT v{};
+        SQLLEN indicator = 0;
+        check(SQLGetData(st_, c, SQL_C_TYPE_TIMESTAMP, &v, 0, &indicator), SQL_HANDLE_STMT, st_);
+        if (indicator == SQL_NULL_DATA) {
+            rows.appendNull();
+            return;
+        }
+        // Kept as the SQLite rendition keeps dates: a date without a time of
+        // day as 'YYYY-MM-DD'.
+        char out[32];
+        const int n = v.hour == 0 && v.minute == 0 && v.second == 0
+                          ? std::snprintf(out, sizeof out, "%04d-%02u-%02u", int(v.year), v.month, v.day)
+                          : std::snprintf(out, sizeof out, "%04d-%02u-%02u %02u:%02u:%02u", int(v.year), v.month, v.day,
+                                          v.hour, v.minute, v.second);
+        rows.appendText(out, n);
+    }
+
+    // A text that fits the buffer goes from it into the store in one copy;
+    // a longer one is gathered first.
+    void text(SQLUSMALLINT c, RowStore& rows)
+    {
+        SQLLEN indicator = 0;
+        const SQLLEN bytes = SQLLEN(textBuffer_.size() * sizeof(char16_t));
+        const SQLRETURN rc = SQLGetData(st_, c, SQL_C_WCHAR, textBuffer_.data(), bytes, &indicator);
+        if (rc == SQL_NO_DATA) {
+            rows.appendText(QStringView());
+            return;
+        }
+        check(rc, SQL_HANDLE_STMT, st_);
+        if (indicator == SQL_NULL_DATA) {
+            rows.appendNull();
+            return;
+        }
+        const bool truncated = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= bytes);
+        if (!truncated) {
+            rows.appendText(QStringView(textBuffer_.data(), qsizetype(indicator) / qsizetype(sizeof(char16_t))));
+            return;
+        }
+        long_.assign(textBuffer_.data(), textBuffer_.size() - 1);
+        std::u16string rest;
+        readLong(st_, c, SQL_C_WCHAR, textBuffer_, rest);
+        long_ += rest;
+        rows.appendText(QStringView(long_.data(), qsizetype(long_.size())));
+    }
+
+    void binary(SQLUSMALLINT c, RowStore& rows)
+    {
+        if (!readLong(st_, c, SQL_C_BINARY, binaryBuffer_, binary_))
+            rows.appendNull();
+        else
+            rows.appendBlob(binary_.data(), qsizetype(binary_.size()));
+    }
+
+    SQLHSTMT st_;
+    std::vector<Read> reads_;
+    std::vector<char16_t> textBuffer_ = std::vector<char16_t>(2048);
+    std::vector<char> binaryBuffer_ = std::vector<char>(8192);
+    std::u16string long_;
+    std::string binary_;
+};
+
+} // namespace
+
 void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params, Columns& columns,
             RowStore& rows, const std::function<bool(int)>& onProgress)
 {
@@ -403,71 +588,13 @@ void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<
     columns.types.assign(size_t(count), FieldType::Unknown);
     std::vector<Read> reads(static_cast<size_t>(count));
     for (SQLSMALLINT c = 0; c < count; ++c) {
-        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
-        SQLULEN size = 0;
-        if (dialect == Dialect::Sqlite) {
-            // UTF-8 from the driver's narrow entry point, as the text went.
-            SQLCHAR name[512] = {};
-            check(SQLDescribeCol(st, SQLUSMALLINT(c + 1), name, SQLSMALLINT(sizeof name), &nameLength, &type, &size,
-                                 &digits, &nullable),
-                  SQL_HANDLE_STMT, st);
-            columns.names << QString::fromUtf8(reinterpret_cast<const char*>(name),
-                                               qMin<qsizetype>(nameLength, qsizetype(sizeof name) - 1));
-        } else {
-            SQLWCHAR name[256] = {};
-            check(SQLDescribeColW(st, SQLUSMALLINT(c + 1), name, SQLSMALLINT(std::size(name)), &nameLength, &type,
-                                  &size, &digits, &nullable),
-                  SQL_HANDLE_STMT, st);
-            columns.names << fromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
-        }
-        Read read = Read::Text;
-        // Numbers are floating-point fields, as on the native engine.
-        FieldType fieldType = FieldType::Float;
-        switch (type) {
-        case SQL_BIT:
-        case SQL_TINYINT:
-        case SQL_SMALLINT:
-        case SQL_INTEGER:
-        case SQL_BIGINT:
-            // SQLite's driver names an expression's type after its first
-            // value: a later row may hold a fraction. Read as text, each
-            // value keeps what it is, exactly.
-            read = dialect == Dialect::Sqlite ? Read::Number : Read::Integer;
-            break;
-        case SQL_REAL:
-        case SQL_FLOAT:
-        case SQL_DOUBLE:
-        case SQL_NUMERIC:
-        case SQL_DECIMAL: read = Read::Float; break;
-        case SQL_DATE:
-        case SQL_TIMESTAMP:
-        case SQL_TYPE_DATE:
-        case SQL_TYPE_TIMESTAMP:
-            read = Read::Stamp;
-            fieldType = FieldType::DateTime;
-            break;
-        case SQL_BINARY:
-        case SQL_VARBINARY:
-        case SQL_LONGVARBINARY:
-            read = Read::Binary;
-            fieldType = FieldType::Blob;
-            break;
-        default:
-            // SQLite's driver calls an expression's column text when its
-            // first value is null or text: judge it by its values, as the
-            // native engine does.
-            fieldType = dialect == Dialect::Sqlite ? FieldType::Unknown : FieldType::String;
-            break;
-        }
-        reads[size_t(c)] = read;
-        columns.types[size_t(c)] = fieldType;
+        const Described d = describeColumn(st, dialect, SQLUSMALLINT(c + 1));
+        columns.names << d.name;
+        std::tie(reads[size_t(c)], columns.types[size_t(c)]) = readingOf(d.type, dialect);
     }
 
     rows.reset(count);
-    std::vector<char16_t> textBuffer(2048);
-    std::vector<char> binaryBuffer(8192);
-    std::u16string text16;
-    std::string binary;
+    RowReader reader(st, std::move(reads));
     SQLRETURN rc;
     int read = 0;
     while ((rc = SQLFetch(st)) != SQL_NO_DATA) {
@@ -476,71 +603,7 @@ void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<
             rows.clear();
             throw core::Cancelled();
         }
-        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(count); ++c) {
-            SQLLEN indicator = 0;
-            switch (reads[c - 1]) {
-            case Read::Integer: {
-                SQLBIGINT v = 0;
-                check(SQLGetData(st, c, SQL_C_SBIGINT, &v, 0, &indicator), SQL_HANDLE_STMT, st);
-                indicator == SQL_NULL_DATA ? rows.appendNull() : rows.appendInteger(v);
-                break;
-            }
-            case Read::Number: {
-                char v[64];
-                check(SQLGetData(st, c, SQL_C_CHAR, v, sizeof v, &indicator), SQL_HANDLE_STMT, st);
-                if (indicator == SQL_NULL_DATA) {
-                    rows.appendNull();
-                    break;
-                }
-                const QByteArrayView text(v, qMin<qsizetype>(indicator, qsizetype(sizeof v) - 1));
-                bool whole = false;
-                const qint64 i = text.toByteArray().toLongLong(&whole);
-                if (whole)
-                    rows.appendInteger(i);
-                else
-                    rows.appendFloat(text.toByteArray().toDouble());
-                break;
-            }
-            case Read::Float: {
-                double v = 0;
-                check(SQLGetData(st, c, SQL_C_DOUBLE, &v, 0, &indicator), SQL_HANDLE_STMT, st);
-                indicator == SQL_NULL_DATA ? rows.appendNull() : rows.appendFloat(v);
-                break;
-            }
-            case Read::Stamp: {
-                SQL_TIMESTAMP_STRUCT v{};
-                check(SQLGetData(st, c, SQL_C_TYPE_TIMESTAMP, &v, 0, &indicator), SQL_HANDLE_STMT, st);
-                if (indicator == SQL_NULL_DATA) {
-                    rows.appendNull();
-                    break;
-                }
-                // Kept as the SQLite rendition keeps dates: a date without a
-                // time of day as 'YYYY-MM-DD'.
-                char out[32];
-                const int n = v.hour == 0 && v.minute == 0 && v.second == 0
-                                  ? std::snprintf(out, sizeof out, "%04d-%02u-%02u", int(v.year), v.month, v.day)
-                                  : std::snprintf(out, sizeof out, "%04d-%02u-%02u %02u:%02u:%02u", int(v.year), v.month,
-                                                  v.day, v.hour, v.minute, v.second);
-                rows.appendText(out, n);
-                break;
-            }
-            case Read::Text: {
-                if (!readLong(st, c, SQL_C_WCHAR, textBuffer, text16)) {
-                    rows.appendNull();
-                    break;
-                }
-                const QByteArray utf8 = QStringView(text16.data(), qsizetype(text16.size())).toUtf8();
-                rows.appendText(utf8.constData(), utf8.size());
-                break;
-            }
-            case Read::Binary:
-                if (!readLong(st, c, SQL_C_BINARY, binaryBuffer, binary))
-                    rows.appendNull();
-                else
-                    rows.appendBlob(binary.data(), qsizetype(binary.size()));
-                break;
-            }
-        }
+        reader.read(rows);
     }
 }
 
@@ -602,24 +665,10 @@ std::vector<ColumnType> describe(Handle dbc, Dialect dialect, const QString& tex
     SQLSMALLINT count = 0;
     check(SQLNumResultCols(st, &count), SQL_HANDLE_STMT, st);
     for (SQLSMALLINT c = 0; c < count; ++c) {
-        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
-        SQLULEN size = 0;
+        const Described d = describeColumn(st, dialect, SQLUSMALLINT(c + 1));
         ColumnType column;
-        if (dialect == Dialect::Sqlite) {
-            SQLCHAR name[512] = {};
-            check(SQLDescribeCol(st, SQLUSMALLINT(c + 1), name, SQLSMALLINT(sizeof name), &nameLength, &type, &size,
-                                 &digits, &nullable),
-                  SQL_HANDLE_STMT, st);
-            column.name = QString::fromUtf8(reinterpret_cast<const char*>(name),
-                                            qMin<qsizetype>(nameLength, qsizetype(sizeof name) - 1));
-        } else {
-            SQLWCHAR name[256] = {};
-            check(SQLDescribeColW(st, SQLUSMALLINT(c + 1), name, SQLSMALLINT(std::size(name)), &nameLength, &type,
-                                  &size, &digits, &nullable),
-                  SQL_HANDLE_STMT, st);
-            column.name = fromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
-        }
-        column.sqlType = type;
+        column.name = d.name;
+        column.sqlType = d.type;
         columns.push_back(column);
     }
     return columns;

@@ -109,10 +109,7 @@ void Query::open()
     // store; a failure leaves the query closed and empty.
     Columns columns;
     try {
-        if (conn.handle())
-            sqlite::select(conn.handle(), text, params_, columns, rows_, onProgress);
-        else
-            odbc::select(conn.odbcHandle(), conn.dialect(), text, params_, columns, rows_, onProgress);
+        conn.select(text, params_, columns, rows_, onProgress);
     } catch (...) {
         rows_.clear();
         throw;
@@ -141,11 +138,7 @@ void Query::open()
 void Query::execSql()
 {
     Connection& conn = resolveConnection();
-    const QString& text = statement_.text(conn.dialect());
-    if (conn.handle())
-        sqlite::execute(conn.handle(), text, params_);
-    else
-        odbc::execute(conn.odbcHandle(), conn.dialect(), text, params_);
+    conn.execute(statement_.text(conn.dialect()), params_);
 }
 
 void Query::close()

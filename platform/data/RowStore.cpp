@@ -1,6 +1,7 @@
 #include "platform/data/RowStore.h"
 
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 namespace data {
 
@@ -40,6 +41,19 @@ void RowStore::appendBytes(Cell::Type type, const char* p, qsizetype size)
     c.off = quint64(bytes_.size());
     c.len = quint32(size);
     bytes_.append(p, size);
+}
+
+void RowStore::appendText(QStringView utf16)
+{
+    Cell& c = cells_.emplace_back();
+    c.type = Cell::Text;
+    const qsizetype start = bytes_.size();
+    c.off = quint64(start);
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    bytes_.resize(start + toUtf8.requiredSpace(utf16.size()));
+    char* const end = toUtf8.appendToBuffer(bytes_.data() + start, utf16);
+    bytes_.truncate(end - bytes_.constData());
+    c.len = quint32(bytes_.size() - start);
 }
 
 QVariant RowStore::value(int row, int column) const

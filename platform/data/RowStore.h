@@ -41,6 +41,8 @@ public:
     void appendInteger(qint64 v);
     void appendFloat(double v);
     void appendText(const char* utf8, qsizetype size) { appendBytes(Cell::Text, utf8, size); }
+    // A text given as UTF-16, written as UTF-8 straight into the store.
+    void appendText(QStringView utf16);
     void appendBlob(const char* bytes, qsizetype size) { appendBytes(Cell::Blob, bytes, size); }
 
     int columnCount() const { return columns_; }
