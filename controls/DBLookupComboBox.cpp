@@ -1,20 +1,9 @@
 #include "controls/DBLookupComboBox.h"
 
+#include "platform/data/Lookup.h"
 #include "platform/data/Query.h"
 
 namespace controls {
-
-namespace {
-// Keys compare as numbers when both are numbers (a key of 1 finds 1.0).
-bool sameKey(const QVariant& a, const QVariant& b)
-{
-    bool okA = false, okB = false;
-    const double da = a.toDouble(&okA), db = b.toDouble(&okB);
-    if (okA && okB)
-        return da == db;
-    return a == b;
-}
-} // namespace
 
 TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : QComboBox(parent)
 {
@@ -60,14 +49,7 @@ void TDBLookupComboBox::reloadList()
 QString TDBLookupComboBox::listText(const data::Query& query, const QString& keyField, const QString& listField,
                                    const QVariant& key)
 {
-    if (!query.isActive() || key.isNull())
-        return {};
-    const int k = query.fieldByName(keyField).index();
-    const int l = query.fieldByName(listField).index();
-    for (int r = 0; r < query.recordCount(); ++r)
-        if (sameKey(query.cell(r, k), key))
-            return query.cell(r, l).toString();
-    return {};
+    return data::lookupText(query, keyField, listField, key);
 }
 
 QVariant TDBLookupComboBox::keyValue() const { return key_; }
@@ -77,7 +59,7 @@ void TDBLookupComboBox::setKeyValue(const QVariant& key)
     key_ = key;
     int found = -1;
     for (int i = 0; i < count() && found < 0; ++i)
-        if (!key.isNull() && sameKey(itemData(i), key))
+        if (!key.isNull() && data::sameKey(itemData(i), key))
             found = i;
     const QSignalBlocker block(this);
     setCurrentIndex(found);

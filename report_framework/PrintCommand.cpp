@@ -1,6 +1,7 @@
 #include "report_framework/PrintCommand.h"
 
 #include "platform/core/ScopeExit.h"
+#include "platform/report_engine/Printing.h"
 #include "platform/report_engine/Report.h"
 #include "report_framework/ProgressoRelatorio.h"
 
@@ -18,7 +19,7 @@ bool imprimir(rpt::Report& report, QWidget* parent, const std::function<void()>&
         own = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer = own.get();
     }
-    report.preparePrinter(*printer);
+    rpt::preparePrinter(report, *printer);
     if (report.showPrintDialog()) {
         QPrintDialog dialog(printer, parent);
         QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
@@ -39,7 +40,7 @@ bool imprimir(rpt::Report& report, QWidget* parent, const std::function<void()>&
     if (print)
         print();
     else
-        report.printTo(rpt::Report::Printer);
+        rpt::printOnPrinter(report);
     return true;
 }
 

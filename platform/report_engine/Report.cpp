@@ -6,11 +6,9 @@
 #include "platform/report_engine/Layout_p.h"
 #include "platform/report_engine/PdfWriter.h"
 
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace rpt {
 
@@ -94,8 +92,10 @@ bool Report::printTo(const QString& deviceType)
         printToDevices();
         return true;
     }
+    // The printer lives above the engine (rpt::printOnPrinter), with the
+    // widgets; the print command and the viewer call it.
     if (deviceType.compare(Printer, Qt::CaseInsensitive) == 0)
-        return printOnPrinter();
+        throw core::Error(tr("A impressora é usada pelo comando de impressão da janela, não pelo relatório."));
     if (deviceType.compare(PDFFile, Qt::CaseInsensitive) == 0) {
         if (textFileName_.isEmpty())
             throw core::Error(tr("Informe o nome do arquivo do relatório."));
@@ -105,69 +105,22 @@ bool Report::printTo(const QString& deviceType)
     throw core::Error(tr("Dispositivo de impressão desconhecido: %1").arg(deviceType));
 }
 
-namespace {
-
-QPageLayout pageLayout(const PageSetup& ps)
+QPageLayout Report::pageLayout() const
 {
-    const QPageSize size(QSizeF(ps.paperWidth, ps.paperHeight), QPageSize::Millimeter, QString(),
+    const QPageSize size(QSizeF(pageSetup_.paperWidth, pageSetup_.paperHeight), QPageSize::Millimeter, QString(),
                          QPageSize::ExactMatch);
-    return QPageLayout(size, ps.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(size, pageSetup_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void paintRange(const Report& report, const Document& doc, QPainter& painter, QPagedPaintDevice& device, int from,
-                int to)
+void Report::paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int from, int to) const
 {
     for (int i = from; i <= to; ++i) {
-        report.reportProgress(Report::Progress::Stage::Pages, i - from, to - from + 1);
+        reportProgress(Progress::Stage::Pages, i - from, to - from + 1);
         if (i > from)
             device.newPage();
         doc.paintPage(i, painter);
     }
-    report.reportProgress(Report::Progress::Stage::Pages, to - from + 1, to - from + 1);
-}
-
-} // namespace
-
-void Report::preparePrinter(QPrinter& printer) const
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(pageSetup_));
-    printer.setDocName(documentName_);
-}
-
-bool Report::printOnPrinter()
-{
-    std::unique_ptr<QPrinter> own;
-    QPrinter* printer = printer_;
-    if (!printer) {
-        own = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer = own.get();
-    }
-    preparePrinter(*printer);
-    const std::shared_ptr<const Document> doc = generate();
-    int from = 0, to = doc->pageCount() - 1;
-    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-        from = printer->fromPage() - 1;
-        to = std::min(to, printer->toPage() - 1);
-    }
-    QPainter painter;
-    if (!painter.begin(printer))
-        throw core::Error(tr("Não foi possível iniciar a impressão em \"%1\".").arg(printer->printerName()));
-    try {
-        paintRange(*this, *doc, painter, *printer, from, to);
-    } catch (...) {
-        // A cancelled or failed run sends nothing to the printer. A printer
-        // that prints to a file has written part of it since it began (Qt's
-        // PDF printer cannot abort): that part goes.
-        const QString file = printer->outputFileName();
-        printer->abort();
-        painter.end();
-        if (!file.isEmpty())
-            QFile::remove(file);
-        throw;
-    }
-    painter.end();
-    return true;
+    reportProgress(Progress::Stage::Pages, to - from + 1, to - from + 1);
 }
 
 Report::PdfWriter Report::effectivePdfWriter() const
@@ -223,13 +176,13 @@ void Report::writePdf(const Document& doc, core::SaveFile& file)
             throw failed(file.errorString());
     }
     QPdfWriter writer(&file.device());
-    writer.setPageLayout(pageLayout(pageSetup_));
+    writer.setPageLayout(pageLayout());
     writer.setTitle(documentName_);
     writer.setCreator(QStringLiteral("ABT050"));
     QPainter painter;
     if (!painter.begin(&writer))
         throw failed(file.errorString());
-    paintRange(*this, doc, painter, writer, 0, doc.pageCount() - 1);
+    paintPages(doc, painter, writer, 0, doc.pageCount() - 1);
     if (!painter.end())
         throw failed(file.errorString());
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -85,12 +86,15 @@ public:
     bool cachePages() const { return cachePages_; }
     // The printer of the Printer device, set up by the caller; not owned.
     // Null: the system's default printer, created per print. Its page range,
-    // when one is chosen, limits the pages printed.
+    // when one is chosen, limits the pages printed. The report only keeps
+    // it: printing on it is rpt::printOnPrinter's (Printing.h, the widgets'
+    // side of the engine), so a program that only writes files needs no
+    // print support.
     void setPrinter(QPrinter* p) { printer_ = p; }
     QPrinter* printer() const { return printer_; }
-    // Gives a printer the report's paper, orientation and document name
-    // (before a print dialog shows them).
-    void preparePrinter(QPrinter& printer) const;
+    // The report's paper and orientation, without margins (the bands place
+    // themselves), for a paged device.
+    QPageLayout pageLayout() const;
 
     // Runs at the start of every generation, on screen and on paper; an
     // exception thrown by it ends the generation.
@@ -139,8 +143,9 @@ public:
     // Generates the report into the devices attached to it: the screen
     // pages that viewers show.
     void printToDevices();
-    // Generates the report into the device named by deviceType(). Returns
-    // true once printed; errors are thrown.
+    // Generates the report into the device named by deviceType(): the
+    // screen or the PDF file (the printer is rpt::printOnPrinter's, and
+    // refused here). Returns true once printed; errors are thrown.
     bool print();
     // The same on the named device, leaving deviceType() alone.
     bool printTo(const QString& deviceType);
@@ -155,6 +160,9 @@ public:
 
     // Lays the report out without handing the pages to any device.
     std::shared_ptr<const Document> generate();
+    // Draws pages from..to (from 0) of doc on a paged device the painter is
+    // open on, a new page between them, reporting the Pages progress.
+    void paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int from, int to) const;
     // Amounts of the last generation that were no finite number and printed
     // as the error mark.
     int invalidValueCount() const { return invalidValues_; }
@@ -166,7 +174,6 @@ signals:
     void statusMessage(const QString& text);
 
 private:
-    bool printOnPrinter();
     void printOnPdf(const Document& doc);
     void writePdf(const Document& doc, core::SaveFile& file);
 

@@ -1,6 +1,7 @@
 #include "platform/report_engine/Viewer.h"
 
 #include "platform/report_engine/Document.h"
+#include "platform/report_engine/Printing.h"
 #include "platform/report_engine/Report.h"
 
 #include <QPaintEvent>
@@ -217,7 +218,7 @@ void Viewer::print()
                 v->setStatus(tr("Página %1 de %2").arg(v->pageNo_).arg(v->pageCount()));
         }
     } restore{this};
-    report_->printTo(Report::Printer);
+    printOnPrinter(*report_);
 }
 
 ScrollBarRef Viewer::horzScrollBar() const

@@ -2,6 +2,8 @@
 // The report viewer: one page of a report's screen pages at a time, with
 // dead space around it, zoom, paging and printing. The report is bound, not
 // owned; its generation (Report::printToDevices) feeds the viewer.
+#include "platform/report_engine/Report.h"
+
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <QString>
@@ -12,7 +14,6 @@ class QScrollBar;
 namespace rpt {
 
 class Document;
-class Report;
 
 // One scroll bar of the viewer's scroll box, in pixels: position is the
 // top (left) visible pixel of the page area, range its whole extent.

@@ -581,6 +581,21 @@ private slots:
         QVERIFY2(tudoEm(temporaria.path()).isEmpty(), qPrintable(tudoEm(temporaria.path()).join(' ')));
     }
 
+    // The program draws with the GUI's painting alone: neither Qt's widgets
+    // nor print support (which needs them) is among its libraries, so a
+    // server without them runs it.
+    void semWidgets()
+    {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {QStringLiteral(ABT050_REPORT_PATH)});
+        QVERIFY(ldd.waitForFinished(30000));
+        QCOMPARE(ldd.exitCode(), 0);
+        const QString bibliotecas = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+        QVERIFY2(bibliotecas.contains(QStringLiteral("libQt6Gui")), qPrintable(bibliotecas));
+        for (const char* proibida : {"libQt6Widgets", "libQt6PrintSupport"})
+            QVERIFY2(!bibliotecas.contains(QLatin1String(proibida)), qPrintable(bibliotecas));
+    }
+
     // A name as long as the file system takes is written whole all the same.
     void nomeLongo()
     {

@@ -3,6 +3,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
+#include "platform/report_engine/Printing.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -74,7 +75,7 @@ void TestDevices::printerDrawsTheSamePages()
     printer.setOutputFileName(file);
     r.report->setPrinter(&printer);
     r.report->setShowPrintDialog(false);
-    QVERIFY(r.report->printTo(rpt::Report::Printer));
+    QVERIFY(rpt::printOnPrinter(*r.report));
     QCOMPARE(r.report->deviceType(), rpt::Report::Screen);
     QCOMPARE(runs, 2);   // the printer generates the report again
     compareWithScreen(*r.report->document(), pdfPages(file));
@@ -117,6 +118,8 @@ void TestDevices::deviceErrors_data()
     QTest::newRow("PDF without a file name") << "PDFFile" << "";
     QTest::newRow("PDF in a missing folder") << "PDFFile" << "/nao/existe/relatorio.pdf";
     QTest::newRow("unknown device") << "Fax" << "";
+    // Printing is rpt::printOnPrinter's; the report alone has no printer.
+    QTest::newRow("printer without the print command") << "Printer" << "";
 }
 
 void TestDevices::deviceErrors()

@@ -1,6 +1,5 @@
 #include "tools/abt050_report/RelatorioPdf.h"
 
-#include "controls/DBLookupComboBox.h"
 #include "db/KaldoDatabase.h"
 #include "errors/MensagemErro.h"
 #include "host_interface/DeploymentSettings.h"
@@ -8,6 +7,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/SaveFile.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Lookup.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/DisplayFormat.h"
 #include "platform/report_engine/Report.h"
@@ -78,8 +78,8 @@ QString textoDaEmpresa(qint64 empresa)
 {
     data::Query q(data::Statement::load(QStringLiteral("abt050/Q_empresa")));
     q.open();
-    const QString texto = controls::TDBLookupComboBox::listText(q, QStringLiteral("Código"),
-                                                                QStringLiteral("Descrição"), double(empresa));
+    const QString texto
+        = data::lookupText(q, QStringLiteral("Código"), QStringLiteral("Descrição"), double(empresa));
     if (!texto.isNull())
         return texto;
     return QStringLiteral("(") + codigoFormatado(empresa) + QStringLiteral(") ") + NomeEmpresa(double(empresa));

@@ -1,0 +1,57 @@
+#include "platform/report_engine/Printing.h"
+
+#include "platform/core/Errors.h"
+#include "platform/report_engine/Document.h"
+#include "platform/report_engine/Report.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
+namespace rpt {
+
+void preparePrinter(const Report& report, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(report.pageLayout());
+    printer.setDocName(report.documentName());
+}
+
+bool printOnPrinter(Report& report)
+{
+    std::unique_ptr<QPrinter> own;
+    QPrinter* printer = report.printer();
+    if (!printer) {
+        own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer = own.get();
+    }
+    preparePrinter(report, *printer);
+    const std::shared_ptr<const Document> doc = report.generate();
+    int from = 0, to = doc->pageCount() - 1;
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        from = printer->fromPage() - 1;
+        to = std::min(to, printer->toPage() - 1);
+    }
+    QPainter painter;
+    if (!painter.begin(printer))
+        throw core::Error(QCoreApplication::translate("rpt::Report", "Não foi possível iniciar a impressão em \"%1\".")
+                              .arg(printer->printerName()));
+    try {
+        report.paintPages(*doc, painter, *printer, from, to);
+    } catch (...) {
+        // A printer that prints to a file has written part of it since it
+        // began (Qt's PDF printer cannot abort): that part goes.
+        const QString file = printer->outputFileName();
+        printer->abort();
+        painter.end();
+        if (!file.isEmpty())
+            QFile::remove(file);
+        throw;
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace rpt

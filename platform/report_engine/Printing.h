@@ -1,0 +1,20 @@
+#pragma once
+// The Printer device of a report: its pages on a QPrinter. Apart from the
+// report itself so that what only writes files links no print support.
+class QPrinter;
+
+namespace rpt {
+
+class Report;
+
+// Gives a printer the report's paper, orientation and document name
+// (before a print dialog shows them).
+void preparePrinter(const Report& report, QPrinter& printer);
+
+// Generates the report again and prints it on report.printer(), or on the
+// system's default printer when it has none; the printer's page range, when
+// one is chosen, limits the pages. Returns true once printed; errors are
+// thrown, and a cancelled or failed run sends nothing to the printer.
+bool printOnPrinter(Report& report);
+
+} // namespace rpt
