@@ -2,7 +2,9 @@
 // 55 a day) generated to PDF and to the page cache, against a bare
 // QPdfWriter run that draws the same text items at the same places.
 // report_engine_pdf is the engine's own PDF writer, layout included;
-// report_engine_pdf_qt the same report through the QPdfWriter fallback.
+// report_engine_pdf_qt the same report through the QPdfWriter fallback;
+// report_engine_page_cache the layout into the screen's page cache against
+// a bare layout of the same rows (formatting and measuring, no drawing).
 // The page count and the sizes of the files go to standard error.
 #include "bench/common/BarePdf.h"
 #include "platform/report_engine/Document.h"
@@ -14,6 +16,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
@@ -144,6 +147,48 @@ double timed(const std::function<void()>& run)
     return t.nsecsElapsed() / 1e6;
 }
 
+// The page cache's baseline: laying the same rows out bare, with no
+// drawing. Each value of a line is formatted once and measured in its font
+// (what a layout must know to place it), lines are counted into pages, and
+// a day's line starts a group. Returns the page count.
+int bareLayout(int n)
+{
+    const QLocale locale;
+    const QFont font(QStringLiteral("Arial"), 6);
+    const QFontMetricsF metrics(font);
+    constexpr double PageBody = 297.0 - 2 * 6.35 - 34.131 - 4.498;   // mm between header and footer
+    constexpr double Line = 3.969, DayLine = 3.704;
+    double used = 0, widths = 0;
+    int pages = 1;
+    auto place = [&](double height) {
+        if (used + height > PageBody) {
+            ++pages;
+            used = 0;
+        }
+        used += height;
+    };
+    auto amount = [&](double v) { widths += metrics.horizontalAdvance(locale.toString(v, 'f', 2)); };
+    int lastDay = -1;
+    for (int i = 0; i < n; ++i) {
+        const int day = i / RowsPerDay;
+        if (day != lastDay) {
+            lastDay = day;
+            place(DayLine);
+            widths += metrics.horizontalAdvance(QDate(2024, 1, 1).addDays(day).toString(QStringLiteral("dd/MM/yyyy")));
+            for (double v : {150000.0 + day, 90000.25 + day, 40000.5 + day, 130000.75 + day, 20000.0 - day})
+                amount(v);
+        }
+        place(Line);
+        widths += metrics.horizontalAdvance(QString::number(100000 + i));
+        widths += metrics.horizontalAdvance(QString::number(5000 + i % 300));
+        widths += metrics.horizontalAdvance(QStringLiteral("PECUARISTA DA FAZENDA %1 LTDA").arg(i % 997));
+        amount(1234.56 + i);
+        amount(789.01 * (i % 7));
+    }
+    // Keeps the measuring from being thrown away.
+    return widths > 0 ? pages : 0;
+}
+
 void line(const char* name, double ours, double base)
 {
     std::printf("BENCH %s ours_ms=%.1f baseline_ms=%.1f ratio=%.3f\n", name, ours, base, ours / base);
@@ -171,7 +216,8 @@ int main(int argc, char** argv)
     const auto doc = bench.report.generate();
 
     // Interleaved, so that a noisy neighbour hurts both sides alike.
-    double oursPdf = std::numeric_limits<double>::max(), barePdf = oursPdf, oursCache = oursPdf, qtPdf = oursPdf;
+    double oursPdf = std::numeric_limits<double>::max(), barePdf = oursPdf, oursCache = oursPdf, qtPdf = oursPdf,
+           bareLaidOut = oursPdf;
     qint64 oursSize = 0, qtSize = 0;
     for (int i = 0; i < Runs; ++i) {
         barePdf = std::min(barePdf, timed([&] { bench::barePdf(*doc, base); }));
@@ -182,6 +228,7 @@ int main(int argc, char** argv)
         qtPdf = std::min(qtPdf, timed([&] { bench.report.print(); }));
         qtSize = QFile(ours).size();
         oursCache = std::min(oursCache, timed([&] { bench.report.printToDevices(); }));
+        bareLaidOut = std::min(bareLaidOut, timed([&] { bareLayout(rows); }));
     }
     std::fprintf(stderr, "bench-report-engine: %d rows, %d pages; PDF %lld bytes (QPdfWriter path %lld, bare %lld)\n",
                  rows, doc->pageCount(), static_cast<long long>(oursSize), static_cast<long long>(qtSize),
@@ -203,6 +250,7 @@ int main(int argc, char** argv)
     }
     line("report_engine_pdf", oursPdf, barePdf);
     line("report_engine_pdf_qt", qtPdf, barePdf);
-    line("report_engine_page_cache", oursCache, barePdf);
+    // Laying out only, on both sides.
+    line("report_engine_page_cache", oursCache, bareLaidOut);
     return 0;
 }
