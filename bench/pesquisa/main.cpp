@@ -8,7 +8,8 @@
 //   the key press to the grid painted again, against the bare filtered
 //   statement.
 // - pesquisa_rolar: from the first row to the last with Ctrl+End and the
-//   grid painted there, against reading the rows bare again.
+//   grid painted there, against the same key on a plain QTableView over a
+//   bare model that already holds the same rows and columns.
 // The grid's row count after opening goes to standard error: the view holds
 // only what it was shown.
 #include "controls/DBGrid.h"
@@ -18,11 +19,13 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sqlite.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdio>
@@ -81,7 +84,47 @@ protected:
 struct Tempos {
     double abrir, localizar, rolar;
     int linhasNaGrade;
+    // The search's result, for the bare scroll: rows and columns.
+    int linhasAchadas, colunas;
 };
+
+// A model with every row at hand, each cell a number: what a plain view
+// scrolls over when nothing is fetched on the way.
+class ModeloNu : public QAbstractTableModel {
+public:
+    ModeloNu(int linhas, int colunas) : linhas_(linhas), colunas_(colunas) {}
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : linhas_; }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : colunas_; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(i.row() * colunas_ + i.column()) : QVariant();
+    }
+
+private:
+    int linhas_, colunas_;
+};
+
+// Ctrl+End on a plain view of the same size, until it is painted there.
+double rolarNu(int linhas, int colunas)
+{
+    ModeloNu modelo(linhas, colunas);
+    QTableView view;
+    view.setModel(&modelo);
+    view.resize(800, 500);
+    view.show();
+    Pintura pintura;
+    view.viewport()->installEventFilter(&pintura);
+    while (!pintura.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    view.setFocus();
+    QElapsedTimer clock;
+    clock.start();
+    pintura.painted = false;
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    while (!pintura.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
 
 Tempos umaVez()
 {
@@ -111,6 +154,8 @@ Tempos umaVez()
         clock.start();
         QTest::keyClick(d.Word_Search, Qt::Key_Return);
         t.localizar = esperaPintura();
+        t.linhasAchadas = d.Query->recordCount();
+        t.colunas = d.Query->fieldCount();
         clock.start();
         QTest::keyClick(d.DBGrid1, Qt::Key_End, Qt::ControlModifier);
         t.rolar = esperaPintura();
@@ -153,7 +198,7 @@ int main(int argc, char** argv)
     const QString todas = QString::fromLatin1(Ordens);
     const QString filtradas = QStringLiteral("select * from (%1) where upper(id_entidade_proprietario) like '%7'").arg(todas);
     const double inf = std::numeric_limits<double>::infinity();
-    double abrir = inf, localizar = inf, rolar = inf, bAbrir = inf, bLocalizar = inf;
+    double abrir = inf, localizar = inf, rolar = inf, bAbrir = inf, bLocalizar = inf, bRolar = inf;
     int linhas = 0;
     for (int r = 0; r < runs; ++r) {
         bAbrir = std::min(bAbrir, bare(handle.get(), todas));
@@ -162,12 +207,13 @@ int main(int argc, char** argv)
         abrir = std::min(abrir, t.abrir);
         localizar = std::min(localizar, t.localizar);
         rolar = std::min(rolar, t.rolar);
+        bRolar = std::min(bRolar, rolarNu(t.linhasAchadas, t.colunas));
         linhas = t.linhasNaGrade;
     }
     std::printf("BENCH pesquisa_abrir ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", abrir, bAbrir, abrir / bAbrir);
     std::printf("BENCH pesquisa_localizar ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", localizar, bLocalizar,
                 localizar / bLocalizar);
-    std::printf("BENCH pesquisa_rolar ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", rolar, bLocalizar, rolar / bLocalizar);
+    std::printf("BENCH pesquisa_rolar ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", rolar, bRolar, rolar / bRolar);
     std::fprintf(stderr, "bench-pesquisa: rows in the grid after opening: %d\n", linhas);
     conn.detachHandle();
     return 0;
