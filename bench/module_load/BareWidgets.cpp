@@ -10,11 +10,12 @@ char g_arg0[] = "bare";
 char* g_argv[] = {g_arg0, nullptr};
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) void bench_start()
+extern "C" __attribute__((visibility("default"))) double bench_start(void*)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     if (!QCoreApplication::instance())
         new QApplication(g_argc, g_argv);
     static QWidget* hidden = new QWidget;
     (void)hidden;
+    return 0;
 }

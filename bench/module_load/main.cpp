@@ -3,9 +3,11 @@
 // library, each in a fresh process that has not loaded Qt yet (a child of
 // this one; N runs of each, interleaved, the medians compared):
 // - ours: dlopen of libabt050.so (which brings Qt in), then the start
-//   library: the application object, a hidden widget and every
-//   registration of the module's first start (ModuleStart.cpp says why
-//   they run there). The start library's own load counts against us.
+//   library: the application object, a hidden widget and the module's
+//   whole first start through its DBSync (registrations, search dialogs,
+//   error dialog, data module, hand-over); the host's database it makes for
+//   that is left out of the time. The start library's own load counts
+//   against us.
 // - baseline: dlopen of a library that links Qt Widgets and makes the
 //   application object and a hidden widget.
 // --cpu times with the child's CPU clock (user and system, page faults
@@ -51,25 +53,28 @@ void* load(const char* path)
     return lib;
 }
 
-void start(void* lib)
+// Starts a library; what it says to leave out (ms of the host's own work)
+// comes back.
+double start(void* lib, void* module = nullptr)
 {
-    auto entry = reinterpret_cast<void (*)()>(dlsym(lib, "bench_start"));
+    auto entry = reinterpret_cast<double (*)(void*)>(dlsym(lib, "bench_start"));
     if (!entry)
         fail("dlsym", dlerror());
-    entry();
+    return entry(module);
 }
 
 // Milliseconds from nothing loaded to a started library, in this process.
 double child(bool ours)
 {
     const double begin = nowMs();
+    double hostsWork = 0;
     if (ours) {
-        load(ABT050_LIBRARY_PATH);
-        start(load(START_LIBRARY_PATH));
+        void* module = load(ABT050_LIBRARY_PATH);
+        hostsWork = start(load(START_LIBRARY_PATH), module);
     } else {
         start(load(BARE_LIBRARY_PATH));
     }
-    return nowMs() - begin;
+    return nowMs() - begin - hostsWork;
 }
 
 double runChild(const std::string& self, const char* which)
