@@ -21,41 +21,41 @@ namespace {
 
 // Rows between two progress calls: often enough for the window to answer,
 // seldom enough to cost nothing.
-constexpr int RowsPerProgress = 500;
+constexpr int LinhasPorProgresso = 500;
 
 // A spreadsheet column's width before anything widens it, in characters.
-constexpr double DefaultWidth = 8.43;
+constexpr double LarguraPadrao = 8.43;
 
 // The formats of the date cells: the module's short date, with the time
 // when there is one.
-const char* const DateFormat = "dd/mm/yyyy";
-const char* const DateTimeFormat = "dd/mm/yyyy hh:mm:ss";
+const char* const FormatoData = "dd/mm/yyyy";
+const char* const FormatoDataHora = "dd/mm/yyyy hh:mm:ss";
 
-struct WorkbookFree {
-    void operator()(lxw_workbook* wb) const { lxw_workbook_free(wb); }
+struct LiberaPasta {
+    void operator()(lxw_workbook* pasta) const { lxw_workbook_free(pasta); }
 };
-using Workbook = std::unique_ptr<lxw_workbook, WorkbookFree>;
+using Pasta = std::unique_ptr<lxw_workbook, LiberaPasta>;
 
-[[noreturn]] void falha(const QString& reason) { throw core::Error(reason); }
+[[noreturn]] void falha(const QString& motivo) { throw core::Error(motivo); }
 
-void check(lxw_error rc)
+void conferir(lxw_error rc)
 {
     if (rc != LXW_NO_ERROR)
         falha(QString::fromUtf8(lxw_strerror(rc)));
 }
 
-lxw_datetime toLxw(const QDateTime& dt)
+lxw_datetime paraLxw(const QDateTime& dh)
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    const QDate d = dh.date();
+    const QTime t = dh.time();
     return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
 // Digits of an ISO date or time part; -1 when a character is no digit.
-int digits(QByteArrayView t, qsizetype from, qsizetype count)
+int digitos(QByteArrayView t, qsizetype inicio, qsizetype quantos)
 {
     int v = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
+    for (qsizetype i = inicio; i < inicio + quantos; ++i) {
         const char ch = t[i];
         if (ch < '0' || ch > '9')
             return -1;
@@ -66,13 +66,13 @@ int digits(QByteArrayView t, qsizetype from, qsizetype count)
 
 } // namespace
 
-std::optional<lxw_datetime> isoDateTime(QByteArrayView t)
+std::optional<lxw_datetime> dataHoraIso(QByteArrayView t)
 {
     // "yyyy-MM-dd", then optionally " HH:mm:ss" or "THH:mm:ss" and a fraction.
     if (t.size() < 10 || t[4] != '-' || t[7] != '-')
         return std::nullopt;
-    const QDate d(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
-    if (!d.isValid() || digits(t, 0, 4) < 0)
+    const QDate d(digitos(t, 0, 4), digitos(t, 5, 2), digitos(t, 8, 2));
+    if (!d.isValid() || digitos(t, 0, 4) < 0)
         return std::nullopt;
     lxw_datetime v{d.year(), d.month(), d.day(), 0, 0, 0.0};
     if (t.size() == 10)
@@ -80,173 +80,173 @@ std::optional<lxw_datetime> isoDateTime(QByteArrayView t)
     if (t.size() < 19 || (t[10] != ' ' && t[10] != 'T') || t[13] != ':' || t[16] != ':'
         || (t.size() > 19 && t[19] != '.'))
         return std::nullopt;
-    const QTime time(digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2));
-    if (!time.isValid())
+    const QTime hora(digitos(t, 11, 2), digitos(t, 14, 2), digitos(t, 17, 2));
+    if (!hora.isValid())
         return std::nullopt;
-    double seconds = time.second();
+    double segundos = hora.second();
     if (t.size() > 20) {
-        double scale = 0.1;
-        for (qsizetype i = 20; i < t.size(); ++i, scale /= 10) {
+        double escala = 0.1;
+        for (qsizetype i = 20; i < t.size(); ++i, escala /= 10) {
             if (t[i] < '0' || t[i] > '9')
                 return std::nullopt;
-            seconds += (t[i] - '0') * scale;
+            segundos += (t[i] - '0') * escala;
         }
     }
-    v.hour = time.hour();
-    v.min = time.minute();
-    v.sec = seconds;
+    v.hour = hora.hour();
+    v.min = hora.minute();
+    v.sec = segundos;
     return v;
 }
 
 namespace {
 
-class Writer {
+class Escritor {
 public:
-    Writer(data::Query& query, const OpcoesXlsx& opcoes, lxw_workbook* wb, lxw_worksheet* ws)
-        : q_(query), opcoes_(opcoes), ws_(ws)
+    Escritor(data::Query& consulta, const OpcoesXlsx& opcoes, lxw_workbook* pasta, lxw_worksheet* planilha)
+        : consulta_(consulta), opcoes_(opcoes), planilha_(planilha)
     {
-        date_ = workbook_add_format(wb);
-        format_set_num_format(date_, DateFormat);
-        dateTime_ = workbook_add_format(wb);
-        format_set_num_format(dateTime_, DateTimeFormat);
+        formatoData_ = workbook_add_format(pasta);
+        format_set_num_format(formatoData_, FormatoData);
+        formatoDataHora_ = workbook_add_format(pasta);
+        format_set_num_format(formatoDataHora_, FormatoDataHora);
     }
 
     void porTipo()
     {
-        const int columns = q_.fieldCount();
-        std::vector<data::FieldType> types(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            types[size_t(c)] = q_.field(c).dataType();
-            text(0, c, q_.field(c).fieldName());
+        const int colunas = consulta_.fieldCount();
+        std::vector<data::FieldType> tipos(static_cast<size_t>(colunas));
+        for (int c = 0; c < colunas; ++c) {
+            tipos[size_t(c)] = consulta_.field(c).dataType();
+            escreverTexto(0, c, consulta_.field(c).fieldName());
         }
-        q_.first();
-        lxw_row_t row = 0;
-        while (!q_.eof()) {
-            ++row;
-            for (int c = 0; c < columns; ++c) {
-                const data::Field& f = q_.field(c);
-                switch (types[size_t(c)]) {
+        consulta_.first();
+        lxw_row_t linha = 0;
+        while (!consulta_.eof()) {
+            ++linha;
+            for (int c = 0; c < colunas; ++c) {
+                const data::Field& f = consulta_.field(c);
+                switch (tipos[size_t(c)]) {
                 case data::FieldType::Float:
                 case data::FieldType::Integer:
                     // As the field reads it: a null amount is 0.
-                    check(worksheet_write_number(ws_, row, lxw_col_t(c), f.asFloat(), nullptr));
+                    conferir(worksheet_write_number(planilha_, linha, lxw_col_t(c), f.asFloat(), nullptr));
                     break;
                 case data::FieldType::Date:
                 case data::FieldType::DateTime:
                     if (f.isNull())
                         break;
                     // The stored ISO text, read without a time zone.
-                    if (const auto stamp = isoDateTime(q_.cellText(q_.recNo(), c)); stamp && stamp->year >= 1900) {
-                        date(row, c, *stamp);
+                    if (const auto dataHora = dataHoraIso(consulta_.cellText(consulta_.recNo(), c)); dataHora && dataHora->year >= 1900) {
+                        escreverData(linha, c, *dataHora);
                         break;
                     }
-                    date(row, c, f.asDateTime(), f);
+                    escreverData(linha, c, f.asDateTime(), f);
                     break;
                 default:
                     // A stored text is its own display text.
-                    if (const QByteArrayView t = q_.cellText(q_.recNo(), c); !t.isNull())
-                        text(row, c, t);
+                    if (const QByteArrayView t = consulta_.cellText(consulta_.recNo(), c); !t.isNull())
+                        escreverTexto(linha, c, t);
                     else
-                        text(row, c, f.displayText());
+                        escreverTexto(linha, c, f.displayText());
                     break;
                 }
             }
-            advance(int(row));
+            avancar(int(linha));
         }
     }
 
-    void porTexto(int columns)
+    void porTexto(int colunas)
     {
-        const QLocale locale;
-        std::vector<double> widths(size_t(columns), DefaultWidth);
-        q_.first();
-        lxw_row_t row = 0;
-        while (!q_.eof()) {
+        const QLocale localidade;
+        std::vector<double> larguras(size_t(colunas), LarguraPadrao);
+        consulta_.first();
+        lxw_row_t linha = 0;
+        while (!consulta_.eof()) {
             // The header goes with the first row (rows are written in order).
-            if (row == 0)
-                for (int c = 0; c < columns; ++c) {
-                    const QString& name = q_.field(c).fieldName();
-                    if (widths[size_t(c)] < name.size())
-                        widths[size_t(c)] = double(name.size() + 3);
-                    text(0, c, name);
+            if (linha == 0)
+                for (int c = 0; c < colunas; ++c) {
+                    const QString& nome = consulta_.field(c).fieldName();
+                    if (larguras[size_t(c)] < nome.size())
+                        larguras[size_t(c)] = double(nome.size() + 3);
+                    escreverTexto(0, c, nome);
                 }
-            for (int c = 0; c < columns; ++c) {
-                const data::Field& f = q_.field(c);
-                double& width = widths[size_t(c)];
-                const QString value = f.displayText();
-                if (!f.isNull() && width < value.size())
-                    width = double(value.size() + 10);
-                const bool numeric = f.dataType() == data::FieldType::Float || f.dataType() == data::FieldType::Integer;
-                if (const auto n = numeroDoTexto(value, locale)) {
+            for (int c = 0; c < colunas; ++c) {
+                const data::Field& f = consulta_.field(c);
+                double& largura = larguras[size_t(c)];
+                const QString valor = f.displayText();
+                if (!f.isNull() && largura < valor.size())
+                    largura = double(valor.size() + 10);
+                const bool numerico = f.dataType() == data::FieldType::Float || f.dataType() == data::FieldType::Integer;
+                if (const auto n = numeroDoTexto(valor, localidade)) {
                     // A number field keeps its whole value, not its shown digits.
-                    check(worksheet_write_number(ws_, row + 1, lxw_col_t(c), numeric ? f.asFloat() : *n, nullptr));
-                } else if (const auto d = dataDoTexto(value)) {
-                    date(row + 1, c, d->startOfDay(), f);
+                    conferir(worksheet_write_number(planilha_, linha + 1, lxw_col_t(c), numerico ? f.asFloat() : *n, nullptr));
+                } else if (const auto d = dataDoTexto(valor)) {
+                    escreverData(linha + 1, c, d->startOfDay(), f);
                 } else {
-                    text(row + 1, c, value);
+                    escreverTexto(linha + 1, c, valor);
                 }
             }
-            ++row;
-            advance(int(row));
+            ++linha;
+            avancar(int(linha));
         }
-        for (int c = 0; c < columns; ++c)
-            if (widths[size_t(c)] != DefaultWidth)
-                check(worksheet_set_column(ws_, lxw_col_t(c), lxw_col_t(c), widths[size_t(c)], nullptr));
+        for (int c = 0; c < colunas; ++c)
+            if (larguras[size_t(c)] != LarguraPadrao)
+                conferir(worksheet_set_column(planilha_, lxw_col_t(c), lxw_col_t(c), larguras[size_t(c)], nullptr));
     }
 
 private:
-    void text(lxw_row_t row, int column, const QString& value)
+    void escreverTexto(lxw_row_t linha, int coluna, const QString& valor)
     {
-        if (!value.isEmpty())
-            text(row, column, QByteArrayView(value.toUtf8()));
+        if (!valor.isEmpty())
+            escreverTexto(linha, coluna, QByteArrayView(valor.toUtf8()));
     }
 
-    void text(lxw_row_t row, int column, QByteArrayView utf8)
+    void escreverTexto(lxw_row_t linha, int coluna, QByteArrayView textoUtf8)
     {
-        if (utf8.isEmpty())
+        if (textoUtf8.isEmpty())
             return;
         // The writer takes NUL-terminated strings; one buffer serves them all.
-        buffer_.assign(utf8.data(), size_t(utf8.size()));
-        check(worksheet_write_string(ws_, row, lxw_col_t(column), buffer_.c_str(), nullptr));
+        memoria_.assign(textoUtf8.data(), size_t(textoUtf8.size()));
+        conferir(worksheet_write_string(planilha_, linha, lxw_col_t(coluna), memoria_.c_str(), nullptr));
     }
 
-    void date(lxw_row_t row, int column, lxw_datetime value)
+    void escreverData(lxw_row_t linha, int coluna, lxw_datetime valor)
     {
-        const bool midnight = value.hour == 0 && value.min == 0 && value.sec == 0;
-        check(worksheet_write_datetime(ws_, row, lxw_col_t(column), &value, midnight ? date_ : dateTime_));
+        const bool meiaNoite = valor.hour == 0 && valor.min == 0 && valor.sec == 0;
+        conferir(worksheet_write_datetime(planilha_, linha, lxw_col_t(coluna), &valor, meiaNoite ? formatoData_ : formatoDataHora_));
     }
 
-    void date(lxw_row_t row, int column, const QDateTime& dt, const data::Field& f)
+    void escreverData(lxw_row_t linha, int coluna, const QDateTime& dh, const data::Field& f)
     {
         // A spreadsheet's dates start in 1900: an earlier (or unreadable)
         // one is kept as the text the field shows.
-        if (!dt.isValid() || dt.date().year() < 1900) {
-            text(row, column, f.displayText());
+        if (!dh.isValid() || dh.date().year() < 1900) {
+            escreverTexto(linha, coluna, f.displayText());
             return;
         }
-        date(row, column, toLxw(dt));
+        escreverData(linha, coluna, paraLxw(dh));
     }
 
-    void advance(int done)
+    void avancar(int feito)
     {
-        q_.next();
-        if (opcoes_.progresso && (done % RowsPerProgress == 0 || q_.eof()))
-            opcoes_.progresso(done, q_.recordCount());
+        consulta_.next();
+        if (opcoes_.progresso && (feito % LinhasPorProgresso == 0 || consulta_.eof()))
+            opcoes_.progresso(feito, consulta_.recordCount());
     }
 
-    data::Query& q_;
+    data::Query& consulta_;
     const OpcoesXlsx& opcoes_;
-    lxw_worksheet* ws_;
-    lxw_format* date_ = nullptr;
-    lxw_format* dateTime_ = nullptr;
-    std::string buffer_;
+    lxw_worksheet* planilha_;
+    lxw_format* formatoData_ = nullptr;
+    lxw_format* formatoDataHora_ = nullptr;
+    std::string memoria_;
 };
 
 } // namespace
 
-std::optional<double> numeroDoTexto(const QString& texto, const QLocale& locale)
+std::optional<double> numeroDoTexto(const QString& texto, const QLocale& localidade)
 {
-    QLocale l(locale);
+    QLocale l(localidade);
     l.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double v = l.toDouble(texto.trimmed(), &ok);
@@ -258,10 +258,10 @@ std::optional<double> numeroDoTexto(const QString& texto, const QLocale& locale)
 std::optional<QDate> dataDoTexto(const QString& texto)
 {
     const QString t = texto.trimmed();
-    const QString format = core::shortDateFormat();
-    QString lenient = format;
-    lenient.replace(QLatin1String("dd"), QLatin1String("d")).replace(QLatin1String("MM"), QLatin1String("M"));
-    for (const QString& f : {format, lenient}) {
+    const QString formato = core::shortDateFormat();
+    QString tolerante = formato;
+    tolerante.replace(QLatin1String("dd"), QLatin1String("d")).replace(QLatin1String("MM"), QLatin1String("M"));
+    for (const QString& f : {formato, tolerante}) {
         const QDate d = QDate::fromString(t, f);
         if (d.isValid())
             return d;
@@ -269,61 +269,61 @@ std::optional<QDate> dataDoTexto(const QString& texto)
     return std::nullopt;
 }
 
-void gravarXlsx(data::Query& query, core::SaveFile& destino, const OpcoesXlsx& opcoes)
+void gravarXlsx(data::Query& consulta, core::SaveFile& destino, const OpcoesXlsx& opcoes)
 {
-    if (!query.isActive())
+    if (!consulta.isActive())
         falha(QStringLiteral("A consulta não está aberta."));
-    int columns = query.fieldCount();
+    int colunas = consulta.fieldCount();
     if (opcoes.regras == OpcoesXlsx::Regras::PorTexto && opcoes.colunas != 0) {
-        if (opcoes.colunas < 0 || opcoes.colunas > columns)
-            falha(QStringLiteral("A consulta tem %1 colunas; não há como exportar %2.").arg(columns).arg(opcoes.colunas));
-        columns = opcoes.colunas;
+        if (opcoes.colunas < 0 || opcoes.colunas > colunas)
+            falha(QStringLiteral("A consulta tem %1 colunas; não há como exportar %2.").arg(colunas).arg(opcoes.colunas));
+        colunas = opcoes.colunas;
     }
 
     // libxlsxwriter writes to a path: it is given the open file's own,
     // so the workbook goes straight into the file that replaces the target.
     // Its rows' temporary files (constant memory) are unlinked as soon as
     // they are made, in the system's temporary folder.
-    const QByteArray written = QFile::encodeName(destino.writablePath());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    Workbook wb(workbook_new_opt(written.constData(), &options));
-    if (!wb)
+    const QByteArray gravada = QFile::encodeName(destino.writablePath());
+    lxw_workbook_options opcoesPasta{};
+    opcoesPasta.constant_memory = LXW_TRUE;
+    Pasta pasta(workbook_new_opt(gravada.constData(), &opcoesPasta));
+    if (!pasta)
         falha(QStringLiteral("Não foi possível criar a planilha."));
-    const QByteArray sheetName = opcoes.nomePlanilha.toUtf8();
-    lxw_worksheet* ws = workbook_add_worksheet(wb.get(),
-                                               opcoes.regras == OpcoesXlsx::Regras::PorTipo ? sheetName.constData() : nullptr);
-    if (!ws)
+    const QByteArray nomeDaPlanilha = opcoes.nomePlanilha.toUtf8();
+    lxw_worksheet* planilha = workbook_add_worksheet(pasta.get(),
+                                               opcoes.regras == OpcoesXlsx::Regras::PorTipo ? nomeDaPlanilha.constData() : nullptr);
+    if (!planilha)
         falha(QStringLiteral("Não foi possível criar a planilha."));
     if (opcoes.regras == OpcoesXlsx::Regras::PorTipo)
         for (int i = 0; i < opcoes.planilhasVazias; ++i)
-            if (!workbook_add_worksheet(wb.get(), nullptr))
+            if (!workbook_add_worksheet(pasta.get(), nullptr))
                 falha(QStringLiteral("Não foi possível criar a planilha."));
 
-    Writer writer(query, opcoes, wb.get(), ws);
+    Escritor escritor(consulta, opcoes, pasta.get(), planilha);
     if (opcoes.regras == OpcoesXlsx::Regras::PorTipo)
-        writer.porTipo();
+        escritor.porTipo();
     else
-        writer.porTexto(columns);
+        escritor.porTexto(colunas);
 
     // workbook_close frees the workbook whatever it answers. Its own texts
     // ("Error in zip file operation") do not say why a write failed; the
     // system's reason does (a full disk).
     errno = 0;
-    const lxw_error rc = workbook_close(wb.release());
+    const lxw_error rc = workbook_close(pasta.release());
     if (rc != LXW_NO_ERROR && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO))
         falha(core::SaveFile::systemReason(errno));
-    check(rc);
+    conferir(rc);
 }
 
-void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& opcoes)
+void gravarXlsx(data::Query& consulta, const QString& caminho, const OpcoesXlsx& opcoes)
 {
     // The target's folder is asked first, so that a folder that cannot take
     // the file fails before the long work.
     core::SaveFile destino(caminho);
     if (!destino.open())
         falha(destino.errorString());
-    gravarXlsx(query, destino, opcoes);
+    gravarXlsx(consulta, destino, opcoes);
     if (!destino.commit())
         falha(destino.errorString());
 }

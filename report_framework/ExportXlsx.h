@@ -61,6 +61,6 @@ std::optional<QDate> dataDoTexto(const QString& texto);
 // A date as the engines store it ("yyyy-MM-dd", optionally followed by
 // " HH:mm:ss" or "THH:mm:ss" and a fraction of a second) as the
 // spreadsheet's date and time; no value for any other text or no real day.
-std::optional<lxw_datetime> isoDateTime(QByteArrayView text);
+std::optional<lxw_datetime> dataHoraIso(QByteArrayView texto);
 
 } // namespace report_framework

@@ -480,7 +480,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, stamp);
-        const auto v = report_framework::isoDateTime(text);
+        const auto v = report_framework::dataHoraIso(text);
         const QString got = v ? QStringLiteral("%1-%2-%3 %4:%5:%6")
                                     .arg(v->year, 4, 10, QLatin1Char('0'))
                                     .arg(v->month, 2, 10, QLatin1Char('0'))
