@@ -2,16 +2,16 @@
 // them with demo data of a meat-packing company (or only the empty schema).
 #include "db/KaldoDatabase.h"
 #include "db/demo/DemoData.h"
+#include "platform/core/CommandLine.h"
 
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -20,11 +20,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // Qt's own texts (the command line parser's) in the users' language.
-    QTranslator qt;
-    if (qt.load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qt);
+    core::installQtTranslation();
     QTextStream err(stderr);
+    const QString program = QStringLiteral("abt050-demo-db");
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Cria os bancos de dados de demonstração do módulo ABT050."));
@@ -34,21 +32,24 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("substituir"), QStringLiteral("Substitui os arquivos de banco de dados que a pasta já contém.")});
     p.addOption({QStringLiteral("years"), QStringLiteral("Anos de linhas diárias, terminando neste ano (padrão 1)."), QStringLiteral("N"), QStringLiteral("1")});
     p.addOption({QStringLiteral("orders"), QStringLiteral("Ordens de compra (padrão 1500 por ano)."), QStringLiteral("N")});
-    p.process(app);
 
-    const QString out = p.value(QStringLiteral("out"));
-    if (out.isEmpty()) {
-        err << "abt050-demo-db: informe a pasta com --out PASTA\n";
-        return 2;
-    }
-    bool okYears = false, okOrders = true;
-    const int years = p.value(QStringLiteral("years")).toInt(&okYears);
-    int orders = 1500 * (okYears ? years : 1);
-    if (p.isSet(QStringLiteral("orders")))
-        orders = p.value(QStringLiteral("orders")).toInt(&okOrders);
-    if (!okYears || years < 1 || years > 50 || !okOrders || orders < 0) {
-        err << "abt050-demo-db: --years deve ser de 1 a 50 e --orders um número inteiro\n";
-        return 2;
+    QString out;
+    int years = 1;
+    int orders = 0;
+    try {
+        if (!core::parseArguments(p, app.arguments().mid(1))) {
+            QTextStream(stdout) << p.helpText();
+            return 0;
+        }
+        out = p.value(QStringLiteral("out"));
+        if (out.isEmpty())
+            throw core::BadArguments(QStringLiteral("informe a pasta com --out PASTA"));
+        years = int(core::integerOption(p, QStringLiteral("years"), 1, 50));
+        orders = 1500 * years;
+        if (p.isSet(QStringLiteral("orders")))
+            orders = int(core::integerOption(p, QStringLiteral("orders"), 0, std::numeric_limits<int>::max()));
+    } catch (const core::BadArguments& e) {
+        return core::refuseArguments(program, e.message());
     }
     if (!QDir().mkpath(out)) {
         err << "abt050-demo-db: não foi possível criar a pasta " << out << "\n";
@@ -57,9 +58,8 @@ int main(int argc, char** argv)
     if (!p.isSet(QStringLiteral("substituir"))) {
         for (const QString& schema : kaldo::schemaNames())
             if (QFileInfo::exists(kaldo::schemaFile(out, schema))) {
-                err << "abt050-demo-db: a pasta " << QDir(out).absolutePath()
-                    << " já contém um banco de dados; use --substituir para substituí-lo\n";
-                return 2;
+                return core::refuseArguments(program, QStringLiteral("a pasta %1 já contém um banco de dados; use --substituir para substituí-lo")
+                                                          .arg(QDir(out).absolutePath()));
             }
     }
 

@@ -3,6 +3,7 @@
 //   abt050-soap-catalog --unit U --xml TYPE   the XML of a new, empty TYPE of unit U
 #include "tools/soap_catalog/Catalog.h"
 
+#include "platform/core/CommandLine.h"
 #include "platform/soap/Errors.h"
 
 #include <QCommandLineParser>
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::installQtTranslation();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Registros dos serviços web e mapas de campos do módulo"));
     parser.addHelpOption();
@@ -20,16 +22,22 @@ int main(int argc, char** argv)
                                        QStringLiteral("TYPE"));
     parser.addOption(unitOption);
     parser.addOption(xmlOption);
-    parser.process(app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const QString program = QStringLiteral("abt050-soap-catalog");
     try {
-        if (parser.isSet(xmlOption) || parser.isSet(unitOption)) {
-            if (!parser.isSet(xmlOption) || !parser.isSet(unitOption)) {
-                err << "--unit e --xml devem ser informados juntos\n";
-                return 2;
-            }
+        if (!core::parseArguments(parser, app.arguments().mid(1))) {
+            out << parser.helpText();
+            return 0;
+        }
+        if (parser.isSet(xmlOption) != parser.isSet(unitOption))
+            throw core::BadArguments(QStringLiteral("--unit e --xml devem ser informados juntos"));
+    } catch (const core::BadArguments& e) {
+        return core::refuseArguments(program, e.message());
+    }
+    try {
+        if (parser.isSet(xmlOption)) {
             out << catalog::emptyObjectXml(parser.value(unitOption), parser.value(xmlOption));
             return 0;
         }
