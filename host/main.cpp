@@ -2,14 +2,14 @@
 // the report module, hands it its database session and opens ABT050.
 #include "db/KaldoRules.h"
 #include "host/HostSession.h"
-#include "host_interface/OwnLogin.h"
-#include "platform/data/Connection.h"
 #include "host/PesquisaDemo.h"
+#include "host_interface/OwnLogin.h"
+#include "platform/core/CommandLine.h"
+#include "platform/data/Connection.h"
+#include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +18,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -43,14 +44,15 @@ QString visibleText(const QWidget* window)
 
 int main(int argc, char** argv)
 {
-    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (noDisplay && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    // Without a display and without a platform chosen, nobody could see or
+    // close the windows: that run must be unattended (--fechar-apos).
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                           && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Qt's own texts (the command line parser's) in the users' language.
-    QTranslator qt;
-    if (qt.load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qt);
+    core::installQtTranslation();
+    const QString program = QStringLiteral("abt050-host");
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -76,15 +78,33 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("pesquisa"),
                  QStringLiteral("No lugar do ABT050, abre os três diálogos de pesquisa sobre as empresas e os "
                                 "pecuaristas e escreve o valor escolhido em cada um.")});
-    p.process(app);
 
-    const QString dir = p.value(QStringLiteral("db"));
-    const QString odbc = p.value(QStringLiteral("odbc"));
-    if (dir.isEmpty() == odbc.isEmpty()) {
-        err << "abt050-host: informe uma das opções --db PASTA e --odbc CONEXAO\n";
-        return 2;
+    QString dir, odbc, lib;
+    int language = 1, company = 1, closeAfter = 0;
+    try {
+        if (!core::parseArguments(p, app.arguments().mid(1))) {
+            out << p.helpText();
+            return 0;
+        }
+        dir = p.value(QStringLiteral("db"));
+        odbc = p.value(QStringLiteral("odbc"));
+        if (dir.isEmpty() == odbc.isEmpty())
+            throw core::BadArguments(QStringLiteral("informe uma das opções --db PASTA e --odbc CONEXAO"));
+        language = int(core::integerOption(p, QStringLiteral("idioma"), 1, 3));
+        // The module takes the company as a 32-bit number.
+        company = int(core::integerOption(p, QStringLiteral("empresa"), 0, std::numeric_limits<qint32>::max()));
+        closeAfter = int(core::integerOption(p, QStringLiteral("fechar-apos"), 0, std::numeric_limits<qint32>::max()));
+        if (!odbc.isEmpty() && (p.isSet(QStringLiteral("erro-contabil")) || p.isSet(QStringLiteral("erro-banco"))))
+            throw core::BadArguments(QStringLiteral("--erro-banco e --erro-contabil valem só com --db"));
+        if (noDisplay && closeAfter == 0)
+            throw core::BadArguments(QStringLiteral(
+                "não há tela (DISPLAY ou WAYLAND_DISPLAY) para mostrar as janelas. Sem tela, rode sem ninguém à "
+                "frente com --fechar-apos MS (as janelas do módulo são fechadas após MS milissegundos e o que "
+                "diziam é escrito na saída), ou escolha a plataforma com QT_QPA_PLATFORM"));
+    } catch (const core::BadArguments& e) {
+        return core::refuseArguments(program, e.message());
     }
-    QString lib = p.value(QStringLiteral("lib"));
+    lib = p.value(QStringLiteral("lib"));
     if (!p.isSet(QStringLiteral("lib"))) {
         // Installed, the module is in its own folder of the library
         // directory; in the build tree, one folder up.
@@ -94,7 +114,7 @@ int main(int argc, char** argv)
             lib = here.filePath(QStringLiteral("../libabt050.so"));
     }
     const bool modal = !p.isSet(QStringLiteral("nao-modal"));
-    const int closeAfter = p.value(QStringLiteral("fechar-apos")).toInt();
+    const QString user = p.value(QStringLiteral("usuario"));
 
     // The host's own session, opened as the module opens one of its own (the
     // same login and steps); the module attaches to it and never closes it.
@@ -102,8 +122,8 @@ int main(int argc, char** argv)
     session.setDatabaseName(QStringLiteral("Host"));
     try {
         host_interface::OwnSession own;
-        own.user = p.value(QStringLiteral("usuario"));
-        own.company = p.value(QStringLiteral("empresa")).toLongLong();
+        own.user = user;
+        own.company = company;
         // The host's own wait for other programs' locks; the module keeps it.
         own.busyTimeoutMs = 10000;
         if (!odbc.isEmpty()) {
@@ -114,17 +134,19 @@ int main(int argc, char** argv)
             own.serverName = odbc;
             host_interface::openOwnSession(session, own);
             host::writeHandOverRows(session.odbcHandle(),
-                                    host::handOverParams(kaldo::withOracleRules(odbc), p.value(QStringLiteral("usuario")),
-                                                         p.value(QStringLiteral("idioma")).toInt(),
-                                                         p.value(QStringLiteral("empresa")).toInt()));
+                                    host::handOverParams(kaldo::withOracleRules(odbc), user, language, company));
         } else {
             own.serverName = dir;
             host_interface::openOwnSession(session, own);
             host::writeHandOverRows(session.handle(),
-                                    host::handOverParams(QDir(dir).absolutePath(), p.value(QStringLiteral("usuario")),
-                                                         p.value(QStringLiteral("idioma")).toInt(),
-                                                         p.value(QStringLiteral("empresa")).toInt()));
+                                    host::handOverParams(QDir(dir).absolutePath(), user, language, company));
         }
+        // The window lists only the companies the user may see; the host
+        // hands over no other (the window's own list decides).
+        if (RelatoriosSaldoDisponivel::textoDaEmpresa(company, session.databaseName()).isNull())
+            return core::refuseArguments(program, QStringLiteral("o usuário %1 não tem acesso à empresa %2 (ou ela não existe)")
+                                                      .arg(user)
+                                                      .arg(company));
     } catch (const std::exception& e) {
         err << "abt050-host: " << e.what() << "\n";
         return 1;
@@ -132,28 +154,34 @@ int main(int argc, char** argv)
     const bool viaOdbc = session.odbcHandle() != nullptr;
     sqlite3* const handle = session.handle();
     void* db = viaOdbc ? static_cast<void*>(session.odbcHandle()) : static_cast<void*>(handle);
-    if (viaOdbc && (p.isSet(QStringLiteral("erro-contabil")) || p.isSet(QStringLiteral("erro-banco")))) {
-        err << "abt050-host: --erro-banco e --erro-contabil valem só com --db\n";
-        return 2;
-    }
 
     int rc = 0;
     try {
         host::ModuleLibrary module(lib);
         if (closeAfter > 0) {
             // Unattended runs: close whatever the module shows, then go on,
-            // saying what it was.
+            // saying what it was. Modal windows go one at a time, the top
+            // one first: a dialog opened while its owner is still being
+            // shown (an error in the window's start) must end before the
+            // owner's own wait begins, or the owner would wait hidden for
+            // ever.
             auto* timer = new QTimer(&app);
             QObject::connect(timer, &QTimer::timeout, [&] {
+                const auto closeWindow = [&](QWidget* w) {
+                    out << "abt050-host: janela \"" << w->windowTitle() << "\" exibida\n";
+                    const QString text = visibleText(w);
+                    if (!text.isEmpty())
+                        out << "abt050-host: texto: " << text << "\n";
+                    out.flush();
+                    w->close();
+                };
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    closeWindow(modal);
+                    return;
+                }
                 for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible()) {
-                        out << "abt050-host: janela \"" << w->windowTitle() << "\" exibida\n";
-                        const QString text = visibleText(w);
-                        if (!text.isEmpty())
-                            out << "abt050-host: texto: " << text << "\n";
-                        out.flush();
-                        w->close();
-                    }
+                    if (w->isVisible())
+                        closeWindow(w);
             });
             timer->start(closeAfter);
         }

@@ -1,6 +1,7 @@
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
 #include "platform/core/FormatSettings.h"
+#include "platform/data/Lookup.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
 
@@ -296,6 +297,13 @@ void RelatoriosSaldoDisponivel::criarAnalitico()
 }
 
 RelatoriosSaldoDisponivel::~RelatoriosSaldoDisponivel() = default;
+
+QString RelatoriosSaldoDisponivel::textoDaEmpresa(double empresa, const QString& alias)
+{
+    data::Query q(data::Statement::load(QStringLiteral("abt050/Q_empresa")), alias);
+    q.open();
+    return data::lookupText(q, QStringLiteral("Código"), QStringLiteral("Descrição"), empresa);
+}
 
 void RelatoriosSaldoDisponivel::conferirPeriodo(const QDate& inicial, const QDate& final_)
 {

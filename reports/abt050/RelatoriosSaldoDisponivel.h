@@ -51,6 +51,13 @@ public:
     // gathers the rest of the filter: throws PeriodoInvertido.
     static void conferirPeriodo(const QDate& inicial, const QDate& final_);
 
+    // The company as the window's list of companies shows it to the
+    // session's user: the list's own statement (Q_empresa, which keeps to
+    // the companies kaldo.permissao_empresa lets the user see, and "Todas"
+    // as 0) and lookup. A null text for a company not in that list. The
+    // statement runs on the connection of `alias`.
+    static QString textoDaEmpresa(double empresa, const QString& alias);
+
     // Builds the definitions of the forms asked for (the window offers both;
     // a run of one form needs only its own); the other form's query and
     // report stay null.

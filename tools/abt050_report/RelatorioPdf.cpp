@@ -7,7 +7,6 @@
 #include "platform/core/Errors.h"
 #include "platform/core/SaveFile.h"
 #include "platform/data/Connection.h"
-#include "platform/data/Lookup.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/DisplayFormat.h"
 #include "platform/report_engine/Report.h"
@@ -70,21 +69,6 @@ void opcoesDe(QCommandLineParser& p)
     p.addHelpOption();
 }
 
-// The company as the window's list shows it for the session user (the same
-// statement and lookup as the list); a company the user may not see is not
-// in that list, so its text is built the same way from the company's name
-// (empty for a code no company has).
-QString textoDaEmpresa(qint64 empresa)
-{
-    data::Query q(data::Statement::load(QStringLiteral("abt050/Q_empresa")));
-    q.open();
-    const QString texto
-        = data::lookupText(q, QStringLiteral("Código"), QStringLiteral("Descrição"), double(empresa));
-    if (!texto.isNull())
-        return texto;
-    return QStringLiteral("(") + codigoFormatado(empresa) + QStringLiteral(") ") + NomeEmpresa(double(empresa));
-}
-
 } // namespace
 
 QString textoDeAjuda()
@@ -99,8 +83,8 @@ QString textoDeAjuda()
         "dados SQLite da PASTA ou usa ODBC (um nome de fonte de dados ou um texto de conexão completo; ABT050_USER_NAME e\n"
         "ABT050_PASSWORD dão o login).\n"
         "Códigos de saída: 0 gravado; 1 erro de banco de dados ou de arquivo; 2 argumentos ou\n"
-        "período inválidos; 3 sem dados para o relatório; 130 interrompido. Nada é gravado\n"
-        "se o código de saída não for 0.\n");
+        "período inválidos, ou empresa que o usuário não pode ver; 3 sem dados para o\n"
+        "relatório; 130 interrompido. Nada é gravado se o código de saída não for 0.\n");
 }
 
 std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
@@ -143,15 +127,6 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
     return o;
 }
 
-QString codigoFormatado(qint64 empresa)
-{
-    if (empresa >= 0 && empresa <= 99)
-        return QStringLiteral(" %1").arg(empresa, 2, 10, QLatin1Char('0'));
-    if (empresa < 0 && empresa >= -99)
-        return QStringLiteral("-%1").arg(-empresa, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("###");
-}
-
 namespace {
 
 void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString&)>& progresso,
@@ -174,6 +149,14 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     // Before the queries: they go first, then the connection lets go of
     // its handle, then the handle is closed.
     const Sessao sessao(opcoes);
+    // The window offers only the companies the user may see: the same list
+    // decides here, before anything is read.
+    const QString empresa = RelatoriosSaldoDisponivel::textoDaEmpresa(double(opcoes.empresa), data::DefaultAlias);
+    if (empresa.isNull())
+        throw Falha(QStringLiteral("o usuário %1 não tem acesso à empresa %2 (ou ela não existe)")
+                        .arg(UsuarioBanco())
+                        .arg(opcoes.empresa),
+                    ErroArgumento);
 
     using Forma = RelatoriosSaldoDisponivel::Forma;
     const Forma forma = opcoes.sintetico ? Forma::Sintetico : Forma::Analitico;
@@ -188,7 +171,7 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
                  .arg(opcoes.empresa)
                  .arg(inicio, fim));
     const RelatoriosSaldoDisponivel::Filtro filtro{double(opcoes.empresa), opcoes.dataInicial, opcoes.dataFinal,
-                                                   textoDaEmpresa(opcoes.empresa), UsuarioBanco(),
+                                                   empresa, UsuarioBanco(),
                                                    ArquivoLogotipoEmpresa()};
     // Rows read, then rows laid out and pages written, by tenths.
     int decimoAnterior = -1;

@@ -44,10 +44,6 @@ private:
 std::optional<Opcoes> lerArgumentos(const QStringList& argumentos);
 QString textoDeAjuda();
 
-// "(" + the code as the database's to_char(code, '09') writes it + ") ":
-// a sign position and two digits, hash signs when the code does not fit.
-QString codigoFormatado(qint64 empresa);
-
 // Runs the totals and the chosen report's query, then writes its rows as a
 // workbook (the export dialog's writer) and the report through its PDFFile
 // device; each file replaces its target only when complete, and when both

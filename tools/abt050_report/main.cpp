@@ -2,12 +2,11 @@
 // file, without a window (see RelatorioPdf.h).
 #include "tools/abt050_report/RelatorioPdf.h"
 
+#include "platform/core/CommandLine.h"
 #include "platform/core/Errors.h"
 #include "platform/data/DatabaseError.h"
 
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QTextStream>
 #include <csignal>
 
@@ -31,10 +30,7 @@ int main(int argc, char** argv)
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // Qt's own texts (the command line parser's) in the users' language.
-    QTranslator qt;
-    if (qt.load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qt);
+    core::installQtTranslation();
     QTextStream err(stderr);
     auto progresso = [&err](const QString& texto) {
         for (const QString& linha : texto.split(QLatin1Char('\n')))
@@ -46,9 +42,7 @@ int main(int argc, char** argv)
     try {
         opcoes = lerArgumentos(app.arguments().mid(1));
     } catch (const Falha& f) {
-        progresso(f.mensagem());
-        err << "(abt050-report --help mostra como chamá-lo)" << Qt::endl;
-        return f.saida();
+        return core::refuseArguments(QStringLiteral("abt050-report"), f.mensagem());
     }
     if (!opcoes) {
         QTextStream(stdout) << textoDeAjuda();
