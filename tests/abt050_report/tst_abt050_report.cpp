@@ -9,16 +9,20 @@
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
+#include <QElapsedTimer>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Company 1 has three days in March 2026 and an order whose installment
-// falls due on the third; company 2 has nothing; user TESTE may see company 1.
+// falls due on the third; company 2 has nothing; company 3 is nobody's; user
+// TESTE may see company 1, the program's default user KALDO_DEMO 1 and 2.
 const char* const Dados =
-    "INSERT INTO kaldo_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz'), (2, 'Filial');"
-    "INSERT INTO kaldo.permissao_empresa (usuario, codigo_empresa) VALUES ('TESTE', 1);"
+    "INSERT INTO kaldo_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz'), (2, 'Filial'), (3, 'Outra');"
+    "INSERT INTO kaldo.permissao_empresa (usuario, codigo_empresa) VALUES ('TESTE', 1), ('KALDO_DEMO', 1), ('KALDO_DEMO', 2);"
     "INSERT INTO kaldo_ven.entidade (id_entidade, nome) VALUES (1001, 'João da Silva');"
     "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, valor_faturado, caixa_disponivel) VALUES"
     " (1, '2026-03-01', 1234.5, 0, NULL, 1234.5),"
@@ -202,9 +206,17 @@ private slots:
         QTest::newRow("start after end") << com("--de", "04/03/2026") << 2
                                          << "Atenção! A Data Inicial não pode ser maior que a Data Final";
         QTest::newRow("company without rows") << com("--empresa", "2") << 3 << "Não há dados para a Impressão do Relatório! ";
+        // Only a company the window would list for the user.
         QStringList analitico = com("--empresa", "42");
         analitico[analitico.indexOf("--sintetico")] = "--analitico";
-        QTest::newRow("unknown company, analytic") << analitico << 3 << "Não há dados para a Impressão do Relatório! ";
+        QTest::newRow("unknown company, analytic") << analitico << 2 << "o usuário KALDO_DEMO não tem acesso à empresa 42";
+        QTest::newRow("nobody's company") << com("--empresa", "3") << 2 << "o usuário KALDO_DEMO não tem acesso à empresa 3";
+        QTest::newRow("another user's company") << com("--empresa", "2") + QStringList{"--usuario", "TESTE"} << 2
+                                                 << "o usuário TESTE não tem acesso à empresa 2";
+        QStringList planilhaAlheia = sem("--pdf");
+        planilhaAlheia[planilhaAlheia.indexOf("--empresa") + 1] = "3";
+        QTest::newRow("nobody's company, workbook only") << planilhaAlheia + QStringList{"--xlsx", "{pdf}.xlsx"} << 2
+                                                         << "o usuário KALDO_DEMO não tem acesso à empresa 3";
         QTest::newRow("all companies") << com("--empresa", "0") << 3 << "Não há dados para a Impressão do Relatório! ";
         QStringList abril = com("--de", "01/04/2026");
         abril[abril.indexOf("--ate") + 1] = "30/04/2026";
@@ -340,8 +352,8 @@ private slots:
         QCOMPARE(previstos, (QStringList{QStringLiteral("n:1000.0"), QStringLiteral("n:1234.5"), QStringLiteral("n:2469.0")}));
     }
 
-    // The default user, who may not see company 1 here: the company line is
-    // made from the company's name. An earlier file is replaced.
+    // The default user: the company line as the window's list shows it to
+    // that user. An earlier file is replaced.
     void analitico()
     {
         {
@@ -355,7 +367,7 @@ private slots:
         QCOMPARE(arquivosDaSaida(), QStringList{QStringLiteral("abt050.pdf")});
 
         const QString t = texto(pdf());
-        for (const char* esperado : {"Relatório de Caixa Disponível (Analitico)", "ABT05", "( 01) MATRIZ",
+        for (const char* esperado : {"Relatório de Caixa Disponível (Analitico)", "ABT05", "( 01) Matriz",
                                      "Usuário: KALDO_DEMO", "OC 7", "Abate: 27/02/2026",
                                      "Pecuarista: 1001 - João da Silva"})
             QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
@@ -471,6 +483,99 @@ private slots:
             QCOMPARE(xlsxtest::readBack(xlsx).rows.size(), 7302);
         QCOMPARE(arquivosDaSaida(), nomes);
         QVERIFY2(tudoEm(temporaria.path()).isEmpty(), qPrintable(tudoEm(temporaria.path()).join(' ')));
+    }
+
+    // Kills at moments spread over whole runs (the queries, the workbook,
+    // the PDF, the commit): each leaves the earlier files whole and nothing
+    // beside them or in TMPDIR, and the next run writes both.
+    void mortoAQualquerMomento_data()
+    {
+        QTest::addColumn<QString>("saidas");
+        QTest::newRow("PDF") << "pdf";
+        QTest::newRow("workbook") << "xlsx";
+        QTest::newRow("both") << "ambos";
+    }
+
+    void mortoAQualquerMomento()
+    {
+        QFETCH(QString, saidas);
+        vinteAnos();
+        const QString xlsx = saida.filePath(QStringLiteral("abt050.xlsx"));
+        const QStringList args = vinteAnosEm(saidas, pdf(), xlsx);
+        QTemporaryDir temporaria;
+        const QStringList ambiente{QStringLiteral("TMPDIR=") + temporaria.path()};
+        QStringList anteriores;
+        if (saidas != QLatin1String("xlsx"))
+            anteriores << pdf();
+        if (saidas != QLatin1String("pdf"))
+            anteriores << xlsx;
+        // How long a whole run takes here, to spread the kills over it.
+        QElapsedTimer relogio;
+        relogio.start();
+        const Saida inteira = executar(args, ambiente);
+        QVERIFY2(inteira.codigo == 0, qPrintable(inteira.erro));
+        const qint64 duracao = relogio.elapsed();
+        for (const QString& f : anteriores)
+            gravar(f, "anterior");
+        const QStringList nomes = arquivosDaSaida();
+
+        constexpr int Mortes = 10;
+        for (int i = 0; i < Mortes; ++i) {
+            QProcess p;
+            iniciar(p, args, ambiente);
+            QVERIFY(p.waitForStarted(30000));
+            // Once the run has ended its id is 0, which kill() takes as
+            // the whole process group: the id is kept from the start.
+            const pid_t id = pid_t(p.processId());
+            QVERIFY(id > 0);
+            QTest::qWait(int(duracao * (2 * i + 1) / (2 * Mortes)));
+            if (p.state() == QProcess::Running) {
+                ::kill(id, SIGKILL);
+                QVERIFY(p.waitForFinished(60000));
+            }
+            const QString onde = QStringLiteral("kill %1 of %2").arg(i + 1).arg(Mortes);
+            for (const QString& f : anteriores) {
+                const QByteArray c = conteudo(f);
+                QVERIFY2(c == "anterior" || c.startsWith("%PDF") || c.startsWith("PK\x03\x04"), qPrintable(onde));
+            }
+            QVERIFY2(tudoEm(saida.path()) == nomes, qPrintable(onde + QLatin1Char(' ') + tudoEm(saida.path()).join(' ')));
+            QVERIFY2(tudoEm(temporaria.path()).isEmpty(), qPrintable(onde + QLatin1Char(' ') + tudoEm(temporaria.path()).join(' ')));
+        }
+        const Saida s = executar(args, ambiente);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        if (saidas != QLatin1String("xlsx"))
+            QVERIFY(texto(pdf()).contains(QStringLiteral("31/12/2019")));
+        if (saidas != QLatin1String("pdf"))
+            QCOMPARE(xlsxtest::readBack(xlsx).rows.size(), 7302);
+        QCOMPARE(tudoEm(saida.path()), nomes);
+    }
+
+    // No file of a run ever has a name in TMPDIR, not even for an instant,
+    // so no moment of a kill can leave one there: the workbook writer's
+    // temporary parts are made without a name.
+    void nadaComNomeNoTemporario_data() { mortoAQualquerMomento_data(); }
+
+    void nadaComNomeNoTemporario()
+    {
+        QFETCH(QString, saidas);
+        vinteAnos();
+        QTemporaryDir temporaria;
+        const int avisos = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(avisos >= 0);
+        const auto fechar = qScopeGuard([&] { ::close(avisos); });
+        QVERIFY(inotify_add_watch(avisos, QFile::encodeName(temporaria.path()).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+        const Saida s = executar(vinteAnosEm(saidas, pdf(), saida.filePath(QStringLiteral("abt050.xlsx"))),
+                                 {QStringLiteral("TMPDIR=") + temporaria.path()});
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        QStringList criados;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(avisos, buffer, sizeof buffer)) > 0;)
+            for (char* e = buffer; e < buffer + n;) {
+                const auto* evento = reinterpret_cast<const inotify_event*>(e);
+                criados << QString::fromLocal8Bit(evento->len ? evento->name : "?");
+                e += sizeof(inotify_event) + evento->len;
+            }
+        QVERIFY2(criados.isEmpty(), qPrintable(criados.join(QLatin1Char(' '))));
     }
 
     // A file named through a link is written through it: the link stays, the
