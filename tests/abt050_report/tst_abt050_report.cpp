@@ -639,18 +639,24 @@ private slots:
 
     // A full disk: the message says so, the earlier files stay whole and
     // nothing is left beside them. A small file system of its own where this
-    // user may mount one, else a file size limit on the run.
+    // user may mount one, else a file size limit on the run. The disk that
+    // fills may be the temporary folder's, where the workbook writer keeps
+    // its parts: the workbook is then as cut short as on a full target.
     void discoCheio_data()
     {
         QTest::addColumn<QString>("saidas");
-        QTest::newRow("PDF") << "pdf";
-        QTest::newRow("workbook") << "xlsx";
-        QTest::newRow("both") << "ambos";
+        QTest::addColumn<bool>("temporaria");  // the full disk is TMPDIR's, not the targets'
+        QTest::newRow("PDF") << "pdf" << false;
+        QTest::newRow("workbook") << "xlsx" << false;
+        QTest::newRow("both") << "ambos" << false;
+        QTest::newRow("workbook, full temporary folder") << "xlsx" << true;
+        QTest::newRow("both, full temporary folder") << "ambos" << true;
     }
 
     void discoCheio()
     {
         QFETCH(QString, saidas);
+        QFETCH(bool, temporaria);
         vinteAnos();
         const QString pasta = fx->path() + QStringLiteral("/cheio");
         QVERIFY(QDir().mkpath(pasta));
@@ -663,11 +669,13 @@ private slots:
             if (montado)
                 QProcess::execute(QStringLiteral("umount"), {pasta});
         });
-        const QString pdfCheio = pasta + QStringLiteral("/abt050.pdf");
-        const QString xlsxCheio = pasta + QStringLiteral("/abt050.xlsx");
+        QTemporaryDir outra;
+        const QString alvos = temporaria ? saida.path() : pasta;
+        const QString pastaTemporaria = temporaria ? pasta : outra.path();
+        const QString pdfCheio = alvos + QStringLiteral("/abt050.pdf");
+        const QString xlsxCheio = alvos + QStringLiteral("/abt050.xlsx");
         gravar(pdfCheio, "anterior");
         gravar(xlsxCheio, "anterior");
-        QTemporaryDir temporaria;
         QProcess p;
         if (!montado)
             p.setChildProcessModifier([] {
@@ -675,15 +683,15 @@ private slots:
                 const rlimit limite{64 * 1024, 64 * 1024};
                 ::setrlimit(RLIMIT_FSIZE, &limite);
             });
-        iniciar(p, vinteAnosEm(saidas, pdfCheio, xlsxCheio), {QStringLiteral("TMPDIR=") + temporaria.path()});
+        iniciar(p, vinteAnosEm(saidas, pdfCheio, xlsxCheio), {QStringLiteral("TMPDIR=") + pastaTemporaria});
         const Saida s = terminar(p);
         QCOMPARE(s.codigo, 1);
         const QString motivo = montado ? QStringLiteral("disco cheio") : QStringLiteral("arquivo maior que o limite");
         QVERIFY2(s.erro.contains(QStringLiteral("não foi possível gravar")) && s.erro.contains(motivo), qPrintable(s.erro));
         QCOMPARE(conteudo(pdfCheio), QByteArray("anterior"));
         QCOMPARE(conteudo(xlsxCheio), QByteArray("anterior"));
-        QCOMPARE(tudoEm(pasta), (QStringList{QStringLiteral("abt050.pdf"), QStringLiteral("abt050.xlsx")}));
-        QVERIFY2(tudoEm(temporaria.path()).isEmpty(), qPrintable(tudoEm(temporaria.path()).join(' ')));
+        QCOMPARE(tudoEm(alvos), (QStringList{QStringLiteral("abt050.pdf"), QStringLiteral("abt050.xlsx")}));
+        QVERIFY2(tudoEm(pastaTemporaria).isEmpty(), qPrintable(tudoEm(pastaTemporaria).join(' ')));
     }
 
     // The program draws with the GUI's painting alone: neither Qt's widgets
