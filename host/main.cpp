@@ -132,21 +132,22 @@ int main(int argc, char** argv)
             qputenv("ABT050_ENGINE", "odbc");
             own.engine = DeploymentSettings::Engine::Odbc;
             own.serverName = odbc;
-            host_interface::openOwnSession(session, own);
-            host::writeHandOverRows(session.odbcHandle(),
-                                    host::handOverParams(kaldo::withOracleRules(odbc), user, language, company));
         } else {
             own.serverName = dir;
-            host_interface::openOwnSession(session, own);
-            host::writeHandOverRows(session.handle(),
-                                    host::handOverParams(QDir(dir).absolutePath(), user, language, company));
         }
+        host_interface::openOwnSession(session, own);
         // The window lists only the companies the user may see; the host
         // hands over no other (the window's own list decides).
         if (RelatoriosSaldoDisponivel::textoDaEmpresa(company, session.databaseName()).isNull())
             return core::refuseArguments(program, QStringLiteral("o usuário %1 não tem acesso à empresa %2 (ou ela não existe)")
                                                       .arg(user)
                                                       .arg(company));
+        if (!odbc.isEmpty())
+            host::writeHandOverRows(session.odbcHandle(),
+                                    host::handOverParams(kaldo::withOracleRules(odbc), user, language, company));
+        else
+            host::writeHandOverRows(session.handle(),
+                                    host::handOverParams(QDir(dir).absolutePath(), user, language, company));
     } catch (const std::exception& e) {
         err << "abt050-host: " << e.what() << "\n";
         return 1;
