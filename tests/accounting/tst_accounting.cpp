@@ -213,6 +213,10 @@ private slots:
         QVERIFY(last > first + 2);
         QVERIFY(next > last);
         QCOMPARE(lines[first].contains(QStringLiteral("ESPECIE-A")), true);
+        // Dates as the grid shows them.
+        QVERIFY2(lines[first].contains(QStringLiteral("01/03/2026")), qPrintable(lines[first]));
+        QVERIFY(lines[next].contains(QStringLiteral("02/03/2026")));
+        QVERIFY(!text.contains(QStringLiteral("2026-03-0")));
         QVERIFY(lines[next].contains(QStringLiteral("curta")));
     }
 
