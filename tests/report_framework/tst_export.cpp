@@ -246,8 +246,13 @@ private slots:
         QTemporaryDir scratch;
         const QList<QStringList> shownRows = xlsxtest::shownByLibreOffice(file, scratch.path());
         QCOMPARE(shownRows.size(), 3);
-        QCOMPARE(shownRows[1].mid(1, 2), (QStringList{QStringLiteral("31/03/2026"), QStringLiteral("300,924.11")}));
-        QCOMPARE(shownRows[2].mid(1, 2), (QStringList{QStringLiteral("01/04/2026"), QStringLiteral("-1,234.50")}));
+        // Grouped by the locale LibreOffice runs in, always two decimals.
+        const QStringList valor{QStringLiteral("300,924.11"), QStringLiteral("300.924,11")};
+        const QStringList negativo{QStringLiteral("-1,234.50"), QStringLiteral("-1.234,50")};
+        QCOMPARE(shownRows[1].value(1), QStringLiteral("31/03/2026"));
+        QVERIFY2(valor.contains(shownRows[1].value(2)), qPrintable(shownRows[1].value(2)));
+        QCOMPARE(shownRows[2].value(1), QStringLiteral("01/04/2026"));
+        QVERIFY2(negativo.contains(shownRows[2].value(2)), qPrintable(shownRows[2].value(2)));
     }
 
     // The window keeps its workbook: each export appends one more empty
