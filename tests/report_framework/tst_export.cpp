@@ -27,6 +27,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -445,6 +446,37 @@ private slots:
         // Nothing said "0 linhas" while the statement had no row yet.
         for (const QString& text : seen)
             QVERIFY2(!text.contains(QStringLiteral(": 0 linhas")), qPrintable(text));
+    }
+
+    // Where the total is known the bar says how far the work is; while a
+    // statement runs there is no total and no fraction to show.
+    void progressShowsTheFraction()
+    {
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        report_framework::ProgressoRelatorio progresso(&owner, 0);
+        auto* bar = progresso.findChild<QProgressBar*>(QStringLiteral("PB_Progresso"));
+        QVERIFY(bar);
+        data::Query q;
+        q.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                                "SELECT i FROM n"));
+        progresso.acompanhar(&q);
+        bool fractionWhileReading = false;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] { fractionWhileReading = fractionWhileReading || bar->isTextVisible(); });
+        watch.start();
+        q.open();
+        watch.stop();
+        QVERIFY(progresso.isVisible());
+        QVERIFY(!fractionWhileReading);
+        const auto exportando = progresso.acompanharExportacao();
+        exportando(250, 1000);
+        QVERIFY(bar->isTextVisible());
+        QCOMPARE(bar->text(), QStringLiteral("25%"));
+        QCOMPARE(progresso.findChild<QLabel*>(QStringLiteral("L_Progresso"))->text(),
+                 QStringLiteral("Exportando: linha 250 de 1.000"));
     }
 
     // The spreadsheet program's rules: each value by its text, the header
