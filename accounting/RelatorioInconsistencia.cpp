@@ -97,6 +97,8 @@ RelatorioInconsistencia::RelatorioInconsistencia(data::Query* query, QObject* pa
         t.setFont(small);
         t.setAlignment(c.align);
     }
+    // The date as the grid shows it, not as the database keeps it.
+    static_cast<rpt::DBText*>(d.findComponent(QStringLiteral("ppDBText4")))->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     // The whole description, however long: the line grows with it.
     auto& memo = d.add<rpt::DBMemo>(QStringLiteral("ppDBMemo1"));
     memo.setDataPipeline(&Q_Relatorio);

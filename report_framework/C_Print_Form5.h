@@ -100,14 +100,15 @@ public:
     // The caption, translated like the base's when it has a translation.
     void setCaption(const QString& caption);
 
+    // The overwrite question for an existing file; false when the answer is No.
+    bool podeGravar(const QString& caminho);
+
 private:
     // Opens a saved workbook: the spreadsheet program, else the desktop's
     // choice, else the warning.
     void abrir_planilha(const QString& arquivo);
     void abrir_excel(const QString& arquivo);
     void abrir_openoffice(const QString& arquivo);
-    // The overwrite question for an existing file; false when the answer is No.
-    bool podeGravar(const QString& caminho);
     // Owner of the progress window: this window, or the one the user sees
     // when this one is the export dialog's hidden engine.
     QWidget* janelaDoProgresso();

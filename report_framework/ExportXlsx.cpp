@@ -30,6 +30,31 @@ constexpr double LarguraPadrao = 8.43;
 // when there is one.
 const char* const FormatoData = "dd/mm/yyyy";
 const char* const FormatoDataHora = "dd/mm/yyyy hh:mm:ss";
+// Amounts as a clerk reads them: thousands grouped, always two decimals.
+const char* const FormatoValor = "#,##0.00";
+// A column never grows past this many characters: a long observation
+// would push every other column off the screen.
+constexpr double LarguraMaxima = 60;
+// Room beside the widest text, and the bold header's wider letters.
+constexpr double Folga = 2;
+constexpr double FatorNegrito = 1.15;
+
+// Characters of a UTF-8 text (a cell's width counts characters, not bytes).
+int caracteres(QByteArrayView utf8)
+{
+    int n = 0;
+    for (const char ch : utf8)
+        n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
+}
+
+// Characters of an amount shown with FormatoValor.
+int caracteresDoValor(double v)
+{
+    const double a = std::fabs(v);
+    const int inteiros = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+    return inteiros + (inteiros - 1) / 3 + 3 + (v < 0 ? 1 : 0);
+}
 
 struct LiberaPasta {
     void operator()(lxw_workbook* pasta) const { lxw_workbook_free(pasta); }
@@ -109,15 +134,25 @@ public:
         format_set_num_format(formatoData_, FormatoData);
         formatoDataHora_ = workbook_add_format(pasta);
         format_set_num_format(formatoDataHora_, FormatoDataHora);
+        formatoValor_ = workbook_add_format(pasta);
+        format_set_num_format(formatoValor_, FormatoValor);
+        formatoTitulo_ = workbook_add_format(pasta);
+        format_set_bold(formatoTitulo_);
     }
 
     void porTipo()
     {
         const int colunas = consulta_.fieldCount();
         std::vector<data::FieldType> tipos(static_cast<size_t>(colunas));
+        // Widest content of each column, in characters; the header row stays
+        // in sight while the rows scroll.
+        larguras_.assign(size_t(colunas), 0);
+        worksheet_freeze_panes(planilha_, 1, 0);
         for (int c = 0; c < colunas; ++c) {
             tipos[size_t(c)] = consulta_.field(c).dataType();
-            escreverTexto(0, c, consulta_.field(c).fieldName());
+            const QByteArray titulo = consulta_.field(c).fieldName().toUtf8();
+            larguras_[size_t(c)] = caracteres(titulo) * FatorNegrito;
+            escreverTexto(0, c, titulo, formatoTitulo_);
         }
         consulta_.first();
         lxw_row_t linha = 0;
@@ -126,11 +161,20 @@ public:
             for (int c = 0; c < colunas; ++c) {
                 const data::Field& f = consulta_.field(c);
                 switch (tipos[size_t(c)]) {
-                case data::FieldType::Float:
-                case data::FieldType::Integer:
+                case data::FieldType::Float: {
                     // As the field reads it: a null amount is 0.
-                    conferir(worksheet_write_number(planilha_, linha, lxw_col_t(c), f.asFloat(), nullptr));
+                    const double v = f.asFloat();
+                    alargar(c, caracteresDoValor(v));
+                    conferir(worksheet_write_number(planilha_, linha, lxw_col_t(c), v, formatoValor_));
                     break;
+                }
+                case data::FieldType::Integer: {
+                    // Codes and counts: no decimals, no grouping.
+                    const double v = f.asFloat();
+                    alargar(c, QByteArray::number(v, 'f', 0).size());
+                    conferir(worksheet_write_number(planilha_, linha, lxw_col_t(c), v, nullptr));
+                    break;
+                }
                 case data::FieldType::Date:
                 case data::FieldType::DateTime:
                     if (f.isNull())
@@ -144,14 +188,25 @@ public:
                     break;
                 default:
                     // A stored text is its own display text.
-                    if (const QByteArrayView t = consulta_.cellText(consulta_.recNo(), c); !t.isNull())
+                    if (const QByteArrayView t = consulta_.cellText(consulta_.recNo(), c); !t.isNull()) {
+                        alargar(c, caracteres(t));
                         escreverTexto(linha, c, t);
-                    else
-                        escreverTexto(linha, c, f.displayText());
+                    } else {
+                        const QString texto = f.displayText();
+                        alargar(c, texto.size());
+                        escreverTexto(linha, c, texto);
+                    }
                     break;
                 }
             }
             avancar(int(linha));
+        }
+        // Widths go into the sheet when the workbook closes: setting them
+        // after the rows is allowed even while rows stream out.
+        for (int c = 0; c < colunas; ++c) {
+            const double largura = std::min(LarguraMaxima, larguras_[size_t(c)] + Folga);
+            if (largura > LarguraPadrao)
+                conferir(worksheet_set_column(planilha_, lxw_col_t(c), lxw_col_t(c), largura, nullptr));
         }
     }
 
@@ -195,24 +250,31 @@ public:
     }
 
 private:
+    void alargar(int coluna, double caracteres)
+    {
+        if (size_t(coluna) < larguras_.size())
+            larguras_[size_t(coluna)] = std::max(larguras_[size_t(coluna)], caracteres);
+    }
+
     void escreverTexto(lxw_row_t linha, int coluna, const QString& valor)
     {
         if (!valor.isEmpty())
             escreverTexto(linha, coluna, QByteArrayView(valor.toUtf8()));
     }
 
-    void escreverTexto(lxw_row_t linha, int coluna, QByteArrayView textoUtf8)
+    void escreverTexto(lxw_row_t linha, int coluna, QByteArrayView textoUtf8, lxw_format* formato = nullptr)
     {
         if (textoUtf8.isEmpty())
             return;
         // The writer takes NUL-terminated strings; one buffer serves them all.
         memoria_.assign(textoUtf8.data(), size_t(textoUtf8.size()));
-        conferir(worksheet_write_string(planilha_, linha, lxw_col_t(coluna), memoria_.c_str(), nullptr));
+        conferir(worksheet_write_string(planilha_, linha, lxw_col_t(coluna), memoria_.c_str(), formato));
     }
 
     void escreverData(lxw_row_t linha, int coluna, lxw_datetime valor)
     {
         const bool meiaNoite = valor.hour == 0 && valor.min == 0 && valor.sec == 0;
+        alargar(coluna, meiaNoite ? 10 : 19);
         conferir(worksheet_write_datetime(planilha_, linha, lxw_col_t(coluna), &valor, meiaNoite ? formatoData_ : formatoDataHora_));
     }
 
@@ -221,7 +283,9 @@ private:
         // A spreadsheet's dates start in 1900: an earlier (or unreadable)
         // one is kept as the text the field shows.
         if (!dh.isValid() || dh.date().year() < 1900) {
-            escreverTexto(linha, coluna, f.displayText());
+            const QString texto = f.displayText();
+            alargar(coluna, texto.size());
+            escreverTexto(linha, coluna, texto);
             return;
         }
         escreverData(linha, coluna, paraLxw(dh));
@@ -239,6 +303,10 @@ private:
     lxw_worksheet* planilha_;
     lxw_format* formatoData_ = nullptr;
     lxw_format* formatoDataHora_ = nullptr;
+    lxw_format* formatoValor_ = nullptr;
+    lxw_format* formatoTitulo_ = nullptr;
+    // PorTipo: the widest content of each column so far, in characters.
+    std::vector<double> larguras_;
     std::string memoria_;
 };
 

@@ -23,7 +23,9 @@ struct OpcoesXlsx {
     enum class Regras {
         // Each field by its type: floats and integers as numbers, dates and
         // date-times as dates, everything else as its display text; the
-        // header always, widths left at the defaults.
+        // header always. Laid out for reading: the header bold and frozen,
+        // floats as amounts (grouped, two decimals), columns as wide as
+        // their content up to a cap.
         PorTipo,
         // Each value by its text: a text that reads as a number is written
         // as a number, else one that reads as a date as a date, else as text;

@@ -84,7 +84,12 @@ void ProgressoRelatorio::acompanhar(data::Query* query)
 {
     consultas_.emplace_back(query);
     query->onProgress = [this](int linhas) {
-        mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(linhas), 0, 0);
+        // Before its first row the statement is still at work on the
+        // server: "0 linhas lidas" would look like a hang.
+        if (linhas == 0)
+            mostrar(Etapa::Consulta, tr("Executando a consulta..."), 0, 0);
+        else
+            mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(linhas), 0, 0);
         return !cancelado_;
     };
 }
@@ -141,6 +146,8 @@ void ProgressoRelatorio::mostrar(Etapa etapa, const QString& texto, int feito, i
         return;
     etapa_ = etapa;
     texto_->setText(texto);
+    // Where the total is known the bar says how far along it is.
+    barra_->setTextVisible(total > 0);
     if (total > 0) {
         barra_->setRange(0, total);
         barra_->setValue(feito);

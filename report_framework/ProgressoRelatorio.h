@@ -52,7 +52,7 @@ public slots:
     void reject() override;
 
 private:
-    enum class Etapa { Nenhuma, Leitura, Linhas, Paginas, Exportacao };
+    enum class Etapa { Nenhuma, Consulta, Leitura, Linhas, Paginas, Exportacao };
     void mostrar(Etapa etapa, const QString& texto, int feito, int total);
     void pulsar();
 

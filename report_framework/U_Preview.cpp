@@ -1,5 +1,6 @@
 #include "report_framework/U_Preview.h"
 #include "report_framework/PrintCommand.h"
+#include "report_framework/Preferencias.h"
 #include "report_framework/ProgressoRelatorio.h"
 
 #include "ui_U_Preview.h"
@@ -9,10 +10,14 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
+#include "platform/report_engine/Document.h"
 #include "platform/report_engine/Report.h"
+#include "platform/report_engine/TextSearch.h"
 #include "platform/report_engine/Viewer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QLocale>
 #include <QMenu>
@@ -27,6 +32,9 @@ namespace {
 
 // Steps of the arrow and page keys, in scroll-bar increments.
 constexpr int kPageKeySteps = 10;
+
+// The user's zoom, kept between previews: a setting's name or a percentage.
+const QString ChaveZoom = QStringLiteral("preview/zoom");
 
 bool exactlyCtrl(Qt::KeyboardModifiers shift)
 {
@@ -93,10 +101,21 @@ TF_Preview::TF_Preview(QWidget* owner)
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(ui->Irparapgina1);
     PopupMenu1->addAction(ui->Zoom1);
+    PopupMenu1->addAction(ui->Ampliar1);
+    PopupMenu1->addAction(ui->Reduzir1);
+    PopupMenu1->addAction(ui->TamanhoNormal1);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(ui->Localizar1);
+    PopupMenu1->addAction(ui->LocalizarProxima1);
+    PopupMenu1->addAction(ui->LocalizarAnterior1);
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(ui->Sair1);
+    // Ctrl with "+" or "=" (the same key without Shift on most keyboards).
+    ui->Ampliar1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ui->Reduzir1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     // The short cuts work anywhere in the window, menu open or not.
-    addActions({ui->Imprime1, ui->Irparapgina1, ui->Zoom1, ui->Sair1});
+    addActions({ui->Imprime1, ui->Irparapgina1, ui->Zoom1, ui->Sair1, ui->Ampliar1, ui->Reduzir1, ui->TamanhoNormal1,
+                ui->Localizar1, ui->LocalizarProxima1, ui->LocalizarAnterior1});
 
     auto* ne = ui->NumEdit1;
     app::on(ne, &controls::TNumEdit::enter, this, [this](auto&&...) { NumEdit1Enter(); });
@@ -117,6 +136,20 @@ TF_Preview::TF_Preview(QWidget* owner)
     app::on(ui->Irparapgina1, &QAction::triggered, this, [this](auto&&...) { Irparapgina1Click(); });
     app::on(ui->Zoom1, &QAction::triggered, this, [this](auto&&...) { Zoom1Click(); });
     app::on(ui->Sair1, &QAction::triggered, this, [this](auto&&...) { Sair1Click(); });
+    app::on(ui->Ampliar1, &QAction::triggered, this, [this](auto&&...) { ui->ppViewer1->zoomIn(); });
+    app::on(ui->Reduzir1, &QAction::triggered, this, [this](auto&&...) { ui->ppViewer1->zoomOut(); });
+    app::on(ui->TamanhoNormal1, &QAction::triggered, this, [this](auto&&...) {
+        ui->ppViewer1->setZoomPercentage(100);
+        zoomMudou();
+    });
+    app::on(ui->ppViewer1, &rpt::Viewer::zoomChanged, this, [this](auto&&...) { zoomMudou(); });
+    app::on(ui->Localizar1, &QAction::triggered, this, [this](auto&&...) {
+        ui->E_Localizar->setFocus(Qt::ShortcutFocusReason);
+        ui->E_Localizar->selectAll();
+    });
+    app::on(ui->LocalizarProxima1, &QAction::triggered, this, [this](auto&&...) { localizar(true); });
+    app::on(ui->LocalizarAnterior1, &QAction::triggered, this, [this](auto&&...) { localizar(false); });
+    app::on(ui->E_Localizar, &QLineEdit::returnPressed, this, [this](auto&&...) { localizar(true); });
 }
 
 TF_Preview::~TF_Preview() = default;
@@ -145,6 +178,77 @@ void TF_Preview::FormShow()
     Executed = false;
     const QSignalBlocker quiet(ui->AdrockComboBox1);
     ui->AdrockComboBox1->setCurrentIndex(0);
+    aplicarZoomGuardado();
+}
+
+void TF_Preview::aplicarZoomGuardado()
+{
+    const QString guardado = lerPreferencia(ChaveZoom).toString();
+    bool ok = false;
+    const int percentual = guardado.toInt(&ok);
+    if (ok && percentual > 0 && percentual <= rpt::Viewer::MaxZoomPercent)
+        ui->ppViewer1->setZoomPercentage(percentual);
+    else if (guardado == QLatin1String("pagina"))
+        ui->ppViewer1->setZoomSetting(rpt::Viewer::ZoomSetting::WholePage);
+    else
+        ui->ppViewer1->setZoomSetting(rpt::Viewer::ZoomSetting::PageWidth);
+    mostrarZoom();
+}
+
+void TF_Preview::mostrarZoom()
+{
+    // The list names the zoom shown; a percentage of its own has no item.
+    using ZS = rpt::Viewer::ZoomSetting;
+    const rpt::Viewer* v = ui->ppViewer1;
+    int item = -1;
+    if (v->zoomSetting() == ZS::PageWidth)
+        item = 0;
+    else if (v->zoomSetting() == ZS::WholePage)
+        item = 1;
+    else
+        item = ui->AdrockComboBox1->findText(QStringLiteral("%1%").arg(v->zoomPercentage()));
+    const QSignalBlocker quiet(ui->AdrockComboBox1);
+    if (item >= 0)
+        ui->AdrockComboBox1->setCurrentIndex(item);
+}
+
+void TF_Preview::zoomMudou()
+{
+    mostrarZoom();
+    guardarZoom();
+}
+
+void TF_Preview::guardarZoom()
+{
+    using ZS = rpt::Viewer::ZoomSetting;
+    const rpt::Viewer* v = ui->ppViewer1;
+    gravarPreferencia(ChaveZoom, v->zoomSetting() == ZS::PageWidth   ? QStringLiteral("largura")
+                                 : v->zoomSetting() == ZS::WholePage ? QStringLiteral("pagina")
+                                                                     : QString::number(v->zoomPercentage()));
+}
+
+void TF_Preview::localizar(bool frente)
+{
+    rpt::Report* report = ui->ppViewer1->report();
+    const auto documento = report ? report->document() : nullptr;
+    const QString texto = ui->E_Localizar->text();
+    if (!documento || texto.trimmed().isEmpty()) {
+        ui->E_Localizar->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    // A new text is looked for from the page shown on.
+    if (texto != procurado_ || !achado_) {
+        procurado_ = texto;
+        achado_ = rpt::TextMatch{qMax(0, ui->ppViewer1->absolutePageNo() - 1), frente ? -1 : INT_MAX, 0, {}};
+    }
+    achado_ = rpt::findText(*documento, texto, achado_, frente);
+    if (!achado_) {
+        ui->ppViewer1->setHighlight(0, {});
+        ui->L_Status->setText(tr("Texto não encontrado: \"%1\"").arg(texto));
+        QApplication::beep();
+        return;
+    }
+    ui->ppViewer1->setHighlight(achado_->page + 1, achado_->area);
 }
 
 void TF_Preview::NumEdit1Enter()
@@ -280,6 +384,9 @@ void TF_Preview::AdrockComboBox1Change()
         {u"75%", 75, ZS::Percentage},
         {u"100%", 100, ZS::Percentage},
         {u"150%", 150, ZS::Percentage},
+        {u"200%", 200, ZS::Percentage},
+        {u"300%", 300, ZS::Percentage},
+        {u"400%", 400, ZS::Percentage},
     };
     const QString current = ui->AdrockComboBox1->currentText();
     for (const Zoom& z : zooms) {
@@ -289,9 +396,14 @@ void TF_Preview::AdrockComboBox1Change()
             ui->ppViewer1->setZoomPercentage(z.percent);
         else
             ui->ppViewer1->setZoomSetting(z.setting);
+        guardarZoom();
         break;
     }
-    ui->NumEdit1->setFocus();
+    // The focus stays in the list, for the next choice with the arrows;
+    // only a report not generated yet (a failed first try) goes back to
+    // the page field, whose focus generates it.
+    if (!Executed)
+        ui->NumEdit1->setFocus();
 }
 
 void TF_Preview::B_ImprimeClick() { SpeedButton1Click(); }

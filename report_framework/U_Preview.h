@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QPointer>
 #include <memory>
+#include <optional>
+
+#include "platform/report_engine/TextSearch.h"
 
 class QMenu;
 namespace Ui { class F_Preview; }
@@ -53,8 +56,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // The next (or previous) place of the find field's text on the pages.
+    void localizar(bool frente);
+    // The zoom list shows the viewer's zoom, which is kept for the user.
+    void zoomMudou();
+    void mostrarZoom();
+    void guardarZoom();
+    void aplicarZoomGuardado();
+
     std::unique_ptr<Ui::F_Preview> ui;
     QMenu* PopupMenu1 = nullptr;
+    // The match shown, and the text it was found for.
+    std::optional<rpt::TextMatch> achado_;
+    QString procurado_;
     // The report was generated into the viewer during this showing.
     bool Executed = false;
 };

@@ -6,16 +6,53 @@
 #include "platform/app/ModuleApplication.h"
 #include "platform/i18n/LangComponent.h"
 #include "report_framework/C_Print_Form5.h"
+#include "report_framework/Preferencias.h"
 #include "ui_U_RelatorioExportar.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace report_framework {
+
+namespace {
+
+const QString ChavePasta = QStringLiteral("exportar/pasta");
+const QString ChaveFormato = QStringLiteral("exportar/formato");
+
+// The extension of each format, in the list's order.
+const QString Extensoes[] = {QStringLiteral(".xlsx"), QStringLiteral(".pdf")};
+
+// The path with the format's extension: the other format's is replaced,
+// any other name gets it added.
+QString comExtensao(const QString& caminho, int formato)
+{
+    const QString& propria = Extensoes[formato == 0 ? 0 : 1];
+    if (caminho.endsWith(propria, Qt::CaseInsensitive))
+        return caminho;
+    const QString& outra = Extensoes[formato == 0 ? 1 : 0];
+    if (caminho.endsWith(outra, Qt::CaseInsensitive))
+        return caminho.chopped(outra.size()) + propria;
+    return caminho + propria;
+}
+
+// Whether a file can be made in the folder: asked of the system by making
+// one, as permissions, read-only mounts and access lists all answer there.
+bool pastaAceitaGravacao(const QString& pasta)
+{
+    if (!QFileInfo(pasta).isDir())
+        return false;
+    QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral(".abt050-XXXXXX")));
+    return teste.open();
+}
+
+} // namespace
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner)
     : TF_Consult_Form5(owner), ui(std::make_unique<Ui::F_RelatorioExportar>())
@@ -45,6 +82,11 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner)
     b_arquivo->setIcon(controls::glyph(controls::Glyph::Pasta));
     b_arquivo->setIconSize(QSize(16, 16));
     app::on(b_arquivo, &QToolButton::clicked, this, [this](bool) { b_arquivoClick(b_arquivo); });
+    // The file name follows the format the user picks.
+    app::on(cxComboFormaExportar, &QComboBox::activated, this, [this](int formato) {
+        if (!caminho->text().isEmpty() && !caminho->text().endsWith(QDir::separator()))
+            caminho->setText(comExtensao(caminho->text(), formato));
+    });
 
     setCaption(QStringLiteral("Exportar"));
     siLang()->add(B_Localiza, "text", QStringLiteral("&Salvar"));
@@ -69,7 +111,12 @@ void TF_RelatorioExportar::FormCreate(QObject* sender)
 void TF_RelatorioExportar::FormShow(QObject* sender)
 {
     TF_Consult_Form5::FormShow(sender);
-    cxComboFormaExportar->setCurrentIndex(0);
+    // The user's last format and folder: the name is all that is left to type.
+    const int formato = lerPreferencia(ChaveFormato, 0).toInt();
+    cxComboFormaExportar->setCurrentIndex(formato == 1 ? 1 : 0);
+    const QString pasta = lerPreferencia(ChavePasta).toString();
+    if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
+        caminho->setText(QDir::toNativeSeparators(QDir(pasta).absolutePath() + QLatin1Char('/')));
 }
 
 void TF_RelatorioExportar::FormDestroy(QObject* sender)
@@ -80,24 +127,55 @@ void TF_RelatorioExportar::FormDestroy(QObject* sender)
 
 void TF_RelatorioExportar::b_arquivoClick(QObject*)
 {
+    // The dialog opens where "Caminho" points, offering the chosen format.
+    const int formato = cxComboFormaExportar->currentIndex();
+    const QString texto = QDir::fromNativeSeparators(caminho->text());
+    QString pasta = texto.endsWith(QLatin1Char('/')) ? texto : QFileInfo(texto).path();
+    if (texto.isEmpty() || !QFileInfo(pasta).isDir())
+        pasta = lerPreferencia(ChavePasta, QDir::homePath()).toString();
+    SaveDialog1->setDirectory(pasta);
+    SaveDialog1->selectFile(texto.endsWith(QLatin1Char('/')) ? QString() : QFileInfo(texto).fileName());
+    SaveDialog1->setNameFilter(formato == 0 ? tr("Pasta de trabalho do Excel (*.xlsx)") : tr("Documento PDF (*.pdf)"));
+    SaveDialog1->setDefaultSuffix(Extensoes[formato == 0 ? 0 : 1].mid(1));
     if (SaveDialog1->exec() == QDialog::Accepted)
-        caminho->setText(SaveDialog1->selectedFiles().value(0));
+        caminho->setText(QDir::toNativeSeparators(SaveDialog1->selectedFiles().value(0)));
 }
 
 void TF_RelatorioExportar::B_LocalizaClick(QObject* sender)
 {
     TF_Consult_Form5::B_LocalizaClick(sender);
-    if (caminho->text().isEmpty()) {
+    // A folder without a file name is no path yet.
+    const QString texto = QDir::fromNativeSeparators(caminho->text());
+    if (texto.isEmpty() || texto.endsWith(QLatin1Char('/')) || QFileInfo(texto).isDir()) {
         app::Messages::show(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
                             app::MsgType::Information);
         caminho->setFocus();
         return;
     }
-    if (cxComboFormaExportar->currentIndex() == 0)
-        engine_->exportar_excel2(Q_Registro, caminho->text());
-    else
-        // As the dialog always did: ".pdf" is added whatever the name ends with.
-        engine_->exportar_pdf(ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+    const int formato = cxComboFormaExportar->currentIndex();
+    const QString arquivo = comExtensao(texto, formato);
+    caminho->setText(QDir::toNativeSeparators(arquivo));
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    // Said before the long work, and in words that point at the cause.
+    if (!pastaAceitaGravacao(pasta)) {
+        app::Messages::show(tr("Não é possível gravar na pasta \"%1\". Verifique se ela existe e se você tem "
+                               "permissão para gravar nela.").arg(QDir::toNativeSeparators(pasta)),
+                            app::MsgType::Warning);
+        caminho->setFocus();
+        return;
+    }
+    if (formato == 0) {
+        // A workbook is replaced only when the user says so, as a PDF is.
+        if (!engine_->podeGravar(arquivo))
+            return;
+        engine_->exportar_excel2(Q_Registro, arquivo);
+    } else {
+        engine_->exportar_pdf(ppRelatorio, arquivo);
+    }
+    if (QFileInfo::exists(arquivo)) {
+        gravarPreferencia(ChavePasta, pasta);
+        gravarPreferencia(ChaveFormato, formato);
+    }
 }
 
 } // namespace report_framework

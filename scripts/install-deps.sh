@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev sqlite3 libicu-dev libpugixml-dev libxlsxwriter-dev python3-openpyxl
   unixodbc unixodbc-dev odbcinst libsqliteodbc
   poppler-utils qpdf fonts-liberation2 fonts-dejavu-core
+  libreoffice-calc-nogui
   libharfbuzz-dev libdeflate-dev
   clang libclang-rt-14-dev
   dpkg-dev file

@@ -219,6 +219,20 @@ QString formatValue(const QVariant& value, const QString& format, const QLocale&
         return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), format);
     case QMetaType::QDateTime:
         return formatDateTime(value.toDateTime(), format);
+    case QMetaType::QString:
+        // A date column of an engine that keeps dates as ISO text: the
+        // format given for it applies as to a date.
+        if (!format.isEmpty()) {
+            const QString text = value.toString();
+            if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+                QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+                if (!dt.isValid())
+                    dt = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
+                if (dt.isValid())
+                    return formatDateTime(dt, format);
+            }
+        }
+        return value.toString();
     default:
         return value.toString();
     }

@@ -19,6 +19,20 @@ void preparePrinter(const Report& report, QPrinter& printer)
     printer.setDocName(report.documentName());
 }
 
+QString startFailure(const QPrinter& printer)
+{
+    // Says what the user can act on: the file, the printer, or that there
+    // is none to name.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return QCoreApplication::translate("rpt::Report", "Não foi possível gravar o arquivo \"%1\".")
+            .arg(printer.outputFileName());
+    if (printer.printerName().isEmpty())
+        return QCoreApplication::translate("rpt::Report",
+                                           "Nenhuma impressora está instalada. Escolha imprimir em um arquivo PDF.");
+    return QCoreApplication::translate("rpt::Report", "Não foi possível iniciar a impressão em \"%1\".")
+        .arg(printer.printerName());
+}
+
 bool printOnPrinter(Report& report)
 {
     std::unique_ptr<QPrinter> own;
@@ -36,8 +50,7 @@ bool printOnPrinter(Report& report)
     }
     QPainter painter;
     if (!painter.begin(printer))
-        throw core::Error(QCoreApplication::translate("rpt::Report", "Não foi possível iniciar a impressão em \"%1\".")
-                              .arg(printer->printerName()));
+        throw core::Error(startFailure(*printer));
     try {
         report.paintPages(*doc, painter, *printer, from, to);
     } catch (...) {

@@ -2,6 +2,7 @@
 // The Printer device of a report: its pages on a QPrinter. Apart from the
 // report itself so that what only writes files links no print support.
 class QPrinter;
+class QString;
 
 namespace rpt {
 
@@ -16,5 +17,9 @@ void preparePrinter(const Report& report, QPrinter& printer);
 // one is chosen, limits the pages. Returns true once printed; errors are
 // thrown, and a cancelled or failed run sends nothing to the printer.
 bool printOnPrinter(Report& report);
+
+// Why a printer would not start, in the user's words: the file it could
+// not write, the printer by name, or that no printer is installed.
+QString startFailure(const QPrinter& printer);
 
 } // namespace rpt

@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <array>
 #include <cmath>
 
 namespace rpt {
@@ -53,6 +55,7 @@ void Viewer::setReport(Report* report)
     report_ = report;
     document_.reset();
     pageNo_ = 0;
+    highlightPage_ = 0;
     if (report_) {
         connect(report_, &Report::pagesGenerated, this, &Viewer::onPagesGenerated);
         connect(report_, &Report::statusMessage, this, &Viewer::setStatus);
@@ -65,6 +68,7 @@ void Viewer::onPagesGenerated()
 {
     document_ = report_ ? report_->document() : nullptr;
     pageNo_ = 0;
+    highlightPage_ = 0;
     updateScrollBars();
     showPage(1);
 }
@@ -139,6 +143,68 @@ void Viewer::setZoomPercentage(int percent)
     setZoomSetting(ZoomSetting::Percentage);
 }
 
+int Viewer::nextZoomStep(int percent, bool up)
+{
+    static constexpr std::array<int, 8> Ladder{25, 50, 75, 100, 150, 200, 300, 400};
+    if (up) {
+        for (int step : Ladder)
+            if (step > percent)
+                return step;
+        return Ladder.back();
+    }
+    for (auto it = Ladder.rbegin(); it != Ladder.rend(); ++it)
+        if (*it < percent)
+            return *it;
+    return Ladder.front();
+}
+
+void Viewer::zoomIn()
+{
+    setZoomPercentage(nextZoomStep(int(std::lround(effectiveZoom() * 100)), true));
+    emit zoomChanged();
+}
+
+void Viewer::zoomOut()
+{
+    setZoomPercentage(nextZoomStep(int(std::lround(effectiveZoom() * 100)), false));
+    emit zoomChanged();
+}
+
+void Viewer::wheelEvent(QWheelEvent* e)
+{
+    if (!(e->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(e);
+        return;
+    }
+    const int delta = e->angleDelta().y();
+    if (delta > 0)
+        zoomIn();
+    else if (delta < 0)
+        zoomOut();
+    e->accept();
+}
+
+void Viewer::setHighlight(int pageNo, const QRectF& areaMm)
+{
+    highlightPage_ = pageNo;
+    highlight_ = areaMm;
+    if (pageNo > 0) {
+        showPage(pageNo);
+        // Into sight with some room around it, not glued to an edge.
+        const double pxPerMmX = logicalDpiX() / 25.4 * effectiveZoom();
+        const double pxPerMmY = logicalDpiY() / 25.4 * effectiveZoom();
+        const int top = deadSpace_ + int(areaMm.top() * pxPerMmY);
+        const int left = deadSpace_ + int(areaMm.left() * pxPerMmX);
+        const int vis = viewport()->height();
+        if (top < verticalScrollBar()->value() || top + int(areaMm.height() * pxPerMmY) > verticalScrollBar()->value() + vis)
+            verticalScrollBar()->setValue(top - vis / 3);
+        const int visW = viewport()->width();
+        if (left < horizontalScrollBar()->value() || left > horizontalScrollBar()->value() + visW - 20)
+            horizontalScrollBar()->setValue(left - visW / 3);
+    }
+    viewport()->update();
+}
+
 QSize Viewer::pageSizePx() const
 {
     // The page at its natural size on this screen.
@@ -199,6 +265,14 @@ void Viewer::paintEvent(QPaintEvent*)
                                                  : deadSpace_ - horizontalScrollBar()->value();
     const int y = deadSpace_ - verticalScrollBar()->value();
     painter.fillRect(QRect(QPoint(x, y), page), palette().color(QPalette::Base));
+    if (highlightPage_ == pageNo_) {
+        // The found text under a marker's yellow, as viewers show a match.
+        const double pxPerMmX = logicalDpiX() / 25.4 * zoom;
+        const double pxPerMmY = logicalDpiY() / 25.4 * zoom;
+        const QRectF area(x + highlight_.left() * pxPerMmX, y + highlight_.top() * pxPerMmY,
+                          highlight_.width() * pxPerMmX, highlight_.height() * pxPerMmY);
+        painter.fillRect(area.adjusted(-2, -1, 2, 1), QColor(255, 230, 0));
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     document_->paintPage(pageNo_ - 1, painter, zoom, QPointF(x, y));

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <memory>
 
@@ -57,6 +58,18 @@ public:
     int zoomPercentage() const { return zoomPercent_; }
     // The scale the page is drawn at now (1.0 = natural size).
     double effectiveZoom() const;
+    // One step up or down the zoom ladder (25 % to 400 %) from the scale
+    // shown now; Ctrl+wheel does the same. Both emit zoomChanged.
+    void zoomIn();
+    void zoomOut();
+    static constexpr int MinZoomPercent = 25;
+    static constexpr int MaxZoomPercent = 400;
+    // The ladder's next percentage above (or below) `percent`, within it.
+    static int nextZoomStep(int percent, bool up);
+
+    // Marks an area of a page (1-based; mm from the paper's top left),
+    // shows that page and scrolls the area into sight; page 0 clears it.
+    void setHighlight(int pageNo, const QRectF& areaMm);
 
     // Prints the report on the printer (its print dialog first when the
     // report asks for one). The report's device type is left alone.
@@ -77,9 +90,12 @@ public:
 signals:
     void pageChanged();
     void statusChanged();
+    // The user zoomed with the wheel or the zoom steps.
+    void zoomChanged();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -96,6 +112,8 @@ private:
     int zoomPercent_ = 100;
     int deadSpace_ = 30;
     QString status_;
+    int highlightPage_ = 0;
+    QRectF highlight_;   // mm
 };
 
 } // namespace rpt

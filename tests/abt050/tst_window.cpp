@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QStyleOption>
@@ -105,7 +106,17 @@ class TestWindow : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
 
+    QTemporaryDir preferencias_;
+
 private slots:
+    void initTestCase()
+    {
+        // The user's remembered export folder and format go to a folder
+        // of the test's own.
+        QVERIFY(preferencias_.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias_.path());
+    }
+
     void init()
     {
         fx = std::make_unique<KaldoFixture>(QStringLiteral("ANA"), 1);

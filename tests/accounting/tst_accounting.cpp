@@ -13,8 +13,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTimer>
 #include <QToolButton>
@@ -213,6 +216,10 @@ private slots:
         QVERIFY(last > first + 2);
         QVERIFY(next > last);
         QCOMPARE(lines[first].contains(QStringLiteral("ESPECIE-A")), true);
+        // Dates as the grid shows them.
+        QVERIFY2(lines[first].contains(QStringLiteral("01/03/2026")), qPrintable(lines[first]));
+        QVERIFY(lines[next].contains(QStringLiteral("02/03/2026")));
+        QVERIFY(!text.contains(QStringLiteral("2026-03-0")));
         QVERIFY(lines[next].contains(QStringLiteral("curta")));
     }
 
@@ -232,6 +239,38 @@ private slots:
         QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
         QVERIFY(asked);
         QCOMPARE(w->Relatorio->deviceType(), rpt::Report::Printer);
+    }
+
+    // On a machine without printers the print dialog offers a PDF file,
+    // and printing there writes the list.
+    void imprimeWithoutPrinterOffersPdf()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has a printer installed");
+        start(7);
+        inconsistencia(7, QStringLiteral("2026-03-01"), QStringLiteral("ESPECIE-A"), QStringLiteral("x"));
+        Janela w = create();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QString file = out.filePath(QStringLiteral("sem-impressora.pdf"));
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()));
+            QWidget* dialog = QApplication::activeModalWidget();
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            QVERIFY(printers && name);
+            for (int i = 0; i < printers->count(); ++i)
+                offered << printers->itemText(i);
+            QVERIFY(name->isEnabled());
+            name->clear();
+            QTest::keyClicks(name, file);
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
+        QCOMPARE(offered.size(), 1);
+        QVERIFY2(offered[0].contains(QStringLiteral("PDF")), qPrintable(offered[0]));
+        QVERIFY2(pdfText(file).contains(QStringLiteral("ESPECIE-A")), qPrintable(pdfText(file)));
     }
 };
 

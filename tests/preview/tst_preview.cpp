@@ -3,6 +3,7 @@
 // loop runs. The report is a real five-page report of the engine.
 #include "WindowChecks.h"
 #include "report_framework/U_Preview.h"
+#include "report_framework/Preferencias.h"
 #include "report_framework/ProgressoRelatorio.h"
 #include "ProgressCanceller.h"
 
@@ -20,10 +21,13 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QStyleOption>
@@ -78,6 +82,27 @@ Parts partsOf(TF_Preview* f)
             f->findChild<rpt::Viewer*>(QStringLiteral("ppViewer1")),
             f->findChild<QComboBox*>(QStringLiteral("AdrockComboBox1")),
             f->findChild<QLabel*>(QStringLiteral("L_Status"))};
+}
+
+// Pixels of the find marker's yellow on the page shown.
+int markedPixels(rpt::Viewer* v)
+{
+    const QImage shot = v->viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            n += shot.pixel(x, y) == qRgb(255, 230, 0);
+    return n;
+}
+
+// Ctrl (or nothing) with the wheel turned one notch over the page.
+void turnWheel(rpt::Viewer* v, int notches, Qt::KeyboardModifiers mods)
+{
+    QWidget* page = v->viewport();
+    const QPointF at(page->width() / 2.0, page->height() / 2.0);
+    QWheelEvent e(at, page->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page, &e);
 }
 
 int bottomOf(rpt::Viewer* v) { return v->vertScrollBar().range() - v->clientHeight(); }
@@ -135,9 +160,15 @@ private slots:
     void cancelledGenerationClosesThePreview();
     void cancelledPrintWritesNothing_data();
     void cancelledPrintWritesNothing();
+    void zoomKeysAndWheel_data();
+    void zoomKeysAndWheel();
+    void zoomChoiceKeepsFocusInList();
+    void findTurnsToTheMatchAndMarksIt_data();
+    void findTurnsToTheMatchAndMarksIt();
 
 private:
     QStringList messages_;
+    QTemporaryDir configDir_;
 };
 
 // A page a row: 1,772 pages, as a ten-year analytic report has. The page
@@ -183,6 +214,9 @@ void TstPreview::longReportNumbersAndZoomItemsShowWhole()
 
 void TstPreview::initTestCase()
 {
+    // The user's kept zoom goes to a folder of the test's own.
+    QVERIFY(configDir_.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir_.path());
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app::Messages::setResponder([this](const app::MessageRequest& r) {
         messages_ << r.text;
@@ -190,7 +224,11 @@ void TstPreview::initTestCase()
     });
 }
 
-void TstPreview::init() { messages_.clear(); }
+void TstPreview::init()
+{
+    messages_.clear();
+    QFile::remove(configDir_.filePath(QStringLiteral("abt050/preferencias.ini")));
+}
 
 void TstPreview::cleanupTestCase() { app::Messages::setResponder({}); }
 
@@ -216,7 +254,7 @@ void TstPreview::opensOnFirstPageGeneratedOnce()
         for (int i = 0; i < p.zoom->count(); ++i)
             items << p.zoom->itemText(i);
         QCOMPARE(items, QStringList({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%",
-                                     "25%", "50%", "75%", "100%", "150%"}));
+                                     "25%", "50%", "75%", "100%", "150%", "200%", "300%", "400%"}));
 
         // Later focus changes generate nothing.
         QTest::keyClick(p.page, Qt::Key_Tab);
@@ -446,6 +484,8 @@ void TstPreview::pagingButtonsAndPopupMenu()
             items << (a->isSeparator() ? QStringLiteral("-")
                                        : a->text() + QLatin1Char(' ') + a->shortcut().toString());
         QCOMPARE(items, QStringList({"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z",
+                                     "Ampliar Ctrl++", "Reduzir Ctrl+-", "Tamanho normal Ctrl+0", "-",
+                                     "Localizar ... Ctrl+F", "Localizar próxima F3", "Localizar anterior Shift+F3",
                                      "-", "Sair Esc"}));
         // A right click on the page opens it; its "Sair" closes the window.
         QWidget* page = p.viewer->viewport();
@@ -545,6 +585,141 @@ void TstPreview::cancelledPrintWritesNothing()
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     QVERIFY(messages_.isEmpty());
+}
+
+// Zoom by keys and by the wheel with Ctrl, in steps from 25 % to 400 %;
+// the list names the zoom, and the next preview opens at it.
+void TstPreview::zoomKeysAndWheel_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Ctrl+plus") << 100 << "Ctrl++" << 150;
+    QTest::newRow("Ctrl+= (plus without Shift)") << 100 << "Ctrl+=" << 150;
+    QTest::newRow("Ctrl+minus") << 100 << "Ctrl+-" << 75;
+    QTest::newRow("Ctrl+0") << 300 << "Ctrl+0" << 100;
+    QTest::newRow("Ctrl+wheel forward") << 150 << "wheel+1" << 200;
+    QTest::newRow("Ctrl+wheel back") << 150 << "wheel-1" << 100;
+    QTest::newRow("plus stops at 400") << 400 << "Ctrl++" << 400;
+    QTest::newRow("minus stops at 25") << 25 << "Ctrl+-" << 25;
+    QTest::newRow("from 10 % up") << 10 << "Ctrl++" << 25;
+}
+
+void TstPreview::zoomKeysAndWheel()
+{
+    QFETCH(int, from);
+    QFETCH(QString, gesture);
+    QFETCH(int, to);
+    report_framework::gravarPreferencia(QStringLiteral("preview/zoom"), from);
+    FivePageReport fx;
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        QCOMPARE(p.viewer->zoomSetting(), ZS::Percentage);
+        QCOMPARE(p.viewer->zoomPercentage(), from);
+        QCOMPARE(p.zoom->currentText(), QStringLiteral("%1%").arg(from));
+        if (gesture.startsWith(QLatin1String("wheel"))) {
+            // Without Ctrl the wheel scrolls the page and leaves the zoom.
+            turnWheel(p.viewer, -1, Qt::NoModifier);
+            QCOMPARE(p.viewer->zoomPercentage(), from);
+            turnWheel(p.viewer, gesture.endsWith(QLatin1String("+1")) ? 1 : -1, Qt::ControlModifier);
+        } else {
+            const QKeySequence keys(gesture);
+            QTest::keySequence(p.page, keys);
+        }
+        QCOMPARE(p.viewer->zoomPercentage(), to);
+        QCOMPARE(p.zoom->currentText(), QStringLiteral("%1%").arg(to));
+        QVERIFY(p.page->hasFocus());
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+    FivePageReport again;
+    runPreview(again.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        QCOMPARE(p.viewer->zoomPercentage(), to);
+        QCOMPARE(p.zoom->currentText(), QStringLiteral("%1%").arg(to));
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+}
+
+// A zoom chosen from the list leaves the focus there, so that the arrows
+// go on choosing; the choice is kept for the next preview.
+void TstPreview::zoomChoiceKeepsFocusInList()
+{
+    FivePageReport fx;
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        QTest::keyClick(p.page, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(p.zoom->hasFocus());
+        QTest::keyClick(p.zoom, Qt::Key_Down);
+        QCOMPARE(p.viewer->zoomSetting(), ZS::WholePage);
+        QVERIFY(p.zoom->hasFocus());
+        QTest::keyClick(p.zoom, Qt::Key_Down);
+        QCOMPARE(p.zoom->currentText(), QStringLiteral("Tamanho Normal"));
+        QCOMPARE(p.viewer->zoomPercentage(), 100);
+        QVERIFY(p.zoom->hasFocus());
+        QTest::keyClick(p.zoom, Qt::Key_Up);
+        QCOMPARE(p.viewer->zoomSetting(), ZS::WholePage);
+        QTest::keyClick(p.zoom, Qt::Key_Escape);
+    });
+    FivePageReport again;
+    runPreview(again.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        QCOMPARE(p.viewer->zoomSetting(), ZS::WholePage);
+        QCOMPARE(p.zoom->currentText(), QStringLiteral("Página Inteira"));
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+}
+
+// Ctrl+F, a text and Enter turn to the page of its first place from the
+// page shown and mark it; F3 and Shift+F3 go on forwards and backwards,
+// round the ends. Case and accents do not matter; a text that is nowhere
+// is said so and the page stays.
+void TstPreview::findTurnsToTheMatchAndMarksIt_data()
+{
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QList<int>>("keys");   // 0 Enter, 1 F3, -1 Shift+F3
+    QTest::addColumn<QList<int>>("pages");  // the page after each key
+    // 50 lines a page: "Linha 12" is on page 1, "Linha 120".."129" on page 3.
+    QTest::newRow("forward, backward, round the ends")
+        << "linha 12" << QList<int>{0, 1, 1, -1, -1, -1} << QList<int>{1, 3, 3, 3, 1, 3};
+    QTest::newRow("accents and case") << "LÍNHA 250" << QList<int>{0, 1} << QList<int>{5, 5};
+    QTest::newRow("nowhere") << "Linha 999" << QList<int>{0, 1} << QList<int>{1, 1};
+}
+
+void TstPreview::findTurnsToTheMatchAndMarksIt()
+{
+    QFETCH(QString, needle);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, pages);
+    FivePageReport fx;
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        QCOMPARE(markedPixels(p.viewer), 0);
+        QTest::keyClick(p.page, Qt::Key_F, Qt::ControlModifier);
+        auto* find = p.form->findChild<QLineEdit*>(QStringLiteral("E_Localizar"));
+        QVERIFY(find && find->hasFocus());
+        QTest::keyClicks(find, needle);
+        const bool found = !needle.contains(QLatin1String("999"));
+        for (int i = 0; i < keys.size(); ++i) {
+            if (keys[i] == 0)
+                QTest::keyClick(find, Qt::Key_Return);
+            else
+                QTest::keyClick(find, Qt::Key_F3, keys[i] < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+            QCOMPARE(p.viewer->absolutePageNo(), pages[i]);
+            QCOMPARE(p.page->value(), double(pages[i]));
+            if (found)
+                QVERIFY2(markedPixels(p.viewer) > 0, "the match is not marked on the page");
+            else
+                QCOMPARE(p.status->text(), QStringLiteral("Texto não encontrado: \"%1\"").arg(needle));
+        }
+        // The mark stays with its page.
+        if (found && pages.last() != 2) {
+            QTest::mouseClick(p.form->findChild<QAbstractButton*>(QStringLiteral("SpeedButton3")), Qt::LeftButton);
+            QTest::mouseClick(p.form->findChild<QAbstractButton*>(QStringLiteral("SpeedButton5")), Qt::LeftButton);
+            QCOMPARE(p.viewer->absolutePageNo(), 2);
+            QCOMPARE(markedPixels(p.viewer), 0);
+        }
+        QTest::keyClick(find, Qt::Key_Escape);
+    });
 }
 
 QTEST_MAIN(TstPreview)

@@ -22,6 +22,8 @@ private slots:
     void pdfPageSize();
     void deviceErrors_data();
     void deviceErrors();
+    void printerStartFailureSaysWhy_data();
+    void printerStartFailureSaysWhy();
 
 private:
     QTemporaryDir dir_;
@@ -137,6 +139,29 @@ int runDeviceTests(int argc, char** argv)
 {
     TestDevices t;
     return QTest::qExec(&t, argc, argv);
+}
+
+// A printer that will not start is named, or its file, or the lack of one.
+void TestDevices::printerStartFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("PDF file") << "/nao/existe/lista.pdf" << "Não foi possível gravar o arquivo \"/nao/existe/lista.pdf\".";
+    QTest::newRow("no printer installed") << ""
+                                          << "Nenhuma impressora está instalada. Escolha imprimir em um arquivo PDF.";
+}
+
+void TestDevices::printerStartFailureSaysWhy()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QPrinter printer;
+    printer.setPrinterName(QString());
+    printer.setOutputFormat(file.isEmpty() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    if (file.isEmpty() && !printer.printerName().isEmpty())
+        QSKIP("this machine has a default printer");
+    QCOMPARE(rpt::startFailure(printer), expected);
 }
 
 #include "tst_devices.moc"

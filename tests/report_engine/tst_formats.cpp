@@ -55,6 +55,11 @@ void TestFormats::values_data()
     QTest::newRow("date only format") << QVariant(t) << "dd/mm/yyyy" << "05/03/2024";
     QTest::newRow("date, no format") << QVariant(QDate(2024, 3, 5)) << "" << "05/03/2024";
     QTest::newRow("text as it is") << QVariant("05/03/2024") << "" << "05/03/2024";
+    // SQLite keeps dates as ISO text: a date format applies to them.
+    QTest::newRow("ISO date text, date format") << QVariant("2024-03-05") << "dd/mm/yyyy" << "05/03/2024";
+    QTest::newRow("ISO date-time text") << QVariant("2024-03-05T14:07:09") << "dd/mm/yyyy hh:nn" << "05/03/2024 14:07";
+    QTest::newRow("ISO date text, no format") << QVariant("2024-03-05") << "" << "2024-03-05";
+    QTest::newRow("not a date, date format") << QVariant("2024-13-45") << "dd/mm/yyyy" << "2024-13-45";
     QTest::newRow("text in an amount") << QVariant("abc") << "#,##0.00" << "#ERRO";
     QTest::newRow("number held as text") << QVariant("1234.5") << "#,##0.00" << "1.234,50";
     QTest::newRow("infinite amount") << QVariant(qInf()) << "#,##0.00" << "#ERRO";

@@ -2,6 +2,7 @@
 #include "support.h"
 
 #include "platform/report_engine/Document.h"
+#include "platform/report_engine/TextSearch.h"
 #include "platform/report_engine/Viewer.h"
 
 #include <QPrinter>
@@ -11,6 +12,32 @@
 #include <QTest>
 
 using namespace rpttest;
+
+namespace {
+// Three pages of texts, one item each a line, 10 mm apart.
+rpt::Document searchDocument()
+{
+    rpt::Document doc;
+    doc.pageWidth = 210;
+    doc.pageHeight = 297;
+    doc.fonts.push_back(QFont(QStringLiteral("Liberation Sans"), 10));
+    const QStringList pages[] = {{"Fábrica Norte", "Total 1.234,56"}, {"nada aqui"}, {"FABRICA sul", "fábrica fábrica"}};
+    for (const QStringList& texts : pages) {
+        rpt::Page page;
+        float y = 20;
+        for (const QString& t : texts) {
+            rpt::PageItem item;
+            item.x = 15;
+            item.y = y;
+            item.text = t;
+            page.items.push_back(item);
+            y += 10;
+        }
+        doc.pages.push_back(page);
+    }
+    return doc;
+}
+} // namespace
 
 class TestViewer : public QObject {
     Q_OBJECT
@@ -24,6 +51,8 @@ private slots:
     void scrollBox();
     void drawsThePage();
     void printsFromTheViewer();
+    void findText_data();
+    void findText();
 
 private:
     ListReport r_;
@@ -169,6 +198,48 @@ void TestViewer::printsFromTheViewer()
     const QStringList pdf = pdfPages(printer.outputFileName());
     QCOMPARE(pdf.size(), 5);
     QVERIFY(squeezed(pdf[4]).contains("Pag.:5"));
+}
+
+// The search over laid-out pages: matches in reading order, round the
+// ends either way, without regard to case or accents; the area of a match
+// covers its characters on the page.
+void TestViewer::findText_data()
+{
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("steps");
+    // page:item:offset of each match found, one per step.
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("forward round the end") << "fabrica" << true << 5
+                                           << QStringList{"0:0:0", "2:0:0", "2:1:0", "2:1:8", "0:0:0"};
+    QTest::newRow("backward round the start") << "FÁBRICA" << false << 3 << QStringList{"2:1:8", "2:1:0", "2:0:0"};
+    QTest::newRow("printed digits") << "1.234,5" << true << 2 << QStringList{"0:1:6", "0:1:6"};
+    QTest::newRow("nowhere") << "oeste" << true << 1 << QStringList{"-"};
+    QTest::newRow("blank") << "  " << true << 1 << QStringList{"-"};
+}
+
+void TestViewer::findText()
+{
+    QFETCH(QString, needle);
+    QFETCH(bool, forward);
+    QFETCH(int, steps);
+    QFETCH(QStringList, found);
+    const rpt::Document doc = searchDocument();
+    std::optional<rpt::TextMatch> at;
+    QStringList seen;
+    for (int i = 0; i < steps; ++i) {
+        at = rpt::findText(doc, needle, at, forward);
+        seen << (at ? QStringLiteral("%1:%2:%3").arg(at->page).arg(at->item).arg(at->offset) : QStringLiteral("-"));
+        if (!at)
+            break;
+        // On the item's line, starting at or after its start, as wide as
+        // some of its characters.
+        const rpt::PageItem& item = doc.pages[size_t(at->page)].items[size_t(at->item)];
+        QVERIFY(at->area.left() >= item.x - 0.01);
+        QVERIFY(at->area.top() < item.y && at->area.bottom() > item.y);
+        QVERIFY(at->area.width() > 1 && at->area.width() < 40);
+    }
+    QCOMPARE(seen, found);
 }
 
 int runViewerTests(int argc, char** argv)

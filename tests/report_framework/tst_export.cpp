@@ -19,6 +19,7 @@
 #include "platform/report_engine/Report.h"
 #include "report_framework/C_Print_Form5.h"
 #include "report_framework/ExportXlsx.h"
+#include "report_framework/ProgressoRelatorio.h"
 #include "report_framework/U_RelatorioExportar.h"
 
 #include <QComboBox>
@@ -26,6 +27,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -114,6 +118,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        // The user's remembered choices go to a folder of the test's own.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         i18n::LangDispatcher::setMain(&dispatcher);
         app::ModuleApplication::instance().setOnException(
@@ -140,6 +146,7 @@ private slots:
 
     void init()
     {
+        QFile::remove(dir.filePath(QStringLiteral("config/abt050/preferencias.ini")));
         shown.clear();
         answers.clear();
         started.clear();
@@ -193,8 +200,60 @@ private slots:
         QCOMPARE(wb.sheets, (QStringList{QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
         QCOMPARE(wb.othersEmpty, QList<bool>{true});
         QCOMPARE(wb.rows, rows);
-        QVERIFY(wb.widths.isEmpty());
         QVERIFY(q->eof());
+    }
+
+    // Opened in a spreadsheet program the workbook reads without touching
+    // it: the header bold and frozen, amounts grouped with two decimals,
+    // dates as dates, columns as wide as their content (up to a cap); the
+    // values and their types stay as they were.
+    void excel2ReadsAsAClerkWould()
+    {
+        const QString longo(100, QLatin1Char('x'));
+        fx->exec(QStringLiteral("CREATE TABLE titulos (fornecedor TEXT, vencimento DATE, valor REAL, observacao TEXT);"
+                                "INSERT INTO titulos VALUES ('Frigorífico Boa Esperança Comércio de Carnes', '2026-03-31', "
+                                "300924.11, '%1'), ('Ana', '2026-04-01', -1234.5, 'ok');").arg(longo));
+        const auto drop = qScopeGuard([this] { fx->exec(QStringLiteral("DROP TABLE titulos")); });
+        auto q = query(QStringLiteral("SELECT * FROM titulos"));
+        auto w = engine();
+        answers << app::MsgResult::No;
+        const QString file = path(QStringLiteral("legivel.xlsx"));
+        w->exportar_excel2(q.get(), file);
+        QVERIFY(errors.isEmpty());
+
+        const Workbook wb = readBack(file);
+        QCOMPARE(wb.rows.value(1), (QStringList{QStringLiteral("s:Frigorífico Boa Esperança Comércio de Carnes"),
+                                                QStringLiteral("d:2026-03-31T00:00:00"), QStringLiteral("n:300924.11"),
+                                                QStringLiteral("s:") + longo}));
+        QCOMPARE(wb.rows.value(2), (QStringList{QStringLiteral("s:Ana"), QStringLiteral("d:2026-04-01T00:00:00"),
+                                                QStringLiteral("n:-1234.5"), QStringLiteral("s:ok")}));
+        QCOMPARE(wb.sheets.size(), 2);
+        QCOMPARE(wb.frozenAt, QStringLiteral("A2"));
+        QCOMPARE(wb.headerBold, QList<bool>(4, true));
+        QCOMPARE(wb.secondRowFormats, (QStringList{QStringLiteral("General"), QStringLiteral("dd/mm/yyyy"),
+                                                   QStringLiteral("#,##0.00"), QStringLiteral("General")}));
+        // Each column takes its widest text ("300,924.11", "vencimento", the
+        // supplier's name), the long observation stops at the cap.
+        const QMap<QString, int> widest{{QStringLiteral("A"), 44}, {QStringLiteral("B"), 10}, {QStringLiteral("C"), 10},
+                                        {QStringLiteral("D"), 10}};
+        for (auto it = widest.begin(); it != widest.end(); ++it) {
+            const double width = wb.widths.value(it.key());
+            QVERIFY2(width >= it.value() && width < 61, qPrintable(it.key() + QString::number(width)));
+        }
+        QVERIFY(qAbs(wb.widths.value(QStringLiteral("D")) - 60) < 1);
+        QVERIFY(wb.widths.value(QStringLiteral("A")) < 60);
+
+        // What LibreOffice shows on the screen.
+        QTemporaryDir scratch;
+        const QList<QStringList> shownRows = xlsxtest::shownByLibreOffice(file, scratch.path());
+        QCOMPARE(shownRows.size(), 3);
+        // Grouped by the locale LibreOffice runs in, always two decimals.
+        const QStringList valor{QStringLiteral("300,924.11"), QStringLiteral("300.924,11")};
+        const QStringList negativo{QStringLiteral("-1,234.50"), QStringLiteral("-1.234,50")};
+        QCOMPARE(shownRows[1].value(1), QStringLiteral("31/03/2026"));
+        QVERIFY2(valor.contains(shownRows[1].value(2)), qPrintable(shownRows[1].value(2)));
+        QCOMPARE(shownRows[2].value(1), QStringLiteral("01/04/2026"));
+        QVERIFY2(negativo.contains(shownRows[2].value(2)), qPrintable(shownRows[2].value(2)));
     }
 
     // The window keeps its workbook: each export appends one more empty
@@ -316,6 +375,108 @@ private slots:
         QCOMPARE(canceller.cancels, 1);
         QVERIFY(shown.isEmpty());
         QCOMPARE(contents(file), QByteArray("planilha anterior"));
+    }
+
+    // A user stops a long reading from the progress window, as it shows
+    // after its own delay: by "Cancelar" or by Esc, while the statement is
+    // still working towards its first row or while its rows come in. The
+    // statement stops there: the query stays closed and open() says why.
+    void progressCancelsTheReading_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<bool>("click");
+        // Three million rows, or one row after counting them.
+        const QString rows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) ");
+        const QString reading = rows + QStringLiteral("SELECT i, 'linha ' || i FROM n");
+        const QString counting = rows + QStringLiteral("SELECT count(*) FROM n WHERE hex(i) LIKE '%F%'");
+        QTest::newRow("Cancelar while rows are read") << reading << "Lendo os dados:" << true;
+        QTest::newRow("Esc while rows are read") << reading << "Lendo os dados:" << false;
+        QTest::newRow("Cancelar while the query runs") << counting << "Executando a consulta" << true;
+        QTest::newRow("Esc while the query runs") << counting << "Executando a consulta" << false;
+    }
+
+    void progressCancelsTheReading()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, stage);
+        QFETCH(bool, click);
+        // The delays the commands use, not a window that shows at once.
+        QCOMPARE(report_framework::ProgressoRelatorio::atraso(), 500);
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        data::Query q;
+        q.setSql(sql);
+        report_framework::ProgressoRelatorio progresso(&owner);
+        progresso.acompanhar(&q);
+        QStringList seen;
+        int cancels = 0;
+        QTimer user;
+        user.setInterval(0);
+        connect(&user, &QTimer::timeout, [&] {
+            if (!progresso.isVisible())
+                return;
+            const QString text = progresso.findChild<QLabel*>(QStringLiteral("L_Progresso"))->text();
+            if (seen.isEmpty() || seen.last() != text)
+                seen << text;
+            if (cancels > 0 || !text.startsWith(stage))
+                return;
+            ++cancels;
+            if (click)
+                QTest::mouseClick(progresso.findChild<QPushButton*>(QStringLiteral("B_Cancelar")), Qt::LeftButton);
+            else
+                QTest::keyClick(&progresso, Qt::Key_Escape);
+        });
+        user.start();
+        bool cancelled = false;
+        try {
+            q.open();
+        } catch (const core::Cancelled&) {
+            cancelled = true;
+        }
+        user.stop();
+        QVERIFY2(cancelled, qPrintable(seen.join(QLatin1Char('|'))));
+        QCOMPARE(cancels, 1);
+        QVERIFY(!q.isActive());
+        QVERIFY(progresso.cancelado());
+        // The window stays, saying so, until the command has stopped.
+        QVERIFY(progresso.isVisible());
+        QCOMPARE(progresso.findChild<QLabel*>(QStringLiteral("L_Progresso"))->text(), QStringLiteral("Cancelando..."));
+        // Nothing said "0 linhas" while the statement had no row yet.
+        for (const QString& text : seen)
+            QVERIFY2(!text.contains(QStringLiteral(": 0 linhas")), qPrintable(text));
+    }
+
+    // Where the total is known the bar says how far the work is; while a
+    // statement runs there is no total and no fraction to show.
+    void progressShowsTheFraction()
+    {
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        report_framework::ProgressoRelatorio progresso(&owner, 0);
+        auto* bar = progresso.findChild<QProgressBar*>(QStringLiteral("PB_Progresso"));
+        QVERIFY(bar);
+        data::Query q;
+        q.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                                "SELECT i FROM n"));
+        progresso.acompanhar(&q);
+        bool fractionWhileReading = false;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] { fractionWhileReading = fractionWhileReading || bar->isTextVisible(); });
+        watch.start();
+        q.open();
+        watch.stop();
+        QVERIFY(progresso.isVisible());
+        QVERIFY(!fractionWhileReading);
+        const auto exportando = progresso.acompanharExportacao();
+        exportando(250, 1000);
+        QVERIFY(bar->isTextVisible());
+        QCOMPARE(bar->text(), QStringLiteral("25%"));
+        QCOMPARE(progresso.findChild<QLabel*>(QStringLiteral("L_Progresso"))->text(),
+                 QStringLiteral("Exportando: linha 250 de 1.000"));
     }
 
     // The spreadsheet program's rules: each value by its text, the header
@@ -493,16 +654,18 @@ private slots:
     }
 
     // The dialog: "Salvar" writes the chosen format through the hidden
-    // engine; a PDF path always gets ".pdf" added; an Excel path is used as
-    // typed.
+    // engine; the file name takes the format's extension once.
     void dialogPaths_data()
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("excel as typed") << 0 << "dados" << "dados";
+        QTest::newRow("excel without extension") << 0 << "dados" << "dados.xlsx";
+        QTest::newRow("excel with extension") << 0 << "dados.XLSX" << "dados.XLSX";
+        QTest::newRow("excel over a pdf name") << 0 << "dados.pdf" << "dados.xlsx";
         QTest::newRow("pdf without extension") << 1 << "relatorio" << "relatorio.pdf";
-        QTest::newRow("pdf with extension") << 1 << "relatorio.pdf" << "relatorio.pdf.pdf";
+        QTest::newRow("pdf with extension") << 1 << "relatorio.pdf" << "relatorio.pdf";
+        QTest::newRow("pdf over a workbook name") << 1 << "relatorio.xlsx" << "relatorio.pdf";
     }
 
     void dialogPaths()
@@ -533,7 +696,7 @@ private slots:
     }
 
     // Chosen through the save dialog with PDF selected, a name without
-    // extension gets the dialog's "xlsx", and the PDF then ".pdf" as well.
+    // extension gets ".pdf".
     void dialogSaveDialog()
     {
         QTemporaryDir folder;
@@ -544,7 +707,7 @@ private slots:
         d->show();
         QVERIFY(QTest::qWaitForWindowActive(d.get()));
         d->cxComboFormaExportar->setCurrentIndex(1);
-        d->SaveDialog1->setDirectory(folder.path());
+        QTest::keyClicks(d->caminho, folder.path() + QLatin1Char('/'));
         ModalWatcher watcher;
         watcher.actions << [](QWidget* w) {
             auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -553,9 +716,136 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         };
         QTest::mouseClick(d->b_arquivo, Qt::LeftButton);
-        QCOMPARE(d->caminho->text(), folder.filePath(QStringLiteral("saida.xlsx")));
+        QCOMPARE(d->caminho->text(), folder.filePath(QStringLiteral("saida.pdf")));
         QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("saida.xlsx.pdf")});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("saida.pdf")});
+    }
+
+    // The next dialog starts in the folder and format last used; picking
+    // the other format changes the name's extension; the save dialog opens
+    // in the folder of "Caminho" and offers the format's files.
+    void dialogRemembersFolderAndFormat()
+    {
+        QTemporaryDir folder;
+        SmallReport r;
+        auto q = query(QStringLiteral("SELECT * FROM gado"));
+        using Dialog = std::unique_ptr<TF_RelatorioExportar, dialogs::TF_Single_Form5::Deleter>;
+        {
+            Dialog d(dialogs::TF_Single_Form5::Create<TF_RelatorioExportar>());
+            d->ppRelatorio = &r.report;
+            d->show();
+            QVERIFY(QTest::qWaitForWindowActive(d.get()));
+            d->cxComboFormaExportar->setFocus();
+            QTest::keyClick(d->cxComboFormaExportar, Qt::Key_Down);
+            QCOMPARE(d->cxComboFormaExportar->currentText(), QStringLiteral("PDF"));
+            QTest::keyClicks(d->caminho, folder.filePath(QStringLiteral("primeiro")));
+            QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
+            QVERIFY(QFile::exists(folder.filePath(QStringLiteral("primeiro.pdf"))));
+        }
+        Dialog d(dialogs::TF_Single_Form5::Create<TF_RelatorioExportar>());
+        d->Q_Registro = q.get();
+        d->ppRelatorio = &r.report;
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QCOMPARE(d->cxComboFormaExportar->currentText(), QStringLiteral("PDF"));
+        QCOMPARE(d->caminho->text(), folder.path() + QLatin1Char('/'));
+        d->caminho->setFocus();
+        d->caminho->end(false);
+        QTest::keyClicks(d->caminho, QStringLiteral("segundo"));
+        d->cxComboFormaExportar->setFocus();
+        QTest::keyClick(d->cxComboFormaExportar, Qt::Key_Up);
+        QCOMPARE(d->caminho->text(), folder.filePath(QStringLiteral("segundo.xlsx")));
+        QTest::keyClick(d->cxComboFormaExportar, Qt::Key_Down);
+        QCOMPARE(d->caminho->text(), folder.filePath(QStringLiteral("segundo.pdf")));
+        QTest::keyClick(d->cxComboFormaExportar, Qt::Key_Up);
+        ModalWatcher watcher;
+        QString opened;
+        QStringList filters;
+        watcher.actions << [&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            opened = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+            QTest::keyClick(w, Qt::Key_Escape);
+        };
+        QTest::mouseClick(d->b_arquivo, Qt::LeftButton);
+        QCOMPARE(opened, QDir(folder.path()).absolutePath());
+        QCOMPARE(filters.size(), 1);
+        QVERIFY2(filters[0].endsWith(QStringLiteral("(*.xlsx)")), qPrintable(filters[0]));
+        QCOMPARE(d->caminho->text(), folder.filePath(QStringLiteral("segundo.xlsx")));
+    }
+
+    // Replacing a workbook through the dialog asks first, as a PDF does.
+    void dialogAsksBeforeReplacingWorkbook_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No keeps the file") << false;
+        QTest::newRow("Yes replaces it") << true;
+    }
+
+    void dialogAsksBeforeReplacingWorkbook()
+    {
+        QFETCH(bool, yes);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("antiga.xlsx"));
+        writeFile(file, "planilha anterior");
+        auto q = query(QStringLiteral("SELECT * FROM gado"));
+        std::unique_ptr<TF_RelatorioExportar, dialogs::TF_Single_Form5::Deleter> d(
+            dialogs::TF_Single_Form5::Create<TF_RelatorioExportar>());
+        d->Q_Registro = q.get();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QTest::keyClicks(d->caminho, file);
+        answers << (yes ? app::MsgResult::Yes : app::MsgResult::No) << app::MsgResult::No;
+        QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
+        QCOMPARE(shown.value(0).text, Sobrescrever);
+        QCOMPARE(shown.value(0).buttons, app::MsgButtons::YesNo);
+        QCOMPARE(shown.size(), yes ? 2 : 1);
+        QCOMPARE(contents(file).startsWith("PK"), yes);
+    }
+
+    // A folder that takes no file is named in the message, before any work.
+    void dialogRefusesUnwritableFolder_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("format");
+        QTest::newRow("missing folder, Excel") << false << 0;
+        QTest::newRow("missing folder, PDF") << false << 1;
+        QTest::newRow("read-only folder, Excel") << true << 0;
+        QTest::newRow("read-only folder, PDF") << true << 1;
+    }
+
+    void dialogRefusesUnwritableFolder()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, format);
+        if (readOnly && ::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("destino"));
+        if (readOnly) {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        auto q = query(QStringLiteral("SELECT * FROM gado"));
+        SmallReport r;
+        std::unique_ptr<TF_RelatorioExportar, dialogs::TF_Single_Form5::Deleter> d(
+            dialogs::TF_Single_Form5::Create<TF_RelatorioExportar>());
+        d->Q_Registro = q.get();
+        d->ppRelatorio = &r.report;
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        d->cxComboFormaExportar->setCurrentIndex(format);
+        QTest::keyClicks(d->caminho, folder + QStringLiteral("/saida"));
+        QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("\"") + folder + QStringLiteral("\"")), qPrintable(shown[0].text));
+        QVERIFY(shown[0].text.contains(QStringLiteral("gravar")));
+        QVERIFY(!shown[0].text.contains(QStringLiteral("Office")));
+        QCOMPARE(shown[0].type, app::MsgType::Warning);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->caminho));
+        QVERIFY(errors.isEmpty());
     }
 
     void dialogEmptyPath()
@@ -584,7 +874,8 @@ private slots:
         const QString file = path(QStringLiteral("dialogo.xlsx"));
         QPointer<TF_RelatorioExportar> dialog;
         QPointer<TF_Print_Form5> motor;
-        answers << app::MsgResult::No << app::MsgResult::No;
+        // No to opening the workbook; Yes to replacing it the second time.
+        answers << app::MsgResult::No << app::MsgResult::Yes << app::MsgResult::No;
         ModalWatcher watcher;
         watcher.actions << [&](QWidget* win) {
             dialog = qobject_cast<TF_RelatorioExportar*>(win);

@@ -143,4 +143,80 @@
         <translation>Show the query chart</translation>
     </message>
 </context>
+<!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
+<context>
+    <name>F_Preview</name>
+    <message>
+        <source>Localizar</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Localizar um texto nas páginas (F3: próxima, Shift+F3: anterior)</source>
+        <translation>Find a text on the pages (F3: next, Shift+F3: previous)</translation>
+    </message>
+    <message>
+        <source>Localizar ...</source>
+        <translation>Find ...</translation>
+    </message>
+    <message>
+        <source>Localizar próxima</source>
+        <translation>Find next</translation>
+    </message>
+    <message>
+        <source>Localizar anterior</source>
+        <translation>Find previous</translation>
+    </message>
+    <message>
+        <source>Ampliar</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Reduzir</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Tamanho normal</source>
+        <translation>Actual size</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::TF_Preview</name>
+    <message>
+        <source>Texto não encontrado: &quot;%1&quot;</source>
+        <translation>Text not found: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::ProgressoRelatorio</name>
+    <message>
+        <source>Executando a consulta...</source>
+        <translation>Running the query...</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::TF_RelatorioExportar</name>
+    <message>
+        <source>Pasta de trabalho do Excel (*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Não é possível gravar na pasta &quot;%1&quot;. Verifique se ela existe e se você tem permissão para gravar nela.</source>
+        <translation>Cannot write to the folder &quot;%1&quot;. Check that it exists and that you may write to it.</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::Report</name>
+    <message>
+        <source>Não foi possível gravar o arquivo &quot;%1&quot;.</source>
+        <translation>Could not write the file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Nenhuma impressora está instalada. Escolha imprimir em um arquivo PDF.</source>
+        <translation>No printer is installed. Choose to print to a PDF file.</translation>
+    </message>
+</context>
 </TS>

@@ -143,4 +143,80 @@
         <translation>Mostrar el gráfico de la consulta</translation>
     </message>
 </context>
+<!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
+<context>
+    <name>F_Preview</name>
+    <message>
+        <source>Localizar</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Localizar um texto nas páginas (F3: próxima, Shift+F3: anterior)</source>
+        <translation>Buscar un texto en las páginas (F3: siguiente, Mayús+F3: anterior)</translation>
+    </message>
+    <message>
+        <source>Localizar ...</source>
+        <translation>Buscar ...</translation>
+    </message>
+    <message>
+        <source>Localizar próxima</source>
+        <translation>Buscar siguiente</translation>
+    </message>
+    <message>
+        <source>Localizar anterior</source>
+        <translation>Buscar anterior</translation>
+    </message>
+    <message>
+        <source>Ampliar</source>
+        <translation>Ampliar</translation>
+    </message>
+    <message>
+        <source>Reduzir</source>
+        <translation>Reducir</translation>
+    </message>
+    <message>
+        <source>Tamanho normal</source>
+        <translation>Tamaño normal</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::TF_Preview</name>
+    <message>
+        <source>Texto não encontrado: &quot;%1&quot;</source>
+        <translation>Texto no encontrado: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::ProgressoRelatorio</name>
+    <message>
+        <source>Executando a consulta...</source>
+        <translation>Ejecutando la consulta...</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::TF_RelatorioExportar</name>
+    <message>
+        <source>Pasta de trabalho do Excel (*.xlsx)</source>
+        <translation>Libro de Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Não é possível gravar na pasta &quot;%1&quot;. Verifique se ela existe e se você tem permissão para gravar nela.</source>
+        <translation>No es posible grabar en la carpeta &quot;%1&quot;. Verifique que exista y que usted tenga permiso para grabar en ella.</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::Report</name>
+    <message>
+        <source>Não foi possível gravar o arquivo &quot;%1&quot;.</source>
+        <translation>No fue posible grabar el archivo &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Nenhuma impressora está instalada. Escolha imprimir em um arquivo PDF.</source>
+        <translation>No hay ninguna impresora instalada. Elija imprimir en un archivo PDF.</translation>
+    </message>
+</context>
 </TS>
