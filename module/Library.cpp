@@ -5,6 +5,7 @@
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "errors/U_Erro.h"
 #include "host_interface/DeploymentSettings.h"
+#include "host_interface/SessionHelpers.h"
 #include "host_interface/U_Datamodule_Library.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/app/ModuleApplication.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Errors.h"
 #include "platform/data/Query.h"
 #include "platform/i18n/LangDispatcher.h"
+#include "report_framework/Preferencias.h"
 #include "webservices/Registrations.h"
 
 #include <QCoreApplication>
@@ -133,6 +135,13 @@ void DBSync(void* handle)
     attach();
     // 9.-10.
     dm.siLangDispatcher_Main->setActiveLanguage(languageOf(dm.Database1->paramValue(QStringLiteral("LANGUAGE"))));
+    // The zoom and export folder the windows remember are this user's.
+    try {
+        report_framework::definirUsuarioPreferencias(UsuarioBanco());
+    } catch (const std::exception&) {
+        // Without a name they are kept for the desktop account alone.
+        report_framework::definirUsuarioPreferencias(QString());
+    }
 }
 
 void LibExit()

@@ -163,6 +163,7 @@ private slots:
     void zoomKeysAndWheel_data();
     void zoomKeysAndWheel();
     void zoomChoiceKeepsFocusInList();
+    void zoomKeptPerUser();
     void findTurnsToTheMatchAndMarksIt_data();
     void findTurnsToTheMatchAndMarksIt();
 
@@ -667,6 +668,34 @@ void TstPreview::zoomChoiceKeepsFocusInList()
         QCOMPARE(p.zoom->currentText(), QStringLiteral("Página Inteira"));
         QTest::keyClick(p.page, Qt::Key_Escape);
     });
+}
+
+// Each user of the enterprise system keeps a zoom of their own, though
+// they share one desktop account.
+void TstPreview::zoomKeptPerUser()
+{
+    const auto zoomOpened = [this] {
+        int zoom = 0;
+        FivePageReport fx;
+        runPreview(fx.report, [&](const Parts& p) {
+            QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+            zoom = p.viewer->zoomSetting() == ZS::Percentage ? p.viewer->zoomPercentage() : -1;
+            QTest::keySequence(p.page, QKeySequence(QStringLiteral("Ctrl+-")));
+            QTest::keyClick(p.page, Qt::Key_Escape);
+        });
+        return zoom;
+    };
+    report_framework::definirUsuarioPreferencias(QStringLiteral("ana"));
+    report_framework::gravarPreferencia(QStringLiteral("preview/zoom"), 300);
+    report_framework::definirUsuarioPreferencias(QStringLiteral("BIA"));
+    report_framework::gravarPreferencia(QStringLiteral("preview/zoom"), 50);
+    QCOMPARE(zoomOpened(), 50);
+    report_framework::definirUsuarioPreferencias(QStringLiteral("ANA"));
+    QCOMPARE(zoomOpened(), 300);
+    QCOMPARE(zoomOpened(), 200);
+    report_framework::definirUsuarioPreferencias(QStringLiteral("BIA"));
+    QCOMPARE(zoomOpened(), 25);
+    report_framework::definirUsuarioPreferencias(QString());
 }
 
 // Ctrl+F, a text and Enter turn to the page of its first place from the
