@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev sqlite3 libicu-dev libpugixml-dev libxlsxwriter-dev python3-openpyxl
   unixodbc unixodbc-dev odbcinst libsqliteodbc
   poppler-utils qpdf fonts-liberation2 fonts-dejavu-core
-  libharfbuzz-dev libdeflate-dev
+  libharfbuzz-dev libdeflate-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev
   dpkg-dev file
   nodejs npm
