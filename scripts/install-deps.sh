@@ -8,7 +8,7 @@ packages=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc
   poppler-utils qpdf fonts-liberation2 fonts-dejavu-core
   libreoffice-calc-nogui
-  libharfbuzz-dev libdeflate-dev
+  libharfbuzz-dev libdeflate-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev
   dpkg-dev file
   nodejs npm

@@ -15,16 +15,47 @@ void FinalizeStatement::operator()(sqlite3_stmt* st) const noexcept
 }
 
 namespace {
-// What the user reads before SQLite's own text.
+// What the user reads: a sentence of ours for the result codes a site
+// meets (a file that is not a database, a lock, a full disk), SQLite's own
+// text after it as the technical detail. Other codes (a statement's
+// errors) keep SQLite's text alone, which the error texts of the database
+// recognise by its fragments.
 QString explained(int code, const QString& text)
 {
+    QString sentence;
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("O banco de dados está em uso por outro programa e não foi liberado a tempo (%1)").arg(text);
+        sentence = QStringLiteral("O banco de dados está em uso por outro programa e não foi liberado a tempo");
+        break;
+    case SQLITE_NOTADB:
+        sentence = QStringLiteral("O arquivo não é um banco de dados ou está criptografado");
+        break;
+    case SQLITE_CORRUPT:
+        sentence = QStringLiteral("O arquivo do banco de dados está danificado");
+        break;
+    case SQLITE_CANTOPEN:
+        sentence = QStringLiteral("Não foi possível abrir o arquivo do banco de dados");
+        break;
+    case SQLITE_READONLY:
+        sentence = QStringLiteral("O banco de dados está aberto somente para leitura e não aceita alterações");
+        break;
+    case SQLITE_PERM:
+        sentence = QStringLiteral("Sem permissão para acessar o arquivo do banco de dados");
+        break;
+    case SQLITE_FULL:
+        sentence = QStringLiteral("O disco do banco de dados está cheio");
+        break;
+    case SQLITE_IOERR:
+        sentence = QStringLiteral("Erro de leitura ou gravação no arquivo do banco de dados");
+        break;
+    case SQLITE_NOMEM:
+        sentence = QStringLiteral("Memória insuficiente para a operação no banco de dados");
+        break;
     default:
         return text;
     }
+    return sentence + QStringLiteral(" (") + text + QLatin1Char(')');
 }
 } // namespace
 

@@ -1,13 +1,11 @@
 #pragma once
-// SOAP over HTTP with QtNetwork. The address is the caller's: the module
-// carries none. The call blocks in a local event loop until the response
-// is complete, the timeout expires or the response outgrows the limit.
+// SOAP over HTTP with libcurl. The address is the caller's: the module
+// carries none. The transfer runs on a thread of its own while the calling
+// thread waits in a local event loop, until the response is complete, the
+// timeout expires or the response outgrows the limit.
 #include "platform/soap/Transport.h"
 
 #include <QUrl>
-#include <memory>
-
-class QNetworkAccessManager;
 
 namespace soap {
 
@@ -17,6 +15,8 @@ public:
     ~HttpTransport() override;
 
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+    // Bytes of the response body, counted as they arrive whatever its
+    // framing (Content-Length, chunked, or until the connection closes).
     void setMaxResponseBytes(qsizetype bytes) { maxBytes_ = bytes; }
 
     // Raises TransportError on connection failure, timeout, an oversized
@@ -28,7 +28,6 @@ private:
     QUrl address_;
     int timeoutMs_ = 60000;
     qsizetype maxBytes_ = 8 * 1024 * 1024;
-    std::unique_ptr<QNetworkAccessManager> network_;
 };
 
 } // namespace soap

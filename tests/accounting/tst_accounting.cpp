@@ -173,9 +173,13 @@ private slots:
         QFETCH(qint64, company);
         QFETCH(QString, empresa);
         start(company);
+        // The period is the server's day, not this machine's: the server
+        // runs forty days behind here.
+        const qint64 atraso = -40 * 24 * 3600;
+        fx->serverClockOffset(atraso);
         Janela w = create();
         QCOMPARE(w->sEmpresaContabil, empresa);
-        const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString hoje = QDateTime::currentDateTime().addSecs(atraso).date().toString(QStringLiteral("dd/MM/yyyy"));
         QCOMPARE(w->sPeriodoContabil, hoje + QStringLiteral(" a ") + hoje);
     }
 

@@ -5,12 +5,16 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Odbc.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlParams.h"
 #include "platform/data/Sqlite.h"
 
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -311,6 +315,138 @@ private slots:
             t.commit();
         }
         QCOMPARE(fx->scalar(count), QStringLiteral("1"));
+    }
+
+    // What a site meets with its files reaches the user as a sentence in
+    // Portuguese, SQLite's own text kept after it as the technical detail;
+    // a statement's error keeps SQLite's text alone.
+    void sqliteFailuresInPortuguese_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("code");          // SQLite's primary result code
+        QTest::addColumn<QString>("sentence");  // empty: SQLite's text alone
+        QTest::addColumn<QString>("detail");    // SQLite's text, or part of it
+        QTest::newRow("a file of garbage") << "garbage" << SQLITE_NOTADB
+                                           << "não é um banco de dados" << "file is not a database";
+        QTest::newRow("a folder in the file's place") << "folder" << SQLITE_CANTOPEN
+                                                      << "Não foi possível abrir o arquivo" << "unable to open database";
+        QTest::newRow("a file that is not there, opened without creating")
+            << "missing" << SQLITE_CANTOPEN << "Não foi possível abrir o arquivo" << "unable to open database";
+        QTest::newRow("corrupt") << "corrupt" << SQLITE_CORRUPT << "está danificado"
+                                 << "database disk image is malformed";
+        QTest::newRow("opened read-only, written") << "readonly" << SQLITE_READONLY << "somente para leitura"
+                                                   << "attempt to write a readonly database";
+        QTest::newRow("locked by another program") << "locked" << SQLITE_BUSY << "em uso por outro programa"
+                                                   << "database is locked";
+        QTest::newRow("disk full") << "full" << SQLITE_FULL << "disco do banco de dados está cheio"
+                                   << "database or disk is full";
+        QTest::newRow("a statement's own error") << "syntax" << SQLITE_ERROR << "" << "syntax error";
+    }
+
+    void sqliteFailuresInPortuguese()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, code);
+        QFETCH(QString, sentence);
+        QFETCH(QString, detail);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("x.sqlite"));
+        const int rw = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        auto withRows = [&] {
+            const auto db = data::sqlite::open(file, rw);
+            data::sqlite::exec(db.get(), QStringLiteral("PRAGMA page_size = 4096; CREATE TABLE t (x); "
+                                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                                        "INSERT INTO t SELECT randomblob(100) FROM n;"));
+        };
+        try {
+            if (situation == QLatin1String("garbage") || situation == QLatin1String("folder")) {
+                // The rendition's own opening, with one schema file spoilt.
+                for (const QString& schema : kaldo::schemaNames()) {
+                    const QString path = kaldo::schemaFile(dir.path(), schema);
+                    if (schema == QLatin1String("kaldo_fin") && situation == QLatin1String("folder")) {
+                        QVERIFY(QDir().mkpath(path));
+                        continue;
+                    }
+                    QFile f(path);
+                    QVERIFY(f.open(QIODevice::WriteOnly));
+                    if (schema == QLatin1String("kaldo_fin"))
+                        f.write(QByteArray(8192, 'g'));
+                }
+                kaldo::openDatabase(dir.path());
+            } else if (situation == QLatin1String("missing")) {
+                data::sqlite::open(file, SQLITE_OPEN_READWRITE);
+            } else if (situation == QLatin1String("corrupt")) {
+                withRows();
+                // The table's first page (its root, page 2) overwritten.
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.seek(4096));
+                f.write(QByteArray(4096, char(0x55)));
+                f.close();
+                const auto db = data::sqlite::open(file, SQLITE_OPEN_READWRITE);
+                data::sqlite::execute(db.get(), QStringLiteral("select count(*) from t"), {});
+            } else if (situation == QLatin1String("readonly")) {
+                withRows();
+                const auto db = data::sqlite::open(file, SQLITE_OPEN_READONLY);
+                data::sqlite::execute(db.get(), QStringLiteral("delete from t"), {});
+            } else if (situation == QLatin1String("locked")) {
+                // Another program holds the session table's file.
+                const auto other = data::sqlite::open(kaldo::schemaFile(fx->path(), QStringLiteral("kaldo")), SQLITE_OPEN_READWRITE);
+                data::sqlite::exec(other.get(), QStringLiteral("BEGIN EXCLUSIVE; DELETE FROM kaldo_session;"));
+                sqlite3_busy_timeout(fx->db, 0);
+                data::Query q;
+                q.setSql(QStringLiteral("insert into kaldo.kaldo_session (name) values ('x')"));
+                q.execSql();
+            } else if (situation == QLatin1String("full")) {
+                withRows();
+                const auto db = data::sqlite::open(file, SQLITE_OPEN_READWRITE);
+                // The disk ends where the file ends now.
+                data::sqlite::exec(db.get(), QStringLiteral("PRAGMA max_page_count = 1"));
+                data::sqlite::execute(db.get(), QStringLiteral("insert into t select randomblob(100000)"), {});
+            } else {
+                data::Query q;
+                q.setSql(QStringLiteral("selec 1"));
+                q.open();
+            }
+            QFAIL("no error");
+        } catch (const data::DatabaseError& e) {
+            QCOMPARE(e.code() & 0xff, code);
+            QVERIFY2(e.message().contains(detail), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(sentence), qPrintable(e.message()));
+            // SQLite's text follows the sentence, in brackets, only when there is one.
+            QCOMPARE(e.message().contains(QStringLiteral(" (") + detail), !sentence.isEmpty());
+        }
+    }
+
+    // The engine a connection speaks comes from the name its ODBC driver
+    // gives the database system, however the driver spaces or cases it.
+    void engineFromTheSystemsName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("dialect");   // -1: refused
+        QTest::newRow("Oracle") << "Oracle" << int(data::Dialect::Oracle);
+        QTest::newRow("upper case, padded") << "  ORACLE " << int(data::Dialect::Oracle);
+        QTest::newRow("SQLite") << "SQLite" << int(data::Dialect::Sqlite);
+        QTest::newRow("lower case, a tab after") << "sqlite\t" << int(data::Dialect::Sqlite);
+        QTest::newRow("another system") << "Informix" << -1;
+        QTest::newRow("a name that only begins alike") << "Oracle Rdb" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+
+    void engineFromTheSystemsName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, dialect);
+        if (dialect >= 0) {
+            QCOMPARE(int(data::odbc::dialectOfSystem(name)), dialect);
+            return;
+        }
+        try {
+            data::odbc::dialectOfSystem(name);
+            QFAIL("accepted");
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("não suportado")), qPrintable(e.message()));
+        }
     }
 
     void dateFormats_data()

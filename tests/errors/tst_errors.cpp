@@ -110,9 +110,12 @@ private slots:
     {
         fx = std::make_unique<KaldoFixture>(QStringLiteral("ANA"), 1);
         fx->company(1, QStringLiteral("Matriz"));
+        // Rows go in out of their order, and one without an order first:
+        // the text is chosen by ordem, a null ordem last, never by insertion.
         fx->exec(QStringLiteral(
-            "INSERT INTO kaldo.mensagem_erro VALUES ('UNIQUE constraint failed', 'Registro já cadastrado.', 1);"
+            "INSERT INTO kaldo.mensagem_erro VALUES ('constraint failed', 'Sem ordem.', NULL);"
             "INSERT INTO kaldo.mensagem_erro VALUES ('constraint', 'Restrição violada.', 2);"
+            "INSERT INTO kaldo.mensagem_erro VALUES ('UNIQUE constraint failed', 'Registro já cadastrado.', 1);"
             "INSERT INTO kaldo.mensagem_erro VALUES ('sem texto', NULL, 3);"
             "INSERT INTO kaldo.mensagem_erro VALUES ('duas linhas', 'Primeira linha.' || char(10) || 'Segunda linha.', 4);"
             "INSERT INTO kaldo.mensagem_erro VALUES ('ctb_online', 'Minúsculas não são o marcador.', 5);"));

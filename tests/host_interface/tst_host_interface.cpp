@@ -3,6 +3,7 @@
 #include "KaldoFixture.h"
 
 #include "module/Library.h"
+#include "host_interface/DeploymentSettings.h"
 #include "host_interface/SessionHelpers.h"
 #include "host_interface/U_Datamodule_Library.h"
 #include "platform/app/Messages.h"
@@ -13,6 +14,7 @@
 #include "platform/i18n/LangDispatcher.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -40,6 +42,26 @@ class TestHostInterface : public QObject {
             fx->run(QStringLiteral("INSERT INTO kaldo.kaldo_session (name, c_value, n_value) VALUES (?1, ?2, ?3)"),
                     {p[0], p[1], p[2] == QLatin1String("NULL") ? QVariant() : QVariant(p[2].toInt())});
         }
+    }
+
+    // The site's settings file in the fixture's folder, with its wait.
+    void setSiteWait(const QString& ini, const QString& env)
+    {
+        const QString file = QDir(fx->path()).filePath(QStringLiteral("site.ini"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[database]\nengine=sqlite\n");
+        if (!ini.isNull())
+            f.write("busy_timeout_ms=" + ini.toUtf8() + "\n");
+        f.close();
+        qputenv("ABT050_SETTINGS", QFile::encodeName(file));
+        if (!env.isNull())
+            qputenv("ABT050_BUSY_TIMEOUT_MS", env.toUtf8());
+    }
+    static void clearSiteWait()
+    {
+        qunsetenv("ABT050_SETTINGS");
+        qunsetenv("ABT050_BUSY_TIMEOUT_MS");
     }
 
     static QByteArray image(const char* format)
@@ -262,6 +284,89 @@ private slots:
         db1().setParams({QStringLiteral("SERVER NAME=") + fx->path() + QStringLiteral("/nao-existe")});
         QVERIFY_THROWS_EXCEPTION(data::DatabaseError, EmpresaAtual());
         QVERIFY(!db1().isConnected());
+    }
+
+    // How long a login of the module's own waits for another program's
+    // lock: the site's [database] busy_timeout_ms, the environment over it,
+    // 5 s when neither says a usable number.
+    void ownLoginWaitsAsTheSiteSays_data()
+    {
+        QTest::addColumn<QString>("ini");   // busy_timeout_ms; null: no such line
+        QTest::addColumn<QString>("env");   // ABT050_BUSY_TIMEOUT_MS; null: unset
+        QTest::addColumn<int>("wait");
+        QTest::newRow("neither") << QString() << QString() << 5000;
+        QTest::newRow("the site's setting") << "1234" << QString() << 1234;
+        QTest::newRow("no wait at all") << "0" << QString() << 0;
+        QTest::newRow("the environment over the setting") << "1234" << "2500" << 2500;
+        QTest::newRow("a setting that is not a number") << "abc" << QString() << 5000;
+        QTest::newRow("a negative setting") << "-1" << QString() << 5000;
+    }
+
+    void ownLoginWaitsAsTheSiteSays()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QString, env);
+        QFETCH(int, wait);
+        setSiteWait(ini, env);
+        auto restore = qScopeGuard(&TestHostInterface::clearSiteWait);
+        QCOMPARE(DeploymentSettings::load().busyTimeoutMs, wait);
+        // The data module takes the site's settings when it is made.
+        module::LibExit();
+        module::ensureStarted();
+        db1().setParams({QStringLiteral("SERVER NAME=") + fx->path(), QStringLiteral("USER NAME=MARIA")});
+        QCOMPARE(EmpresaAtual(), 1);
+        QVERIFY(db1().ownsHandle());
+        data::Query q;
+        q.setSql(QStringLiteral("PRAGMA busy_timeout"));
+        q.open();
+        QCOMPARE(q.field(0).asInteger(), wait);
+    }
+
+    // Without a wait, a database another program holds refuses the login
+    // at once, with the sentence users read.
+    void ownLoginOnALockedDatabase()
+    {
+        setSiteWait(QStringLiteral("0"), QString());
+        auto restore = qScopeGuard(&TestHostInterface::clearSiteWait);
+        module::LibExit();
+        module::ensureStarted();
+        const auto other = data::sqlite::open(kaldo::schemaFile(fx->path(), QStringLiteral("kaldo_fis")), SQLITE_OPEN_READWRITE);
+        data::sqlite::exec(other.get(), QStringLiteral("BEGIN EXCLUSIVE"));
+        db1().setParams({QStringLiteral("SERVER NAME=") + fx->path(), QStringLiteral("USER NAME=MARIA")});
+        try {
+            EmpresaAtual();
+            QFAIL("logged in");
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("em uso por outro programa")), qPrintable(e.message()));
+        }
+        QVERIFY(!db1().isConnected());
+    }
+
+    // The engine's name, as a site writes it: padded or in any case.
+    void siteEngine_data()
+    {
+        QTest::addColumn<QString>("engine");   // null: unset
+        QTest::addColumn<int>("chosen");       // -1: refused
+        QTest::newRow("unset") << QString() << int(DeploymentSettings::Engine::Sqlite);
+        QTest::newRow("odbc") << "odbc" << int(DeploymentSettings::Engine::Odbc);
+        QTest::newRow("ODBC, padded") << " ODBC\t" << int(DeploymentSettings::Engine::Odbc);
+        QTest::newRow("SQLite") << "SQLite" << int(DeploymentSettings::Engine::Sqlite);
+        QTest::newRow("another engine") << "oracle" << -1;
+    }
+
+    void siteEngine()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, chosen);
+        if (!engine.isNull())
+            qputenv("ABT050_ENGINE", engine.toUtf8());
+        auto restore = qScopeGuard([] { qunsetenv("ABT050_ENGINE"); });
+        try {
+            QCOMPARE(int(DeploymentSettings::load().engine), chosen);
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2(chosen < 0, qPrintable(e.message()));
+            QVERIFY2(e.message().contains(engine), qPrintable(e.message()));
+        }
     }
 
     void localizer_data()
