@@ -110,6 +110,7 @@ void PdfContent::text(const PageItem& it, double pageHeight)
     const double size = fonts_.size(it.font);
     fonts_.shape(it.font, it.text, shaped_);
     qsizetype start = 0;
+    bool anyMissing = false;
     for (const ShapedText::Run& run : shaped_.runs) {
         if (run.variant != curFace_ || size != curSize_) {
             content_ += fonts_.resource(run.variant);
@@ -119,10 +120,44 @@ void PdfContent::text(const PageItem& it, double pageHeight)
             curFace_ = run.variant;
             curSize_ = size;
         }
+        const bool missing = fonts_.isMissing(run.variant);
+        anyMissing = anyMissing || missing;
+        if (missing != invisible_) {
+            content_ += missing ? "3 Tr\n" : "0 Tr\n";
+            invisible_ = missing;
+        }
         content_ += '<';
         content_.append(shaped_.glyphs.constData() + start, run.end - start);
         content_ += "> Tj\n";
         start = run.end;
+    }
+
+    // Characters in no face: readers leave their glyph undrawn, so the
+    // text went invisible and the face's box is drawn where each one is.
+    if (anyMissing) {
+        endText();
+        fillColor(it.color);
+        start = 0;
+        for (const ShapedText::Run& run : shaped_.runs) {
+            if (fonts_.isMissing(run.variant)) {
+                const double advance = fonts_.missingAdvance(run.variant);
+                const QByteArray& box = fonts_.missingGlyph(run.variant);
+                for (qsizetype k = 0; k < (run.end - start) / 4; ++k) {
+                    content_ += "q ";
+                    appendNumber(content_, size / 1000.0, 4);
+                    content_ += " 0 0 ";
+                    appendNumber(content_, size / 1000.0, 4);
+                    content_ += ' ';
+                    appendNumber(content_, x + (run.start + double(k) * advance) * size / 1000.0, 4);
+                    content_ += ' ';
+                    appendNumber(content_, y, 4);
+                    content_ += " cm ";
+                    content_ += box;
+                    content_ += "f Q\n";
+                }
+            }
+            start = run.end;
+        }
     }
 
     const bool underline = fonts_.underline(it.font), strikeOut = fonts_.strikeOut(it.font);
@@ -206,6 +241,7 @@ int PdfContent::write(const Page& page, double pageHeight)
 {
     content_.resize(0);   // keeps its room for the next page
     inText_ = false;
+    invisible_ = false;
     curFace_ = -1;
     curSize_ = 0;
     fillSet_ = strokeSet_ = false;

@@ -56,6 +56,7 @@ private:
     // Per page state.
     QByteArray content_;
     bool inText_ = false;
+    bool invisible_ = false;   // text render mode 3
     int curFace_ = -1;
     double curSize_ = 0;
     bool fillSet_ = false;
