@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QRgb>
+#include <string>
 #include <vector>
 
 namespace rpt {
@@ -54,7 +55,7 @@ private:
     ShapedText shaped_;               // reused
 
     // Per page state.
-    QByteArray content_;
+    std::string content_;
     bool inText_ = false;
     bool invisible_ = false;   // text render mode 3
     int curFace_ = -1;

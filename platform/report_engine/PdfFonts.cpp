@@ -191,12 +191,18 @@ struct PdfFonts::Variant {
     double pixels = 0;      // size in pixels at MeasureDpi
     bool missing = false;   // codes are the face's missing characters, all drawn as glyph 0
     std::vector<bool> used;
+    std::vector<double> widths;   // glyph -> width(), -1 until worked out
     QByteArray resource;
-    double width(Face& f, quint32 g) const
+    double width(Face& f, quint32 g)
     {
         if (missing)
             g = 0;
-        return std::round(f.advance(g) * pixels * 64.0 / f.upem) / (64.0 * pixels) * 1000.0;
+        if (g >= widths.size())
+            return 0;
+        double& w = widths[g];
+        if (w < 0)
+            w = std::round(f.advance(g) * pixels * 64.0 / f.upem) / (64.0 * pixels) * 1000.0;
+        return w;
     }
 };
 
@@ -272,6 +278,7 @@ int PdfFonts::variantFor(int face, double pixels, bool missing)
     v.pixels = pixels;
     v.missing = missing;
     v.used.assign(missing ? 1 : faces_[size_t(face)]->glyphCount, false);
+    v.widths.assign(faces_[size_t(face)]->glyphCount, -1);
     v.resource = "/F" + QByteArray::number(qsizetype(variants_.size()));
     variants_.push_back(std::move(v));
     return int(variants_.size()) - 1;
@@ -289,7 +296,7 @@ bool PdfFonts::isMissing(int variant) const
 
 double PdfFonts::missingAdvance(int variant)
 {
-    const Variant& v = variants_[size_t(variant)];
+    Variant& v = variants_[size_t(variant)];
     return v.width(*faces_[size_t(v.face)], 0);
 }
 
@@ -401,17 +408,44 @@ int PdfFonts::fallbackFor(Use& use, char32_t u)
     return found;
 }
 
+namespace {
+
+// A glyph code as the two bytes of a PDF literal string: half the bytes
+// of hex digits, so less to write and to deflate.
+inline void appendCode(std::string& out, quint32 g)
+{
+    for (const char c : {char(g >> 8), char(g & 0xff)}) {
+        switch (c) {
+        case '(':
+        case ')':
+        case '\\':
+            out += '\\';
+            out += c;
+            break;
+        case '\r':   // a bare one would be read as an end of line
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+} // namespace
+
 void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
 {
     Use& use = uses_[font];
-    out.glyphs.resize(0);
+    out.glyphs.clear();
     out.runs.clear();
     out.advance = 0;
+    Face& primary = *faces_[size_t(variants_[size_t(use.variant)].face)];
     // A character the report's font lacks is shown in the face Qt falls
     // back to (or, lacking that too, as the font's missing glyph, which
     // still copies as the character).
     int runFace = -1;   // variant of the run
     double runStart = 0;
+    int runCount = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
         char32_t u = s[i].unicode();
         if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
@@ -419,7 +453,7 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
         else if (u < 32)
             u = ' ';   // a tab or the like: blank, never a missing-glyph box
         int v = use.variant;
-        quint32 g = faces_[size_t(variants_[size_t(v)].face)]->glyph(u);
+        quint32 g = primary.glyph(u);
         bool missing = false;
         if (g == 0) {
             if (const int fallback = fallbackFor(use, u); fallback >= 0) {
@@ -433,13 +467,14 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
             }
         }
         if (v != runFace) {
-            if (!out.glyphs.isEmpty())
-                out.runs.push_back({runFace, out.glyphs.size(), runStart});
+            if (runCount)
+                out.runs.push_back({runFace, qsizetype(out.glyphs.size()), runStart, runCount});
             runFace = v;
             runStart = out.advance;
+            runCount = 0;
         }
         Variant& variant = variants_[size_t(v)];
-        Face& face = *faces_[size_t(variant.face)];
+        Face& face = v == use.variant ? primary : *faces_[size_t(variant.face)];
         if (missing) {
             g = face.useMissing(u);
             variant.used[0] = true;
@@ -449,10 +484,11 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
                 variant.used[g] = true;
         }
         out.advance += variant.width(face, g);
-        appendHex4(out.glyphs, g);
+        appendCode(out.glyphs, g);
+        ++runCount;
     }
-    if (!out.glyphs.isEmpty())
-        out.runs.push_back({runFace, out.glyphs.size(), runStart});
+    if (runCount)
+        out.runs.push_back({runFace, qsizetype(out.glyphs.size()), runStart, runCount});
 }
 
 Decorations PdfFonts::decorations(size_t font) const

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rpt::detail {
@@ -24,16 +25,18 @@ class PdfObjects;
 // The resolution the layout measures texts at.
 constexpr double MeasureDpi = 1200.0;
 
-// A text shaped for a content stream: the glyph ids as hex, cut into runs
-// of one font resource each (a character the report's face lacks is taken
-// from the face Qt falls back to for it).
+// A text shaped for a content stream: the glyph ids as the bytes of a PDF
+// literal string (escaped), cut into runs of one font resource each (a
+// character the report's face lacks is taken from the face Qt falls back
+// to for it).
 struct ShapedText {
     struct Run {
         int variant = 0;     // see PdfFonts::resource()
         qsizetype end = 0;   // where the run's glyphs end in `glyphs`
         double start = 0;    // advance before the run, 1/1000 em
+        int count = 0;       // glyphs in the run
     };
-    QByteArray glyphs;
+    std::string glyphs;
     std::vector<Run> runs;
     double advance = 0;   // 1/1000 em
 };

@@ -9,41 +9,35 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace rpt::detail {
 
-void appendNumber(QByteArray& out, double v, int decimals)
+char* formatNumber(char* buf, double v, int decimals)
 {
-    char buf[32];
-    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals))
+    // Half the last digit kept, below which a number is written as 0.
+    static constexpr double Zero[] = {0.5, 0.05, 0.005, 5e-4, 5e-5, 5e-6, 5e-7};
+    const double zero = decimals >= 0 && decimals < 7 ? Zero[decimals] : 0.5 * std::pow(10.0, -decimals);
+    if (std::abs(v) < zero)
         v = 0;
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    if (ec != std::errc())
-        end = buf + std::snprintf(buf, sizeof buf, "0");
+    auto [end, ec] = std::to_chars(buf, buf + 31, v, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) {
+        buf[0] = '0';
+        return buf + 1;
+    }
     char* p = end;
-    if (std::memchr(buf, '.', size_t(p - buf))) {
+    if (decimals > 0 && std::memchr(buf, '.', size_t(p - buf))) {
         while (p[-1] == '0')
             --p;
         if (p[-1] == '.')
             --p;
     }
-    out.append(buf, p - buf);
+    return p;
 }
 
-void appendInt(QByteArray& out, qint64 v)
+char* formatInt(char* buf, qint64 v)
 {
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end - buf);
-}
-
-void appendHex4(QByteArray& out, quint32 v)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    const char h[4] = {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
-    out.append(h, 4);
+    return std::to_chars(buf, buf + 23, v).ptr;
 }
 
 void PdfObjects::CompressorDeleter::operator()(libdeflate_compressor* c) const

@@ -14,11 +14,33 @@ struct libdeflate_compressor;
 
 namespace rpt::detail {
 
-// Numbers as PDF writes them: fixed point, no trailing zeros.
-void appendNumber(QByteArray& out, double v, int decimals = 2);
-void appendInt(QByteArray& out, qint64 v);
-// Four hex digits, as glyph ids and UTF-16 units are written.
-void appendHex4(QByteArray& out, quint32 v);
+// Numbers as PDF writes them: fixed point, no trailing zeros; into `buf`
+// (32 chars at least), returning the end.
+char* formatNumber(char* buf, double v, int decimals);
+char* formatInt(char* buf, qint64 v);
+
+// The appends take a QByteArray or, where the writing is hot (page
+// contents), a std::string, whose small appends cost far less.
+template <class Out>
+void appendNumber(Out& out, double v, int decimals = 2)
+{
+    char buf[32];
+    out.append(buf, formatNumber(buf, v, decimals) - buf);
+}
+template <class Out>
+void appendInt(Out& out, qint64 v)
+{
+    char buf[24];
+    out.append(buf, formatInt(buf, v) - buf);
+}
+// Four hex digits, as UTF-16 units are written.
+template <class Out>
+void appendHex4(Out& out, quint32 v)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const char h[4] = {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
+    out.append(h, 4);
+}
 
 class PdfObjects {
 public:
