@@ -198,7 +198,7 @@ int PdfContent::image(int index)
                         " /Type /XObject /Subtype /Image /Width " + QByteArray::number(src.width()) + " /Height "
                             + QByteArray::number(src.height()) + " /BitsPerComponent 8 /ColorSpace "
                             + (components == 1 ? "/DeviceGray" : "/DeviceRGB") + " /Filter /DCTDecode",
-                        false);
+                        PdfObjects::Deflate::No);
         return object;
     }
     const bool alpha = src.hasAlphaChannel();
@@ -302,7 +302,7 @@ int PdfContent::write(const Page& page, double pageHeight)
     endText();
 
     const int contents = objects_.reserve();
-    objects_.stream(contents, content_.data(), qsizetype(content_.size()));
+    objects_.stream(contents, content_.data(), qsizetype(content_.size()), {}, PdfObjects::Deflate::Content);
     return contents;
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rpt::detail {
 
@@ -192,6 +193,14 @@ struct PdfFonts::Variant {
     bool missing = false;   // codes are the face's missing characters, all drawn as glyph 0
     std::vector<bool> used;
     std::vector<double> widths;   // glyph -> width(), -1 until worked out
+    // Code points below 256 shown in this face so far, ready to write: the
+    // bulk of a report's text skips the lookups.
+    struct Quick {
+        char code[4];
+        quint8 length = 0;   // 0: not shown yet
+        double width = 0;
+    };
+    std::vector<Quick> quick;
     QByteArray resource;
     double width(Face& f, quint32 g)
     {
@@ -279,6 +288,7 @@ int PdfFonts::variantFor(int face, double pixels, bool missing)
     v.missing = missing;
     v.used.assign(missing ? 1 : faces_[size_t(face)]->glyphCount, false);
     v.widths.assign(faces_[size_t(face)]->glyphCount, -1);
+    v.quick.resize(256);
     v.resource = "/F" + QByteArray::number(qsizetype(variants_.size()));
     variants_.push_back(std::move(v));
     return int(variants_.size()) - 1;
@@ -440,6 +450,8 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
     out.runs.clear();
     out.advance = 0;
     Face& primary = *faces_[size_t(variants_[size_t(use.variant)].face)];
+    // Its buffer stays put when variants_ grows.
+    const Variant::Quick* quick = variants_[size_t(use.variant)].quick.data();
     // A character the report's font lacks is shown in the face Qt falls
     // back to (or, lacking that too, as the font's missing glyph, which
     // still copies as the character).
@@ -452,6 +464,19 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
             u = QChar::surrogateToUcs4(char16_t(u), s[++i].unicode());
         else if (u < 32)
             u = ' ';   // a tab or the like: blank, never a missing-glyph box
+        if (u < 256 && quick[u].length) {
+            if (runFace != use.variant) {
+                if (runCount)
+                    out.runs.push_back({runFace, qsizetype(out.glyphs.size()), runStart, runCount});
+                runFace = use.variant;
+                runStart = out.advance;
+                runCount = 0;
+            }
+            out.glyphs.append(quick[u].code, quick[u].length);
+            out.advance += quick[u].width;
+            ++runCount;
+            continue;
+        }
         int v = use.variant;
         quint32 g = primary.glyph(u);
         bool missing = false;
@@ -483,9 +508,17 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
             if (g < variant.used.size())
                 variant.used[g] = true;
         }
-        out.advance += variant.width(face, g);
+        const double width = variant.width(face, g);
+        out.advance += width;
+        const size_t before = out.glyphs.size();
         appendCode(out.glyphs, g);
         ++runCount;
+        if (u < 256 && v == use.variant) {
+            Variant::Quick& q = variant.quick[u];
+            q.length = quint8(out.glyphs.size() - before);
+            std::memcpy(q.code, out.glyphs.data() + before, q.length);
+            q.width = width;
+        }
     }
     if (runCount)
         out.runs.push_back({runFace, qsizetype(out.glyphs.size()), runStart, runCount});

@@ -44,8 +44,9 @@ void appendHex4(Out& out, quint32 v)
 
 class PdfObjects {
 public:
-    // `out` stays the caller's and must outlive this.
-    PdfObjects(QIODevice& out, int level);
+    // `out` stays the caller's and must outlive this; `level` deflates
+    // streams but page contents, `contentLevel` those.
+    PdfObjects(QIODevice& out, int level, int contentLevel);
     ~PdfObjects();
     PdfObjects(const PdfObjects&) = delete;
     PdfObjects& operator=(const PdfObjects&) = delete;
@@ -61,9 +62,10 @@ public:
     // then end() closes it.
     QByteArray& begin(int object);
     void end() { buf_ += "\nendobj\n"; }
-    // A stream object of `data`, deflated unless told; `extra` goes into
-    // its dictionary.
-    void stream(int object, const char* data, qsizetype size, const QByteArray& extra = {}, bool deflate = true);
+    enum class Deflate { No, Content, Other };
+    // A stream object of `data`; `extra` goes into its dictionary.
+    void stream(int object, const char* data, qsizetype size, const QByteArray& extra = {},
+                Deflate deflate = Deflate::Other);
     void flushIfLarge()
     {
         if (buf_.size() >= (1 << 18))
@@ -82,6 +84,7 @@ private:
 
     QIODevice& out_;
     std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor_;
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> contentCompressor_;
     QByteArray buf_;
     QByteArray packed_;   // deflate output, reused
     qint64 pos_ = 0;

@@ -39,7 +39,10 @@ PdfWriter::Error::Error(Cause cause, const QString& message)
 {
 }
 
-PdfWriter::PdfWriter(QIODevice& out, int level) : out_(out), level_(level) {}
+PdfWriter::PdfWriter(QIODevice& out, int level, int contentLevel)
+    : out_(out), level_(level), contentLevel_(contentLevel)
+{
+}
 
 bool PdfWriter::supports(const Document& doc)
 {
@@ -48,7 +51,7 @@ bool PdfWriter::supports(const Document& doc)
 
 void PdfWriter::write(const Document& doc, const std::function<void(int, int)>& pageDone)
 {
-    detail::PdfObjects objects(out_, level_);
+    detail::PdfObjects objects(out_, level_, contentLevel_);
     objects.writeHeader();
     const int pagesObject = objects.reserve();
     const int resourcesObject = objects.reserve();

@@ -21,13 +21,17 @@ class Document;
 
 class PdfWriter {
 public:
-    // Deflate level of the streams, chosen by bench-report-engine: past it
-    // files barely shrink while the time grows.
+    // Deflate levels, chosen by measurement. Fonts, Unicode maps and
+    // images go in once a file: past 6 they barely shrink while the time
+    // grows. Page contents are most of the bytes: on the ten-year analytic
+    // report (bench-abt050) 1 deflates them in a third of 6's time for 10 %
+    // more bytes (5.97 MB against 5.40 MB of 28 MB).
     static constexpr int DefaultLevel = 6;
+    static constexpr int ContentLevel = 1;
 
     // Writes into `out`, which the caller opens and keeps open until
     // write() returns.
-    explicit PdfWriter(QIODevice& out, int level = DefaultLevel);
+    explicit PdfWriter(QIODevice& out, int level = DefaultLevel, int contentLevel = ContentLevel);
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
@@ -69,6 +73,7 @@ public:
 private:
     QIODevice& out_;
     int level_;
+    int contentLevel_;
     QString title_;
     QString creator_;
     QDateTime created_ = QDateTime::currentDateTime();
