@@ -196,7 +196,7 @@ struct PdfFonts::Variant {
     // Code points below 256 shown in this face so far, ready to write: the
     // bulk of a report's text skips the lookups.
     struct Quick {
-        char code[4];
+        char code[4] = {};
         quint8 length = 0;   // 0: not shown yet
         double width = 0;
     };
@@ -422,23 +422,25 @@ namespace {
 
 // A glyph code as the two bytes of a PDF literal string: half the bytes
 // of hex digits, so less to write and to deflate.
-inline void appendCode(std::string& out, quint32 g)
+inline char* putCode(char* out, quint32 g)
 {
     for (const char c : {char(g >> 8), char(g & 0xff)}) {
         switch (c) {
         case '(':
         case ')':
         case '\\':
-            out += '\\';
-            out += c;
+            *out++ = '\\';
+            *out++ = c;
             break;
         case '\r':   // a bare one would be read as an end of line
-            out += "\\r";
+            *out++ = '\\';
+            *out++ = 'r';
             break;
         default:
-            out += c;
+            *out++ = c;
         }
     }
+    return out;
 }
 
 } // namespace
@@ -446,9 +448,13 @@ inline void appendCode(std::string& out, quint32 g)
 void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
 {
     Use& use = uses_[font];
-    out.glyphs.clear();
     out.runs.clear();
     out.advance = 0;
+    // Room for the worst case, four bytes a UTF-16 unit (a code of two
+    // escaped bytes), cut to what was written at the end.
+    out.glyphs.resize(size_t(s.size()) * 4);
+    char* const base = out.glyphs.data();
+    char* at = base;
     Face& primary = *faces_[size_t(variants_[size_t(use.variant)].face)];
     // Its buffer stays put when variants_ grows.
     const Variant::Quick* quick = variants_[size_t(use.variant)].quick.data();
@@ -467,12 +473,13 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
         if (u < 256 && quick[u].length) {
             if (runFace != use.variant) {
                 if (runCount)
-                    out.runs.push_back({runFace, qsizetype(out.glyphs.size()), runStart, runCount});
+                    out.runs.push_back({runFace, at - base, runStart, runCount});
                 runFace = use.variant;
                 runStart = out.advance;
                 runCount = 0;
             }
-            out.glyphs.append(quick[u].code, quick[u].length);
+            std::memcpy(at, quick[u].code, 4);   // only `length` of them count
+            at += quick[u].length;
             out.advance += quick[u].width;
             ++runCount;
             continue;
@@ -493,7 +500,7 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
         }
         if (v != runFace) {
             if (runCount)
-                out.runs.push_back({runFace, qsizetype(out.glyphs.size()), runStart, runCount});
+                out.runs.push_back({runFace, at - base, runStart, runCount});
             runFace = v;
             runStart = out.advance;
             runCount = 0;
@@ -510,18 +517,19 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
         }
         const double width = variant.width(face, g);
         out.advance += width;
-        const size_t before = out.glyphs.size();
-        appendCode(out.glyphs, g);
+        char* const code = at;
+        at = putCode(at, g);
         ++runCount;
         if (u < 256 && v == use.variant) {
             Variant::Quick& q = variant.quick[u];
-            q.length = quint8(out.glyphs.size() - before);
-            std::memcpy(q.code, out.glyphs.data() + before, q.length);
+            q.length = quint8(at - code);
+            std::memcpy(q.code, code, q.length);
             q.width = width;
         }
     }
     if (runCount)
-        out.runs.push_back({runFace, qsizetype(out.glyphs.size()), runStart, runCount});
+        out.runs.push_back({runFace, at - base, runStart, runCount});
+    out.glyphs.resize(size_t(at - base));
 }
 
 Decorations PdfFonts::decorations(size_t font) const
