@@ -39,10 +39,7 @@ PdfWriter::Error::Error(Cause cause, const QString& message)
 {
 }
 
-PdfWriter::PdfWriter(QIODevice& out, int level, int contentLevel)
-    : out_(out), level_(level), contentLevel_(contentLevel)
-{
-}
+PdfWriter::PdfWriter(QIODevice& out, int level) : out_(out), level_(level) {}
 
 bool PdfWriter::supports(const Document& doc)
 {
@@ -51,7 +48,8 @@ bool PdfWriter::supports(const Document& doc)
 
 void PdfWriter::write(const Document& doc, const std::function<void(int, int)>& pageDone)
 {
-    detail::PdfObjects objects(out_, level_, contentLevel_);
+    detail::PdfObjects objects(out_, level_ == LevelPerStream ? DefaultLevel : level_,
+                               level_ == LevelPerStream ? ContentLevel : level_);
     objects.writeHeader();
     const int pagesObject = objects.reserve();
     const int resourcesObject = objects.reserve();

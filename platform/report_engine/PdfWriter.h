@@ -28,10 +28,12 @@ public:
     // more bytes (5.97 MB against 5.40 MB of 28 MB).
     static constexpr int DefaultLevel = 6;
     static constexpr int ContentLevel = 1;
+    // As the level: each kind of stream at its own level above.
+    static constexpr int LevelPerStream = -1;
 
     // Writes into `out`, which the caller opens and keeps open until
-    // write() returns.
-    explicit PdfWriter(QIODevice& out, int level = DefaultLevel, int contentLevel = ContentLevel);
+    // write() returns. A `level` of 0 to 12 deflates every stream at it.
+    explicit PdfWriter(QIODevice& out, int level = LevelPerStream);
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
@@ -73,7 +75,6 @@ public:
 private:
     QIODevice& out_;
     int level_;
-    int contentLevel_;
     QString title_;
     QString creator_;
     QDateTime created_ = QDateTime::currentDateTime();
