@@ -25,7 +25,7 @@ public:
     // images go in once a file: past 6 they barely shrink while the time
     // grows. Page contents are most of the bytes: on the ten-year analytic
     // report (bench-abt050) 1 deflates them in a third of 6's time for 10 %
-    // more bytes (5.97 MB against 5.40 MB of 28 MB).
+    // more bytes (their 28 MB to 5.97 MB against 5.40 MB).
     static constexpr int DefaultLevel = 6;
     static constexpr int ContentLevel = 1;
     // As the level: each kind of stream at its own level above.
