@@ -391,7 +391,8 @@ const QByteArray& PdfFonts::missingGlyph(int variant)
 // The face Qt shows `u` in when the report's face lacks it: the first of
 // the fallback faces fontconfig sorts for the report's font that has it,
 // as Qt's own painting picks. A face with PostScript outlines cannot go in
-// as CID TrueType; the character is then missing, as with no face at all.
+// as CID TrueType: the document is then left to Qt's writer, as for such a
+// face in the report's own fonts (see supports()).
 int PdfFonts::fallbackFor(Use& use, char32_t u)
 {
     if (auto it = use.fallbacks.constFind(u); it != use.fallbacks.constEnd())
@@ -406,8 +407,15 @@ int PdfFonts::fallbackFor(Use& use, char32_t u)
     layout.endLayout();
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
-        if (!raw.isValid() || raw.fontTable("loca").isEmpty() || !raw.fontTable("CFF ").isEmpty())
+        if (!raw.isValid())
             continue;
+        if (raw.fontTable("loca").isEmpty() || !raw.fontTable("CFF ").isEmpty()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            if (std::any_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g != 0; }))
+                throw PdfWriter::Error(PdfWriter::Error::Cause::Font,
+                                       QStringLiteral("a fonte %1 não tem contornos TrueType").arg(raw.familyName()));
+            continue;
+        }
         const int face = faceFor(raw);
         if (face != primary && faces_[size_t(face)]->glyph(u)) {
             found = variantFor(face, pixels);
