@@ -129,7 +129,7 @@ const std::vector<Foreign> Foreigns{
     {"U+1D400, past U+FFFF", QString::fromUcs4(U"\U0001D400"), true},
     {"U+E000, in no face", QString::fromUcs4(U"\uE000"), false},
     {"U+10FFFD, past U+FFFF, in no face", QString::fromUcs4(U"\U0010FFFD"), false},
-    {"two in no face", QString::fromUcs4(U"\uE001\U0010FFFC"), false},
+    {"two in no face", QString::fromUcs4(U"\uE0FF\U0010FFFC"), false},
 };
 
 // Each foreign text twice, a line apiece: after an owner's name, and alone
