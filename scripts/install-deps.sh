@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
   libsqlite3-dev sqlite3 libicu-dev libpugixml-dev libxlsxwriter-dev python3-openpyxl
   unixodbc unixodbc-dev odbcinst libsqliteodbc
-  poppler-utils qpdf fonts-liberation2 fonts-dejavu-core
+  poppler-utils qpdf fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   libreoffice-calc-nogui
   libharfbuzz-dev libdeflate-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev

@@ -2,7 +2,11 @@
 
 #include "platform/core/FormatSettings.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace rpt {
 
@@ -89,29 +93,55 @@ QString digits(double absValue, const NumberPattern& p, const QLocale& locale, b
 {
     const QString fixed = QString::number(absValue, 'f', p.maxDec);
     const qsizetype dot = fixed.indexOf(u'.');
-    QString intPart = dot < 0 ? fixed : fixed.left(dot);
-    QString decPart = dot < 0 ? QString() : fixed.mid(dot + 1);
+    QStringView intPart = dot < 0 ? QStringView(fixed) : QStringView(fixed).left(dot);
+    QStringView decPart = dot < 0 ? QStringView() : QStringView(fixed).mid(dot + 1);
     while (decPart.size() > p.minDec && decPart.endsWith(u'0'))
         decPart.chop(1);
-    *isZero = intPart.count(u'0') == intPart.size() && decPart.count(u'0') == decPart.size();
-    if (intPart == QLatin1String("0") && p.minInt == 0)
-        intPart.clear();
-    while (intPart.size() < p.minInt)
-        intPart.prepend(u'0');
-    if (p.thousands && intPart.size() > 3) {
-        const QString sep = locale.groupSeparator();
-        QString grouped;
-        const qsizetype n = intPart.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i > 0 && (n - i) % 3 == 0)
-                grouped += sep;
-            grouped += intPart[i];
-        }
-        intPart = grouped;
+    const auto allZeros = [](QStringView v) {
+        return std::all_of(v.begin(), v.end(), [](QChar c) { return c == u'0'; });
+    };
+    *isZero = allZeros(intPart) && allZeros(decPart);
+    if (intPart == u"0" && p.minInt == 0)
+        intPart = QStringView();
+    // Padded with zeros to the digits the format asks for, then grouped.
+    const qsizetype pad = std::max<qsizetype>(0, p.minInt - intPart.size());
+    const qsizetype n = intPart.size() + pad;
+    const bool group = p.thousands && n > 3;
+    const QString sep = group ? locale.groupSeparator() : QString();
+    QString out;
+    out.reserve(n + n / 3 * sep.size() + 2 + decPart.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (group && i > 0 && (n - i) % 3 == 0)
+            out += sep;
+        out += i < pad ? QChar(u'0') : intPart[i - pad];
     }
-    if (decPart.isEmpty())
-        return intPart;
-    return intPart + locale.decimalPoint() + decPart;
+    if (!decPart.isEmpty()) {
+        out += locale.decimalPoint();
+        out += decPart;
+    }
+    return out;
+}
+
+// A number format's sections, parsed once: a report formats thousands of
+// values with a handful of formats.
+struct ParsedFormat {
+    std::vector<NumberPattern> patterns;   // one per section
+    std::vector<bool> empty;
+};
+
+const ParsedFormat& parsedFormat(const QString& format)
+{
+    thread_local QHash<QString, ParsedFormat> cache;
+    if (auto it = cache.constFind(format); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 64)   // formats made on the fly must not pile up
+        cache.clear();
+    ParsedFormat f;
+    for (const QString& section : sections(format)) {
+        f.patterns.push_back(parse(section));
+        f.empty.push_back(section.isEmpty());
+    }
+    return *cache.insert(format, std::move(f));
 }
 
 // A format with digit placeholders outside quotes is a number format.
@@ -139,26 +169,28 @@ QString formatFloat(double value, const QString& format, const QLocale& locale)
         return core::generalNumber(value, locale);
     if (!std::isfinite(value))
         return InvalidNumberMark;
-    const QStringList sec = sections(format);
+    const ParsedFormat& sec = parsedFormat(format);
     const bool negative = value < 0;
     // The negative section writes its own sign; the zero section replaces
     // the first for a value of zero.
-    QString section = sec[0];
+    size_t section = 0;
     bool ownSign = false;
-    if (value == 0 && sec.size() >= 3 && !sec[2].isEmpty()) {
-        section = sec[2];
-    } else if (negative && sec.size() >= 2 && !sec[1].isEmpty()) {
-        section = sec[1];
+    if (value == 0 && sec.patterns.size() >= 3 && !sec.empty[2]) {
+        section = 2;
+    } else if (negative && sec.patterns.size() >= 2 && !sec.empty[1]) {
+        section = 1;
         ownSign = true;
     }
-    const NumberPattern p = parse(section);
+    const NumberPattern& p = sec.patterns[section];
     if (!p.hasDigits)
         return p.prefix + p.suffix;
     bool zero = false;
     const QString d = digits(std::fabs(value), p, locale, &zero);
     // A value that rounds to zero prints without a sign.
-    const QString sign = negative && !ownSign && !zero ? locale.negativeSign() : QString();
-    return p.prefix + sign + d + p.suffix;
+    const bool sign = negative && !ownSign && !zero;
+    if (!sign && p.prefix.isEmpty() && p.suffix.isEmpty())
+        return d;
+    return p.prefix + (sign ? locale.negativeSign() : QString()) + d + p.suffix;
 }
 
 QString formatDateTime(const QDateTime& value, const QString& format)

@@ -16,7 +16,7 @@ namespace {
 // Thinnest rule, as the painter devices draw it (one pixel at 1200 dpi).
 constexpr double MinPenPt = 72.0 / 1200.0;
 
-void appendColor(QByteArray& out, QRgb c, const char* op)
+void appendColor(std::string& out, QRgb c, const char* op)
 {
     appendNumber(out, qRed(c) / 255.0, 3);
     out += ' ';
@@ -110,19 +110,53 @@ void PdfContent::text(const PageItem& it, double pageHeight)
     const double size = fonts_.size(it.font);
     fonts_.shape(it.font, it.text, shaped_);
     qsizetype start = 0;
+    bool anyMissing = false;
     for (const ShapedText::Run& run : shaped_.runs) {
         if (run.variant != curFace_ || size != curSize_) {
-            content_ += fonts_.resource(run.variant);
+            const QByteArray& resource = fonts_.resource(run.variant);
+            content_.append(resource.constData(), size_t(resource.size()));
             content_ += ' ';
             appendNumber(content_, size, 3);
             content_ += " Tf\n";
             curFace_ = run.variant;
             curSize_ = size;
         }
-        content_ += '<';
-        content_.append(shaped_.glyphs.constData() + start, run.end - start);
-        content_ += "> Tj\n";
+        const bool missing = fonts_.isMissing(run.variant);
+        anyMissing = anyMissing || missing;
+        if (missing != invisible_) {
+            content_ += missing ? "3 Tr\n" : "0 Tr\n";
+            invisible_ = missing;
+        }
+        content_ += '(';
+        content_.append(shaped_.glyphs, size_t(start), size_t(run.end - start));
+        content_ += ") Tj\n";
         start = run.end;
+    }
+
+    // Characters in no face: readers leave their glyph undrawn, so the
+    // text went invisible and the face's box is drawn where each one is.
+    if (anyMissing) {
+        endText();
+        fillColor(it.color);
+        for (const ShapedText::Run& run : shaped_.runs) {
+            if (fonts_.isMissing(run.variant)) {
+                const double advance = fonts_.missingAdvance(run.variant);
+                const QByteArray& box = fonts_.missingGlyph(run.variant);
+                for (int k = 0; k < run.count; ++k) {
+                    content_ += "q ";
+                    appendNumber(content_, size / 1000.0, 4);
+                    content_ += " 0 0 ";
+                    appendNumber(content_, size / 1000.0, 4);
+                    content_ += ' ';
+                    appendNumber(content_, x + (run.start + double(k) * advance) * size / 1000.0, 4);
+                    content_ += ' ';
+                    appendNumber(content_, y, 4);
+                    content_ += " cm ";
+                    content_.append(box.constData(), size_t(box.size()));
+                    content_ += "f Q\n";
+                }
+            }
+        }
     }
 
     const bool underline = fonts_.underline(it.font), strikeOut = fonts_.strikeOut(it.font);
@@ -164,7 +198,7 @@ int PdfContent::image(int index)
                         " /Type /XObject /Subtype /Image /Width " + QByteArray::number(src.width()) + " /Height "
                             + QByteArray::number(src.height()) + " /BitsPerComponent 8 /ColorSpace "
                             + (components == 1 ? "/DeviceGray" : "/DeviceRGB") + " /Filter /DCTDecode",
-                        false);
+                        PdfObjects::Deflate::No);
         return object;
     }
     const bool alpha = src.hasAlphaChannel();
@@ -204,8 +238,9 @@ int PdfContent::image(int index)
 
 int PdfContent::write(const Page& page, double pageHeight)
 {
-    content_.resize(0);   // keeps its room for the next page
+    content_.clear();   // keeps its room for the next page
     inText_ = false;
+    invisible_ = false;
     curFace_ = -1;
     curSize_ = 0;
     fillSet_ = strokeSet_ = false;
@@ -257,7 +292,9 @@ int PdfContent::write(const Page& page, double pageHeight)
             appendNumber(content_, it.x * PtPerMm);
             content_ += ' ';
             appendNumber(content_, pageHeight - (it.y + it.h) * PtPerMm);
-            content_ += " cm /Im" + QByteArray::number(it.image) + " Do Q\n";
+            content_ += " cm /Im";
+            appendInt(content_, it.image);
+            content_ += " Do Q\n";
             break;
         }
         }
@@ -265,7 +302,7 @@ int PdfContent::write(const Page& page, double pageHeight)
     endText();
 
     const int contents = objects_.reserve();
-    objects_.stream(contents, content_.constData(), content_.size());
+    objects_.stream(contents, content_.data(), qsizetype(content_.size()), {}, PdfObjects::Deflate::Content);
     return contents;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QRgb>
+#include <string>
 #include <vector>
 
 namespace rpt {
@@ -54,8 +55,9 @@ private:
     ShapedText shaped_;               // reused
 
     // Per page state.
-    QByteArray content_;
+    std::string content_;
     bool inText_ = false;
+    bool invisible_ = false;   // text render mode 3
     int curFace_ = -1;
     double curSize_ = 0;
     bool fillSet_ = false;

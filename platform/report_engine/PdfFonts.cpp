@@ -6,7 +6,9 @@
 #include <QCryptographicHash>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QGlyphRun>
 #include <QSet>
+#include <QTextLayout>
 
 #include <hb-ot.h>
 #include <hb-subset.h>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rpt::detail {
 
@@ -39,6 +42,37 @@ bool anyUsed(const std::vector<bool>& used)
     return std::any_of(used.begin(), used.end(), [](bool u) { return u; });
 }
 
+// A ToUnicode CMap of (code, code point) pairs in ascending codes; a code
+// point past U+FFFF as its UTF-16 surrogate pair.
+QByteArray unicodeMap(const std::vector<std::pair<unsigned, char32_t>>& map)
+{
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (size_t i = 0; i < map.size(); i += 100) {
+        const size_t n = std::min<size_t>(100, map.size() - i);
+        appendInt(cmap, qint64(n));
+        cmap += " beginbfchar\n";
+        for (size_t k = i; k < i + n; ++k) {
+            cmap += '<';
+            appendHex4(cmap, map[k].first);
+            cmap += "> <";
+            const char32_t u = map[k].second;
+            if (u >= 0x10000) {
+                appendHex4(cmap, QChar::highSurrogate(u));
+                appendHex4(cmap, QChar::lowSurrogate(u));
+            } else {
+                appendHex4(cmap, u);
+            }
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
 } // namespace
 
 // One embedded font: a face, the glyphs drawn with it and what they stand for.
@@ -56,6 +90,12 @@ struct PdfFonts::Face {
     std::vector<char32_t> unicode;         // glyph -> first code point shown with it (0: unused)
     std::vector<bool> used;
     std::vector<int> width;                // glyph -> advance in font units, -1 until read
+    // The characters no face has, shown as this face's glyph 0: the code
+    // of the n-th is n + 1 in the fonts of its missing glyphs.
+    std::vector<char32_t> missing;
+    QHash<char32_t, quint32> missingCode;
+    QByteArray notdef;   // glyph 0's outline, see PdfFonts::missingGlyph()
+    bool notdefRead = false;
 
     explicit Face(const QRawFont& r) : raw(r)
     {
@@ -131,6 +171,17 @@ struct PdfFonts::Face {
         if (!unicode[g])
             unicode[g] = u;
     }
+
+    quint32 useMissing(char32_t u)
+    {
+        used[0] = true;   // the subset keeps glyph 0 anyway; this writes the face
+        auto it = missingCode.constFind(u);
+        if (it == missingCode.constEnd()) {
+            missing.push_back(u);
+            it = missingCode.insert(u, quint32(missing.size()));
+        }
+        return *it;
+    }
 };
 
 // A face at one size: Qt sets glyphs in whole 1/64 pixels at 1200 dpi, so
@@ -138,12 +189,29 @@ struct PdfFonts::Face {
 // size. Variants of a face share its font file and Unicode map.
 struct PdfFonts::Variant {
     int face = 0;
-    double pixels = 0;     // size in pixels at MeasureDpi
+    double pixels = 0;      // size in pixels at MeasureDpi
+    bool missing = false;   // codes are the face's missing characters, all drawn as glyph 0
     std::vector<bool> used;
+    std::vector<double> widths;   // glyph -> width(), -1 until worked out
+    // Code points below 256 shown in this face so far, ready to write: the
+    // bulk of a report's text skips the lookups.
+    struct Quick {
+        char code[4] = {};
+        quint8 length = 0;   // 0: not shown yet
+        double width = 0;
+    };
+    std::vector<Quick> quick;
     QByteArray resource;
-    double width(Face& f, quint32 g) const
+    double width(Face& f, quint32 g)
     {
-        return std::round(f.advance(g) * pixels * 64.0 / f.upem) / (64.0 * pixels) * 1000.0;
+        if (missing)
+            g = 0;
+        if (g >= widths.size())
+            return 0;
+        double& w = widths[g];
+        if (w < 0)
+            w = std::round(f.advance(g) * pixels * 64.0 / f.upem) / (64.0 * pixels) * 1000.0;
+        return w;
     }
 };
 
@@ -158,6 +226,7 @@ PdfFonts::PdfFonts(const std::vector<QFont>& fonts)
     const QString probe = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     for (const QFont& f : fonts) {
         Use use;
+        use.font = f;
         use.size = f.pointSizeF() > 0 ? f.pointSizeF() : 8.0;
         use.underline = f.underline();
         use.strikeOut = f.strikeOut();
@@ -208,15 +277,18 @@ int PdfFonts::faceFor(const QRawFont& raw)
     return index;
 }
 
-int PdfFonts::variantFor(int face, double pixels)
+int PdfFonts::variantFor(int face, double pixels, bool missing)
 {
     for (size_t i = 0; i < variants_.size(); ++i)
-        if (variants_[i].face == face && variants_[i].pixels == pixels)
+        if (variants_[i].face == face && variants_[i].pixels == pixels && variants_[i].missing == missing)
             return int(i);
     Variant v;
     v.face = face;
     v.pixels = pixels;
-    v.used.assign(faces_[size_t(face)]->glyphCount, false);
+    v.missing = missing;
+    v.used.assign(missing ? 1 : faces_[size_t(face)]->glyphCount, false);
+    v.widths.assign(faces_[size_t(face)]->glyphCount, -1);
+    v.quick.resize(256);
     v.resource = "/F" + QByteArray::number(qsizetype(variants_.size()));
     variants_.push_back(std::move(v));
     return int(variants_.size()) - 1;
@@ -227,67 +299,245 @@ const QByteArray& PdfFonts::resource(int variant) const
     return variants_[size_t(variant)].resource;
 }
 
-// DejaVu Sans in the weight and style of the report's face, at its size;
-// looked up the first time the face lacks a character.
-int PdfFonts::fallbackFor(Use& use)
+bool PdfFonts::isMissing(int variant) const
 {
-    if (use.fallback == -1) {
-        const Variant& v = variants_[size_t(use.variant)];
-        QFont fb(QStringLiteral("DejaVu Sans"));
-        fb.setPointSizeF(use.size);
-        const QRawFont& primary = faces_[size_t(v.face)]->raw;
-        fb.setWeight(primary.weight() >= QFont::DemiBold ? QFont::Bold : QFont::Normal);
-        fb.setStyle(primary.style());
-        const QRawFont raw = QRawFont::fromFont(fb);
-        const double pixels = v.pixels;
-        const bool trueType = raw.isValid() && !raw.fontTable("loca").isEmpty();
-        use.fallback = trueType ? variantFor(faceFor(raw), pixels) : -2;
-    }
-    return use.fallback;
+    return variants_[size_t(variant)].missing;
 }
+
+double PdfFonts::missingAdvance(int variant)
+{
+    Variant& v = variants_[size_t(variant)];
+    return v.width(*faces_[size_t(v.face)], 0);
+}
+
+namespace {
+
+struct Outline {
+    QByteArray path;
+    double scale = 1;   // font units to 1/1000 em
+    void point(float x, float y)
+    {
+        appendNumber(path, x * scale, 1);
+        path += ' ';
+        appendNumber(path, y * scale, 1);
+        path += ' ';
+    }
+};
+
+void moveTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float x, float y, void*)
+{
+    auto* o = static_cast<Outline*>(data);
+    o->point(x, y);
+    o->path += "m ";
+}
+
+void lineTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float x, float y, void*)
+{
+    auto* o = static_cast<Outline*>(data);
+    o->point(x, y);
+    o->path += "l ";
+}
+
+// PDF paths have cubic curves only: the quadratic one raised to a cubic.
+void quadraticTo(hb_draw_funcs_t*, void* data, hb_draw_state_t* st, float cx, float cy, float x, float y, void*)
+{
+    auto* o = static_cast<Outline*>(data);
+    o->point(st->current_x + 2.0f / 3 * (cx - st->current_x), st->current_y + 2.0f / 3 * (cy - st->current_y));
+    o->point(x + 2.0f / 3 * (cx - x), y + 2.0f / 3 * (cy - y));
+    o->point(x, y);
+    o->path += "c ";
+}
+
+void cubicTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float c1x, float c1y, float c2x, float c2y, float x,
+             float y, void*)
+{
+    auto* o = static_cast<Outline*>(data);
+    o->point(c1x, c1y);
+    o->point(c2x, c2y);
+    o->point(x, y);
+    o->path += "c ";
+}
+
+void closePath(hb_draw_funcs_t*, void* data, hb_draw_state_t*, void*)
+{
+    static_cast<Outline*>(data)->path += "h ";
+}
+
+struct DrawDeleter {
+    void operator()(hb_draw_funcs_t* d) const { hb_draw_funcs_destroy(d); }
+};
+
+} // namespace
+
+const QByteArray& PdfFonts::missingGlyph(int variant)
+{
+    Face& f = *faces_[size_t(variants_[size_t(variant)].face)];
+    if (!f.notdefRead) {
+        f.notdefRead = true;
+        std::unique_ptr<hb_draw_funcs_t, DrawDeleter> funcs(hb_draw_funcs_create());
+        hb_draw_funcs_set_move_to_func(funcs.get(), moveTo, nullptr, nullptr);
+        hb_draw_funcs_set_line_to_func(funcs.get(), lineTo, nullptr, nullptr);
+        hb_draw_funcs_set_quadratic_to_func(funcs.get(), quadraticTo, nullptr, nullptr);
+        hb_draw_funcs_set_cubic_to_func(funcs.get(), cubicTo, nullptr, nullptr);
+        hb_draw_funcs_set_close_path_func(funcs.get(), closePath, nullptr, nullptr);
+        Outline outline;
+        outline.scale = 1000.0 / f.upem;
+        hb_font_get_glyph_shape(f.font.get(), 0, funcs.get(), &outline);
+        f.notdef = std::move(outline.path);
+    }
+    return f.notdef;
+}
+
+// The face Qt shows `u` in when the report's face lacks it: the first of
+// the fallback faces fontconfig sorts for the report's font that has it,
+// as Qt's own painting picks. A face with PostScript outlines cannot go in
+// as CID TrueType: the document is then left to Qt's writer, as for such a
+// face in the report's own fonts (see supports()).
+int PdfFonts::fallbackFor(Use& use, char32_t u)
+{
+    if (auto it = use.fallbacks.constFind(u); it != use.fallbacks.constEnd())
+        return *it;
+    const Variant& v = variants_[size_t(use.variant)];
+    const int primary = v.face;
+    const double pixels = v.pixels;
+    int found = -1;
+    QTextLayout layout(QString::fromUcs4(&u, 1), use.font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        if (!raw.isValid())
+            continue;
+        if (raw.fontTable("loca").isEmpty() || !raw.fontTable("CFF ").isEmpty()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            if (std::any_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g != 0; }))
+                throw PdfWriter::Error(PdfWriter::Error::Cause::Font,
+                                       QStringLiteral("a fonte %1 não tem contornos TrueType").arg(raw.familyName()));
+            continue;
+        }
+        const int face = faceFor(raw);
+        if (face != primary && faces_[size_t(face)]->glyph(u)) {
+            found = variantFor(face, pixels);
+            break;
+        }
+    }
+    use.fallbacks.insert(u, found);
+    return found;
+}
+
+namespace {
+
+// A glyph code as the two bytes of a PDF literal string: half the bytes
+// of hex digits, so less to write and to deflate.
+inline char* putCode(char* out, quint32 g)
+{
+    for (const char c : {char(g >> 8), char(g & 0xff)}) {
+        switch (c) {
+        case '(':
+        case ')':
+        case '\\':
+            *out++ = '\\';
+            *out++ = c;
+            break;
+        case '\r':   // a bare one would be read as an end of line
+            *out++ = '\\';
+            *out++ = 'r';
+            break;
+        default:
+            *out++ = c;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
 {
     Use& use = uses_[font];
-    out.glyphs.resize(0);
     out.runs.clear();
     out.advance = 0;
-    // A character the report's font lacks is shown in the fallback face
-    // (or, lacking that too, as the font's missing glyph, which still
-    // copies as the character).
+    // Room for the worst case, four bytes a UTF-16 unit (a code of two
+    // escaped bytes), cut to what was written at the end.
+    out.glyphs.resize(size_t(s.size()) * 4);
+    char* const base = out.glyphs.data();
+    char* at = base;
+    Face& primary = *faces_[size_t(variants_[size_t(use.variant)].face)];
+    // Its buffer stays put when variants_ grows.
+    const Variant::Quick* quick = variants_[size_t(use.variant)].quick.data();
+    // A character the report's font lacks is shown in the face Qt falls
+    // back to (or, lacking that too, as the font's missing glyph, which
+    // still copies as the character).
     int runFace = -1;   // variant of the run
+    double runStart = 0;
+    int runCount = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
         char32_t u = s[i].unicode();
         if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
             u = QChar::surrogateToUcs4(char16_t(u), s[++i].unicode());
         else if (u < 32)
             u = ' ';   // a tab or the like: blank, never a missing-glyph box
+        if (u < 256 && quick[u].length) {
+            if (runFace != use.variant) {
+                if (runCount)
+                    out.runs.push_back({runFace, at - base, runStart, runCount});
+                runFace = use.variant;
+                runStart = out.advance;
+                runCount = 0;
+            }
+            std::memcpy(at, quick[u].code, 4);   // only `length` of them count
+            at += quick[u].length;
+            out.advance += quick[u].width;
+            ++runCount;
+            continue;
+        }
         int v = use.variant;
-        quint32 g = faces_[size_t(variants_[size_t(v)].face)]->glyph(u);
-        if (g == 0 && u >= 32) {
-            if (const int fallback = fallbackFor(use); fallback >= 0) {
-                const quint32 fg = faces_[size_t(variants_[size_t(fallback)].face)]->glyph(u);
-                if (fg) {
-                    v = fallback;
-                    g = fg;
-                }
+        quint32 g = primary.glyph(u);
+        bool missing = false;
+        if (g == 0) {
+            if (const int fallback = fallbackFor(use, u); fallback >= 0) {
+                v = fallback;
+                g = faces_[size_t(variants_[size_t(v)].face)]->glyph(u);
+            } else {
+                if (use.missing < 0)
+                    use.missing = variantFor(variants_[size_t(v)].face, variants_[size_t(v)].pixels, true);
+                v = use.missing;
+                missing = true;
             }
         }
         if (v != runFace) {
-            if (!out.glyphs.isEmpty())
-                out.runs.push_back({runFace, out.glyphs.size()});
+            if (runCount)
+                out.runs.push_back({runFace, at - base, runStart, runCount});
             runFace = v;
+            runStart = out.advance;
+            runCount = 0;
         }
         Variant& variant = variants_[size_t(v)];
-        Face& face = *faces_[size_t(variant.face)];
-        face.use(g, u);
-        if (g < variant.used.size())
-            variant.used[g] = true;
-        out.advance += variant.width(face, g);
-        appendHex4(out.glyphs, g);
+        Face& face = v == use.variant ? primary : *faces_[size_t(variant.face)];
+        if (missing) {
+            g = face.useMissing(u);
+            variant.used[0] = true;
+        } else {
+            face.use(g, u);
+            if (g < variant.used.size())
+                variant.used[g] = true;
+        }
+        const double width = variant.width(face, g);
+        out.advance += width;
+        char* const code = at;
+        at = putCode(at, g);
+        ++runCount;
+        if (u < 256 && v == use.variant) {
+            Variant::Quick& q = variant.quick[u];
+            q.length = quint8(at - code);
+            std::memcpy(q.code, code, q.length);
+            q.width = width;
+        }
     }
-    if (!out.glyphs.isEmpty())
-        out.runs.push_back({runFace, out.glyphs.size()});
+    if (runCount)
+        out.runs.push_back({runFace, at - base, runStart, runCount});
+    out.glyphs.resize(size_t(at - base));
 }
 
 Decorations PdfFonts::decorations(size_t font) const
@@ -396,37 +646,28 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
         + " 0 R >>";
     objects.end();
 
-    // The Unicode map: what each glyph shown stands for.
+    // The Unicode maps: what each glyph shown stands for, and what each
+    // code of the missing glyphs does.
     std::vector<std::pair<unsigned, char32_t>> map;
     for (unsigned g = 0; g < f.glyphCount; ++g)
         if (f.used[g] && f.unicode[g])
             map.emplace_back(g, f.unicode[g]);
-    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    for (size_t i = 0; i < map.size(); i += 100) {
-        const size_t n = std::min<size_t>(100, map.size() - i);
-        appendInt(cmap, qint64(n));
-        cmap += " beginbfchar\n";
-        for (size_t k = i; k < i + n; ++k) {
-            cmap += '<';
-            appendHex4(cmap, map[k].first);
-            cmap += "> <";
-            const char32_t u = map[k].second;
-            if (u >= 0x10000) {
-                appendHex4(cmap, QChar::highSurrogate(u));
-                appendHex4(cmap, QChar::lowSurrogate(u));
-            } else {
-                appendHex4(cmap, u);
-            }
-            cmap += ">\n";
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int toUnicode = objects.reserve();
+    const QByteArray cmap = unicodeMap(map);
     objects.stream(toUnicode, cmap.constData(), cmap.size());
+    int missingToUnicode = 0, cidToGid = 0;
+    if (!f.missing.empty()) {
+        map.clear();
+        for (size_t i = 0; i < f.missing.size(); ++i)
+            map.emplace_back(unsigned(i + 1), f.missing[i]);
+        missingToUnicode = objects.reserve();
+        const QByteArray missingMap = unicodeMap(map);
+        objects.stream(missingToUnicode, missingMap.constData(), missingMap.size());
+        // Every code draws glyph 0.
+        const QByteArray zeros(qsizetype(f.missing.size() + 1) * 2, '\0');
+        cidToGid = objects.reserve();
+        objects.stream(cidToGid, zeros.constData(), zeros.size());
+    }
 
     // One font per size it is shown at, each with the widths of its glyphs
     // in runs of consecutive ids.
@@ -435,7 +676,13 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
         if (v.face != faceIndex || !anyUsed(v.used))
             continue;
         QByteArray widths = "[";
-        for (unsigned g = 0; g < f.glyphCount;) {
+        if (v.missing) {
+            widths += " 1 ";
+            appendInt(widths, qint64(f.missing.size()));
+            widths += ' ';
+            appendNumber(widths, v.width(f, 0), 3);
+        }
+        for (unsigned g = 0; g < f.glyphCount && !v.missing;) {
             if (!v.used[g]) {
                 ++g;
                 continue;
@@ -453,12 +700,14 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
         const int cidFont = objects.reserve();
         objects.begin(cidFont) += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-            + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + widths + " >>";
+            + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap "
+            + (v.missing ? QByteArray::number(cidToGid) + " 0 R" : QByteArray("/Identity")) + " /DW 0 /W " + widths
+            + " >>";
         objects.end();
         const int type0 = objects.reserve();
         objects.begin(type0) += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
             + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont) + " 0 R] /ToUnicode "
-            + QByteArray::number(toUnicode) + " 0 R >>";
+            + QByteArray::number(v.missing ? missingToUnicode : toUnicode) + " 0 R >>";
         objects.end();
         resources += ' ' + v.resource + ' ' + QByteArray::number(type0) + " 0 R";
     }

@@ -4,7 +4,10 @@
 // TrueType (Identity-H) subsets made by HarfBuzz, with ToUnicode maps. Glyph
 // ids stay those of the whole face, so pages can be written before the
 // subset is known. Each face gets one font object per size it is shown at,
-// whose /W are the advances the layout measured with.
+// whose /W are the advances the layout measured with. A character no face
+// has goes into a font of its own whose codes each copy as their character
+// (all stand for glyph 0, which readers leave undrawn): the text is shown
+// invisible there and the face's missing-glyph box drawn as a path.
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -12,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rpt::detail {
@@ -21,15 +25,18 @@ class PdfObjects;
 // The resolution the layout measures texts at.
 constexpr double MeasureDpi = 1200.0;
 
-// A text shaped for a content stream: the glyph ids as hex, cut into runs
-// of one font resource each (a character the report's face lacks is taken
-// from the fallback face).
+// A text shaped for a content stream: the glyph ids as the bytes of a PDF
+// literal string (escaped), cut into runs of one font resource each (a
+// character the report's face lacks is taken from the face Qt falls back
+// to for it).
 struct ShapedText {
     struct Run {
         int variant = 0;     // see PdfFonts::resource()
         qsizetype end = 0;   // where the run's glyphs end in `glyphs`
+        double start = 0;    // advance before the run, 1/1000 em
+        int count = 0;       // glyphs in the run
     };
-    QByteArray glyphs;
+    std::string glyphs;
     std::vector<Run> runs;
     double advance = 0;   // 1/1000 em
 };
@@ -65,6 +72,13 @@ public:
     void shape(size_t font, const QString& text, ShapedText& out);
     // The name of a run's font in the page resources ("/F3").
     const QByteArray& resource(int variant) const;
+    // Whether a run's characters are in no face: shown invisible, each
+    // drawn as missingGlyph(), missingAdvance() apart (1/1000 em).
+    bool isMissing(int variant) const;
+    double missingAdvance(int variant);
+    // The outline of the face's glyph 0 as PDF path operators, in 1/1000
+    // em from the glyph's origin.
+    const QByteArray& missingGlyph(int variant);
 
     // Writes the faces used and their fonts; returns their entries of the
     // page resources. Throws PdfWriter::Error (Font) for a face the
@@ -75,15 +89,17 @@ private:
     struct Face;
     struct Variant;
     struct Use {
+        QFont font;   // the report's, for Qt to find the faces it falls back to
         int variant = -1;
-        int fallback = -1;   // variant of the fallback face; -2: none available
+        int missing = -1;                 // variant of the missing glyphs, made when first needed
+        QHash<char32_t, int> fallbacks;   // code point -> variant of the face Qt shows it in; -1: none
         double size = 8;
         bool underline = false;
         bool strikeOut = false;
     };
     int faceFor(const QRawFont& raw);
-    int variantFor(int face, double pixels);
-    int fallbackFor(Use& use);
+    int variantFor(int face, double pixels, bool missing = false);
+    int fallbackFor(Use& use, char32_t u);
     QByteArray writeFace(PdfObjects& objects, int faceIndex);
 
     std::vector<std::unique_ptr<Face>> faces_;

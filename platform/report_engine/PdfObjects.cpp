@@ -9,41 +9,79 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace rpt::detail {
 
-void appendNumber(QByteArray& out, double v, int decimals)
+char* formatNumber(char* buf, double v, int decimals)
 {
-    char buf[32];
-    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals))
+    // Half the last digit kept, below which a number is written as 0.
+    static constexpr double Zero[] = {0.5, 0.05, 0.005, 5e-4, 5e-5, 5e-6, 5e-7};
+    static constexpr double Scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    const bool common = decimals >= 0 && decimals < 7;
+    const double zero = common ? Zero[decimals] : 0.5 * std::pow(10.0, -decimals);
+    if (std::abs(v) < zero)
         v = 0;
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    if (ec != std::errc())
-        end = buf + std::snprintf(buf, sizeof buf, "0");
+    // Page coordinates and sizes: as a whole number of the last digit,
+    // written with its point, much cheaper than the general conversion.
+    // A tie (after the scaling) is left to that: it rounds the exact value
+    // half to even.
+    const double scaled = common ? v * Scale[decimals] : 0;
+    if (common && std::abs(v) < 1e9 && std::abs(scaled - std::trunc(scaled)) != 0.5) {
+        qint64 n = std::llround(scaled);
+        if (n == 0) {
+            buf[0] = '0';
+            return buf + 1;
+        }
+        char* p = buf;
+        if (n < 0) {
+            *p++ = '-';
+            n = -n;
+        }
+        char digits[24];
+        char* d = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        int len = int(d - digits);
+        int frac = decimals;
+        while (frac > 0 && d[-1] == '0') {   // no trailing zeros
+            --d;
+            --len;
+            --frac;
+        }
+        const int whole = len - frac;   // digits before the point
+        if (whole <= 0) {
+            *p++ = '0';
+        } else {
+            std::memcpy(p, digits, size_t(whole));
+            p += whole;
+        }
+        if (frac > 0) {
+            *p++ = '.';
+            for (int z = whole; z < 0; ++z)
+                *p++ = '0';
+            const int from = whole > 0 ? whole : 0;
+            std::memcpy(p, digits + from, size_t(len - from));
+            p += len - from;
+        }
+        return p;
+    }
+    auto [end, ec] = std::to_chars(buf, buf + 31, v, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) {
+        buf[0] = '0';
+        return buf + 1;
+    }
     char* p = end;
-    if (std::memchr(buf, '.', size_t(p - buf))) {
+    if (decimals > 0 && std::memchr(buf, '.', size_t(p - buf))) {
         while (p[-1] == '0')
             --p;
         if (p[-1] == '.')
             --p;
     }
-    out.append(buf, p - buf);
+    return p;
 }
 
-void appendInt(QByteArray& out, qint64 v)
+char* formatInt(char* buf, qint64 v)
 {
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end - buf);
-}
-
-void appendHex4(QByteArray& out, quint32 v)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    const char h[4] = {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
-    out.append(h, 4);
+    return std::to_chars(buf, buf + 23, v).ptr;
 }
 
 void PdfObjects::CompressorDeleter::operator()(libdeflate_compressor* c) const
@@ -51,9 +89,12 @@ void PdfObjects::CompressorDeleter::operator()(libdeflate_compressor* c) const
     libdeflate_free_compressor(c);
 }
 
-PdfObjects::PdfObjects(QIODevice& out, int level) : out_(out), compressor_(libdeflate_alloc_compressor(level))
+PdfObjects::PdfObjects(QIODevice& out, int level, int contentLevel)
+    : out_(out),
+      compressor_(libdeflate_alloc_compressor(level)),
+      contentCompressor_(libdeflate_alloc_compressor(contentLevel))
 {
-    if (!compressor_)
+    if (!compressor_ || !contentCompressor_)
         throw PdfWriter::Error(PdfWriter::Error::Cause::Memory, QStringLiteral("sem memória para o compressor"));
 }
 
@@ -88,21 +129,22 @@ void PdfObjects::flush()
     buf_.resize(0);   // keeps its room
 }
 
-void PdfObjects::stream(int object, const char* data, qsizetype size, const QByteArray& extra, bool deflate)
+void PdfObjects::stream(int object, const char* data, qsizetype size, const QByteArray& extra, Deflate deflate)
 {
     begin(object);
     const char* body = data;
     qsizetype length = size;
-    if (deflate) {
-        const size_t bound = libdeflate_zlib_compress_bound(compressor_.get(), size_t(size));
+    if (deflate != Deflate::No) {
+        libdeflate_compressor* c = deflate == Deflate::Content ? contentCompressor_.get() : compressor_.get();
+        const size_t bound = libdeflate_zlib_compress_bound(c, size_t(size));
         if (packed_.size() < qsizetype(bound))
             packed_.resize(qsizetype(bound));
-        length = qsizetype(libdeflate_zlib_compress(compressor_.get(), data, size_t(size), packed_.data(), bound));
+        length = qsizetype(libdeflate_zlib_compress(c, data, size_t(size), packed_.data(), bound));
         body = packed_.constData();
     }
     buf_ += "<< /Length ";
     appendInt(buf_, length);
-    if (deflate)
+    if (deflate != Deflate::No)
         buf_ += " /Filter /FlateDecode";
     buf_ += extra;
     buf_ += " >>\nstream\n";

@@ -14,16 +14,39 @@ struct libdeflate_compressor;
 
 namespace rpt::detail {
 
-// Numbers as PDF writes them: fixed point, no trailing zeros.
-void appendNumber(QByteArray& out, double v, int decimals = 2);
-void appendInt(QByteArray& out, qint64 v);
-// Four hex digits, as glyph ids and UTF-16 units are written.
-void appendHex4(QByteArray& out, quint32 v);
+// Numbers as PDF writes them: fixed point, no trailing zeros; into `buf`
+// (32 chars at least), returning the end.
+char* formatNumber(char* buf, double v, int decimals);
+char* formatInt(char* buf, qint64 v);
+
+// The appends take a QByteArray or, where the writing is hot (page
+// contents), a std::string, whose small appends cost far less.
+template <class Out>
+void appendNumber(Out& out, double v, int decimals = 2)
+{
+    char buf[32];
+    out.append(buf, formatNumber(buf, v, decimals) - buf);
+}
+template <class Out>
+void appendInt(Out& out, qint64 v)
+{
+    char buf[24];
+    out.append(buf, formatInt(buf, v) - buf);
+}
+// Four hex digits, as UTF-16 units are written.
+template <class Out>
+void appendHex4(Out& out, quint32 v)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const char h[4] = {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
+    out.append(h, 4);
+}
 
 class PdfObjects {
 public:
-    // `out` stays the caller's and must outlive this.
-    PdfObjects(QIODevice& out, int level);
+    // `out` stays the caller's and must outlive this; `level` deflates
+    // streams but page contents, `contentLevel` those.
+    PdfObjects(QIODevice& out, int level, int contentLevel);
     ~PdfObjects();
     PdfObjects(const PdfObjects&) = delete;
     PdfObjects& operator=(const PdfObjects&) = delete;
@@ -39,9 +62,10 @@ public:
     // then end() closes it.
     QByteArray& begin(int object);
     void end() { buf_ += "\nendobj\n"; }
-    // A stream object of `data`, deflated unless told; `extra` goes into
-    // its dictionary.
-    void stream(int object, const char* data, qsizetype size, const QByteArray& extra = {}, bool deflate = true);
+    enum class Deflate { No, Content, Other };
+    // A stream object of `data`; `extra` goes into its dictionary.
+    void stream(int object, const char* data, qsizetype size, const QByteArray& extra = {},
+                Deflate deflate = Deflate::Other);
     void flushIfLarge()
     {
         if (buf_.size() >= (1 << 18))
@@ -60,6 +84,7 @@ private:
 
     QIODevice& out_;
     std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor_;
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> contentCompressor_;
     QByteArray buf_;
     QByteArray packed_;   // deflate output, reused
     qint64 pos_ = 0;

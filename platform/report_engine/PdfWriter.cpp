@@ -48,7 +48,8 @@ bool PdfWriter::supports(const Document& doc)
 
 void PdfWriter::write(const Document& doc, const std::function<void(int, int)>& pageDone)
 {
-    detail::PdfObjects objects(out_, level_);
+    detail::PdfObjects objects(out_, level_ == LevelPerStream ? DefaultLevel : level_,
+                               level_ == LevelPerStream ? ContentLevel : level_);
     objects.writeHeader();
     const int pagesObject = objects.reserve();
     const int resourcesObject = objects.reserve();

@@ -21,13 +21,19 @@ class Document;
 
 class PdfWriter {
 public:
-    // Deflate level of the streams, chosen by bench-report-engine: past it
-    // files barely shrink while the time grows.
+    // Deflate levels, chosen by measurement. Fonts, Unicode maps and
+    // images go in once a file: past 6 they barely shrink while the time
+    // grows. Page contents are most of the bytes: on the ten-year analytic
+    // report (bench-abt050) 1 deflates them in a third of 6's time for 10 %
+    // more bytes (their 28 MB to 5.97 MB against 5.40 MB).
     static constexpr int DefaultLevel = 6;
+    static constexpr int ContentLevel = 1;
+    // As the level: each kind of stream at its own level above.
+    static constexpr int LevelPerStream = -1;
 
     // Writes into `out`, which the caller opens and keeps open until
-    // write() returns.
-    explicit PdfWriter(QIODevice& out, int level = DefaultLevel);
+    // write() returns. A `level` of 0 to 12 deflates every stream at it.
+    explicit PdfWriter(QIODevice& out, int level = LevelPerStream);
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 

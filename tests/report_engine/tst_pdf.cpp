@@ -115,6 +115,62 @@ std::vector<QRect> inkLines(const QString& pdf, int page)
     return lines;
 }
 
+// Characters the report's face (Liberation Sans, for Arial) lacks: two
+// CJK ones in the face fontconfig falls back to, one past U+FFFF in a
+// DejaVu face, and ones no installed face has (private use).
+struct Foreign {
+    const char* name;
+    QString chars;
+    bool faceExists;
+};
+const std::vector<Foreign> Foreigns{
+    {"CJK 牛", QStringLiteral("牛"), true},
+    {"CJK 馬", QStringLiteral("馬"), true},
+    {"U+1D400, past U+FFFF", QString::fromUcs4(U"\U0001D400"), true},
+    {"U+E000, in no face", QString::fromUcs4(U"\uE000"), false},
+    {"U+10FFFD, past U+FFFF, in no face", QString::fromUcs4(U"\U0010FFFD"), false},
+    {"two in no face", QString::fromUcs4(U"\uE0FF\U0010FFFC"), false},
+};
+
+// Each foreign text twice, a line apiece: after an owner's name, and alone
+// at the right (where its ink is looked at).
+ListReport makeForeignReport()
+{
+    ListReport r = makeListReport(3);
+    rpt::Band& header = r.report->pageHeader();
+    header.setHeight(16 + 3.8 * double(Foreigns.size()));
+    for (size_t i = 0; i < Foreigns.size(); ++i) {
+        const double top = 14 + 3.8 * double(i);
+        auto& owner = header.add<rpt::Label>(QString("ppDono%1").arg(i));
+        owner.setCaption("Dono " + Foreigns[i].chars);
+        owner.setFont(QFont("Arial", 8));
+        owner.setGeometry(45, top, 60, 3.5);
+        auto& alone = header.add<rpt::Label>(QString("ppSo%1").arg(i));
+        alone.setCaption(Foreigns[i].chars);
+        alone.setFont(QFont("Arial", 8));
+        alone.setGeometry(150, top, 40, 3.5);
+    }
+    return r;
+}
+
+// The ink of an area (millimetres) of a page rendered at 144 dpi: the box
+// around its dark pixels, in pixels; null when blank.
+QRect inkIn(const QString& pdf, int page, const QRectF& mm)
+{
+    const QString base = pdf + QString(".a%1").arg(page);
+    if (!QFile::exists(base + ".pgm"))
+        tool("pdftoppm", {"-r", "144", "-gray", "-singlefile", "-f", QString::number(page), "-l",
+                          QString::number(page), pdf, base});
+    const QImage img(base + ".pgm");
+    const double px = 144 / 25.4;
+    QRect ink;
+    for (int y = int(mm.top() * px); y < int(mm.bottom() * px) && y < img.height(); ++y)
+        for (int x = int(mm.left() * px); x < int(mm.right() * px) && x < img.width(); ++x)
+            if (img.constScanLine(y)[x] < 128)
+                ink = ink.united(QRect(x, y, 1, 1));
+    return ink;
+}
+
 // Takes `room` bytes, then refuses the rest as a full disk does.
 class FullDevice : public QIODevice {
 public:
@@ -145,6 +201,8 @@ private slots:
     void unusualTextsRoundTrip_data();
     void unusualTextsRoundTrip();
     void fontsEmbeddedSubsetWithUnicode();
+    void foreignCharacters_data();
+    void foreignCharacters();
     void logoIsAnImage();
     void jpegLogoPassesThrough_data();
     void jpegLogoPassesThrough();
@@ -201,6 +259,55 @@ void TestPdf::fontsEmbeddedSubsetWithUnicode()
         fallback = fallback || line.contains("DejaVu");
     }
     QVERIFY2(fallback, qPrintable(r.out));
+}
+
+void TestPdf::foreignCharacters_data()
+{
+    QTest::addColumn<int>("index");
+    for (size_t i = 0; i < Foreigns.size(); ++i)
+        QTest::newRow(Foreigns[i].name) << int(i);
+}
+
+// Each copies back as itself, and is drawn where Qt's writer draws it: in
+// the face Qt falls back to, else as the missing-glyph box, never blank.
+void TestPdf::foreignCharacters()
+{
+    QFETCH(int, index);
+    const Foreign& f = Foreigns[size_t(index)];
+    const QString ours = dir_.filePath("estrangeiro-nosso.pdf");
+    const QString qt = dir_.filePath("estrangeiro-qt.pdf");
+    if (!QFile::exists(ours)) {
+        ListReport r = makeForeignReport();
+        writePdf(*r.report, ours, Writer::Native);
+        writePdf(*r.report, qt, Writer::Qt);
+    }
+    const QStringList lines = pdfPages(ours).value(0).split(u'\n');
+    QVERIFY2(lines.contains("Dono " + f.chars), qPrintable(lines.join(u'|')));
+    QVERIFY2(lines.contains(f.chars), qPrintable(lines.join(u'|')));
+
+    const rpt::PageSetup page;   // the report's, where the header's items start
+    const auto area = [&](int row) {
+        return QRectF(page.marginLeft + 149, page.marginTop + 14 + 3.8 * row - 0.5, 42, 4.5);
+    };
+    const QRect a = inkIn(ours, 1, area(index));
+    const QRect b = inkIn(qt, 1, area(index));
+    QVERIFY(!a.isNull());
+    const auto near = [](int p, int q) { return std::abs(p - q) <= 1; };   // half a point
+    QVERIFY2(near(a.left(), b.left()) && near(a.right(), b.right()) && near(a.top(), b.top())
+                 && near(a.bottom(), b.bottom()),
+             qPrintable(QString("ours (%1,%2)-(%3,%4), Qt's (%5,%6)-(%7,%8)")
+                            .arg(a.left())
+                            .arg(a.top())
+                            .arg(a.right())
+                            .arg(a.bottom())
+                            .arg(b.left())
+                            .arg(b.top())
+                            .arg(b.right())
+                            .arg(b.bottom())));
+    if (f.faceExists) {   // a glyph of its own: not the box the missing ones share
+        const QRect box = inkIn(ours, 1, area(3));
+        QVERIFY(a != box);
+    }
 }
 
 void TestPdf::logoIsAnImage()
