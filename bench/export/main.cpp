@@ -115,6 +115,7 @@ void ours(const QString& file)
 {
     data::Query q;
     q.setSql(QString::fromLatin1(Select));
+    q.setForwardOnly(true);
     q.open();
     peakRead = peakKb();
     report_framework::OpcoesXlsx opcoes;
