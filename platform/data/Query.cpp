@@ -168,7 +168,11 @@ void Query::readAhead(const Columns& columns)
 
 void Query::cannotGoBack() const
 {
-    throw DatabaseError(QStringLiteral("%1: A consulta só avança; a linha %2 já foi descartada").arg(objectName()).arg(row_ + 1));
+    // The rows before the ones held are gone: a reader that needs them
+    // reads the query whole.
+    throw DatabaseError(QStringLiteral("%1: A consulta só avança; as linhas antes da %2 já foram descartadas")
+                            .arg(objectName())
+                            .arg(base_ + 1));
 }
 
 void Query::execSql()
