@@ -47,8 +47,9 @@ struct OpcoesXlsx {
 
 // Writes every row of `query` from its first (the query is left after its
 // last row). A query opened forward only (data::Query::setForwardOnly)
-// keeps no rows while they are written. Throws core::Error with the reason when the workbook cannot be
-// written; the file at `caminho` is then as it was.
+// keeps no rows while they are written. Throws core::Error with the reason
+// when the workbook cannot be written; the file at `caminho` is then as it
+// was.
 void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& opcoes);
 // The same into `destino`, open, which the caller commits (alone or together
 // with another file); nothing is committed here.
