@@ -39,14 +39,17 @@ struct OpcoesXlsx {
     int planilhasVazias = 0;
     // PorTexto: the first `colunas` fields; 0 is every field.
     int colunas = 0;
-    // Called every so many rows with the rows written and the total; an
-    // exception it throws (a cancel) stops the work and nothing is written.
+    // Called every so many rows with the rows written and the total (0 for
+    // a query read forward only, whose total is not known); an exception it
+    // throws (a cancel) stops the work and nothing is written.
     std::function<void(int feito, int total)> progresso;
 };
 
 // Writes every row of `query` from its first (the query is left after its
-// last row). Throws core::Error with the reason when the workbook cannot be
-// written; the file at `caminho` is then as it was.
+// last row). A query opened forward only (data::Query::setForwardOnly)
+// keeps no rows while they are written. Throws core::Error with the reason
+// when the workbook cannot be written; the file at `caminho` is then as it
+// was.
 void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& opcoes);
 // The same into `destino`, open, which the caller commits (alone or together
 // with another file); nothing is committed here.

@@ -1,5 +1,5 @@
 // bench-abt050 --db DIR [--empresa N] [--ano YYYY] [--runs N] [--plan] [--sql TEXT]
-//              [--cpu]
+//              [--cpu] [--peaks]
 // bench-abt050 --odbc DSN [--empresa N] [--ano YYYY] [--runs N] [--cpu]
 // One company-year of the large demo database (abt050-demo-db --years 10
 // --orders 100000), best of several interleaved runs:
@@ -23,6 +23,12 @@
 //   connection string to the rendition through SQLite's ODBC driver),
 //   against the same statement through our layer on the native SQLite
 //   engine on the same database files: what the ODBC layer costs.
+// - with --peaks, alone: the peak memory of the whole process (VmHWM) for the
+//   analytic PDF and for its rows' workbook (read forward only) over 1, 2,
+//   5 and 10 years up to the year asked for, each case in a process of its
+//   own (this program again, with --peak-case); beside each, the peak the
+//   process had reached before the case, with the database open and the
+//   session started. Lines "PEAK <name> peak_kib=<x> before_kib=<y>".
 // --plan prints the statements' query plans on standard error; --sql runs
 // SQL on the connection first, to try pragmas and indexes on a copy; --cpu
 // times with this thread's CPU clock instead of the wall clock, which
@@ -38,6 +44,7 @@
 #include "platform/data/Sqlite.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Report.h"
+#include "report_framework/ExportXlsx.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
 #include <QApplication>
@@ -48,6 +55,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -307,6 +315,82 @@ int benchOdbc(const QString& source, int empresa, int ano, int runs)
     return 0;
 }
 
+// The process's peak resident memory so far, in KiB (VmHWM).
+long peakKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        fail(status.errorString());
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    fail(QStringLiteral("no VmHWM in /proc/self/status"));
+}
+
+const int PeakYears[] = {1, 2, 5, 10};
+
+// One case of --peaks, in this process: "pdf" or "xlsx" over `years` years.
+int peakCase(sqlite3* db, const QString& kind, int empresa, int ano, int years)
+{
+    data::Connection conn;
+    conn.setDatabaseName(data::DefaultAlias);
+    conn.attachHandle(db);
+    const Filtro f{double(empresa), QDate(ano - years + 1, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA"),
+                   UsuarioBanco(), ArquivoLogotipoEmpresa()};
+    QTemporaryDir tmp;
+    RelatoriosSaldoDisponivel r;
+    const long before = peakKib();
+    int pages = 0;
+    if (kind == QLatin1String("pdf")) {
+        rpt::Report& report = *r.RelatorioAnalitico;
+        report.setDeviceType(rpt::Report::PDFFile);
+        report.setTextFileName(tmp.filePath(QStringLiteral("peak.pdf")));
+        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f).relatorio->print();
+        pages = report.generate()->pageCount();
+    } else if (kind == QLatin1String("xlsx")) {
+        // As the export of the analytic rows: the workbook of the window's
+        // first export.
+        data::Query q;
+        q.setStatement(data::Statement::load(QStringLiteral("abt050/Q_Analitico")));
+        q.setForwardOnly(true);
+        r.abrir(&q, f);
+        report_framework::OpcoesXlsx opcoes;
+        opcoes.planilhasVazias = 1;
+        report_framework::gravarXlsx(q, tmp.filePath(QStringLiteral("peak.xlsx")), opcoes);
+        pages = q.recordCount();
+    } else if (kind == QLatin1String("statement")) {
+        // The floor: the bare statement stepped through, nothing kept.
+        pages = bare(db, data::Statement::load(QStringLiteral("abt050/Q_Analitico")).sqlite.toUtf8(), f);
+    } else {
+        fail(QStringLiteral("--peak-case: pdf, xlsx or statement"));
+    }
+    const long peak = peakKib();
+    std::printf("PEAK abt050_analitico_%s_%dy peak_kib=%ld before_kib=%ld %s=%d\n", qPrintable(kind), years, peak,
+                before, kind == QLatin1String("pdf") ? "pages" : "rows", pages);
+    return 0;
+}
+
+// Every case of --peaks, each in a process of its own so that one case's
+// peak is not another's.
+int peaks(const QStringList& args)
+{
+    for (const char* kind : {"pdf", "xlsx", "statement"})
+        for (const int years : PeakYears) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QStringList childArgs = args.mid(1);
+            childArgs.removeAll(QStringLiteral("--peaks"));
+            childArgs << QStringLiteral("--peak-case") << QString::fromLatin1(kind) << QStringLiteral("--years")
+                      << QString::number(years);
+            child.start(QCoreApplication::applicationFilePath(), childArgs);
+            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+                fail(QStringLiteral("the case %1 over %2 years failed").arg(QString::fromLatin1(kind)).arg(years));
+            std::fputs(child.readAllStandardOutput().constData(), stdout);
+            std::fflush(stdout);
+        }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -318,8 +402,9 @@ int main(int argc, char** argv)
 
     QString dir, odbc;
     int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 9;
-    bool plan = false;
-    QString extraSql;
+    bool plan = false, peakRuns = false;
+    int peakYears = 0;
+    QString extraSql, peakKind;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -340,9 +425,15 @@ int main(int argc, char** argv)
             cpuClock = true;
         else if (a == QLatin1String("--plan"))
             plan = true;
+        else if (a == QLatin1String("--peaks"))
+            peakRuns = true;
+        else if (a == QLatin1String("--peak-case") && hasValue)
+            peakKind = args[++i];
+        else if (a == QLatin1String("--years") && hasValue)
+            peakYears = args[++i].toInt();
         else
             fail(QStringLiteral("usage: bench-abt050 (--db DIR [--plan] [--sql TEXT] | --odbc DSN) [--empresa N] "
-                                "[--ano YYYY] [--runs N] [--cpu]"));
+                                "[--ano YYYY] [--runs N] [--cpu] [--peaks]"));
     }
     if (!odbc.isEmpty())
         return benchOdbc(odbc, empresa, ano, runs);
@@ -360,6 +451,10 @@ int main(int argc, char** argv)
         fail(QString::fromUtf8(e.what()));
     }
     sqlite3* db = handle.get();
+    if (peakRuns)
+        return peaks(args);
+    if (!peakKind.isEmpty())
+        return peakCase(db, peakKind, empresa, ano, qMax(1, peakYears));
     {
         data::Connection conn;
         conn.setDatabaseName(data::DefaultAlias);

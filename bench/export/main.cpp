@@ -1,4 +1,4 @@
-// bench-export [--rows N] [--runs N] [--cpu]
+// bench-export [--rows N] [--runs N] [--cpu] [--peaks]
 // The export dialog's workbook: N rows (100,000 by default) of 14 columns
 // (texts, integers, floats, dates) read from a real SQLite table, through
 // our data layer and the writer of exportar_excel2 (the workbook written
@@ -6,10 +6,14 @@
 // constant-memory mode writing the same cells from the same statement
 // stepped through the bare sqlite3 C API. Best of several interleaved runs.
 // The peak resident memory of the process goes to standard error, for our
-// run once the rows were read and once they were written: the writer adds
-// next to nothing, whatever the row count (the query's rows are held by the
-// data layer, as for every report).
+// run once the query was opened and once the rows were written. The query
+// reads forward only, as an export that opens its own query does: it holds
+// one row, so neither the reading nor the writer grows with the row count.
 // --cpu times with this thread's CPU clock instead of the wall clock.
+// --peaks, alone: the peak memory (VmHWM) of a process that fills the table
+// and writes the workbook once, ours and bare each in a process of its own
+// (this program again, with --peak-case), as the line
+// "PEAK export_xlsx ours_kib=<x> baseline_kib=<y> ratio=<x/y>".
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sqlite.h"
@@ -19,6 +23,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -108,19 +113,44 @@ long peakKb()
     return u.ru_maxrss;
 }
 
-// Peak resident memory once the rows were read, and once they were written.
+// Peak resident memory once the query was opened, and once the rows were written.
 long peakRead = 0, peakWritten = 0;
 
 void ours(const QString& file)
 {
     data::Query q;
     q.setSql(QString::fromLatin1(Select));
+    q.setForwardOnly(true);
     q.open();
     peakRead = peakKb();
     report_framework::OpcoesXlsx opcoes;
     opcoes.planilhasVazias = 1;
     report_framework::gravarXlsx(q, file, opcoes);
     peakWritten = peakKb();
+}
+
+// The process's peak resident memory so far, in KiB (VmHWM).
+long highWaterKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        fail(status.errorString());
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    fail(QStringLiteral("no VmHWM in /proc/self/status"));
+}
+
+// The peak of a child running one case ("ours" or "bare") over `rows` rows.
+long childPeak(const char* which, int rows)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--rows"), QString::number(rows), QStringLiteral("--peak-case"), QString::fromLatin1(which)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        fail(QStringLiteral("the %1 case failed").arg(QString::fromLatin1(which)));
+    return child.readAllStandardOutput().trimmed().toLong();
 }
 
 bool cpuClock = false;
@@ -147,6 +177,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int rows = 100000;
     int runs = 3;
+    bool peaks = false;
+    QString peakCase;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -156,11 +188,21 @@ int main(int argc, char** argv)
             runs = args[++i].toInt();
         else if (a == QLatin1String("--cpu"))
             cpuClock = true;
+        else if (a == QLatin1String("--peaks"))
+            peaks = true;
+        else if (a == QLatin1String("--peak-case") && i + 1 < args.size())
+            peakCase = args[++i];
         else
-            fail(QStringLiteral("usage: bench-export [--rows N] [--runs N] [--cpu]"));
+            fail(QStringLiteral("usage: bench-export [--rows N] [--runs N] [--cpu] [--peaks]"));
     }
     if (rows <= 0 || runs <= 0)
         fail(QStringLiteral("--rows and --runs must be positive"));
+    if (peaks) {
+        const long bareKib = childPeak("bare", rows), oursKib = childPeak("ours", rows);
+        std::printf("PEAK export_xlsx ours_kib=%ld baseline_kib=%ld ratio=%.3f\n", oursKib, bareKib,
+                    double(oursKib) / double(bareKib));
+        return 0;
+    }
 
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -173,12 +215,17 @@ int main(int argc, char** argv)
 
     const QString oursFile = dir.filePath(QStringLiteral("ours.xlsx"));
     const QByteArray bareFile = QFile::encodeName(dir.filePath(QStringLiteral("bare.xlsx")));
+    if (peakCase == QLatin1String("ours") || peakCase == QLatin1String("bare")) {
+        peakCase == QLatin1String("ours") ? ours(oursFile) : bare(db.get(), bareFile);
+        std::printf("%ld\n", highWaterKib());
+        return 0;
+    }
     double best = std::numeric_limits<double>::max(), bestBare = best;
     for (int r = 0; r < runs; ++r) {
         bestBare = std::min(bestBare, timed([&] { bare(db.get(), bareFile); }));
         std::fprintf(stderr, "bench-export: after the bare run, peak RSS %ld KiB\n", peakKb());
         best = std::min(best, timed([&] { ours(oursFile); }));
-        std::fprintf(stderr, "bench-export: our run, peak RSS %ld KiB with the rows read, %ld KiB once written\n",
+        std::fprintf(stderr, "bench-export: our run, peak RSS %ld KiB with the query open, %ld KiB once written\n",
                      peakRead, peakWritten);
     }
     std::fprintf(stderr, "bench-export: %d rows; workbooks of %lld (ours) and %lld (bare) bytes\n", rows,

@@ -150,6 +150,14 @@ void Connection::select(const QString& text, const std::vector<Param>& params, C
         odbc::select(hdbc_, dialect_, text, params, columns, rows, onProgress);
 }
 
+std::unique_ptr<RowCursor> Connection::openCursor(const QString& text, const std::vector<Param>& params,
+                                                  Columns& columns, const std::function<bool(int)>& onProgress) const
+{
+    if (db_)
+        return sqlite::openCursor(db_, text, params, columns, onProgress);
+    return odbc::openCursor(hdbc_, dialect_, text, params, columns, onProgress);
+}
+
 void Connection::execute(const QString& text, const std::vector<Param>& params) const
 {
     if (db_)

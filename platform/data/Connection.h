@@ -92,6 +92,10 @@ public:
     void select(const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
                 const std::function<bool(int)>& onProgress) const;
     void execute(const QString& text, const std::vector<Param>& params) const;
+    // The statement left open to be read a row at a time; the cursor must
+    // not outlive the connection's handle.
+    std::unique_ptr<RowCursor> openCursor(const QString& text, const std::vector<Param>& params, Columns& columns,
+                                          const std::function<bool(int)>& onProgress) const;
 
     // Open queries register themselves so that close() can close them.
     void registerDataset(Query* q);

@@ -565,10 +565,47 @@ private:
     std::string binary_;
 };
 
+class Cursor final : public RowCursor {
+public:
+    Cursor(StatementPtr st, std::vector<Bound> bound, std::vector<Read> reads, std::function<bool(int)> onProgress)
+        : st_(std::move(st)), bound_(std::move(bound)), reader_(st_.get(), std::move(reads)),
+          onProgress_(std::move(onProgress))
+    {
+    }
+
+    bool fetch(RowStore& rows) override
+    {
+        if (done_)
+            return false;
+        SQLHSTMT st = st_.get();
+        const SQLRETURN rc = SQLFetch(st);
+        if (rc == SQL_NO_DATA) {
+            done_ = true;
+            return false;
+        }
+        check(rc, SQL_HANDLE_STMT, st);
+        if (onProgress_ && ++read_ % 1024 == 0 && !onProgress_(read_)) {
+            done_ = true;
+            throw core::Cancelled();
+        }
+        reader_.read(rows);
+        return true;
+    }
+
+private:
+    StatementPtr st_;
+    // The parameters' buffers stay with the statement they were bound to.
+    std::vector<Bound> bound_;
+    RowReader reader_;
+    std::function<bool(int)> onProgress_;
+    int read_ = 0;
+    bool done_ = false;
+};
+
 } // namespace
 
-void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params, Columns& columns,
-            RowStore& rows, const std::function<bool(int)>& onProgress)
+std::unique_ptr<RowCursor> openCursor(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params,
+                                      Columns& columns, const std::function<bool(int)>& onProgress)
 {
     if (isBlankSql(text))
         throw DatabaseError(QStringLiteral("Nenhuma instrução SQL informada"));
@@ -576,7 +613,7 @@ void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<
     // a statement, so comments go before the text reaches it; Oracle's hints
     // live in comments, so its texts go whole.
     const PositionalSql sql = toPositional(text, dialect == Dialect::Sqlite);
-    const StatementPtr owned = newStatement(dbc);
+    StatementPtr owned = newStatement(dbc);
     SQLHSTMT st = owned.get();
     std::vector<Bound> bound;
     bindParams(st, dialect, sql.names, params, bound);
@@ -592,18 +629,20 @@ void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<
         columns.names << d.name;
         std::tie(reads[size_t(c)], columns.types[size_t(c)]) = readingOf(d.type, dialect);
     }
+    return std::make_unique<Cursor>(std::move(owned), std::move(bound), std::move(reads), onProgress);
+}
 
-    rows.reset(count);
-    RowReader reader(st, std::move(reads));
-    SQLRETURN rc;
-    int read = 0;
-    while ((rc = SQLFetch(st)) != SQL_NO_DATA) {
-        check(rc, SQL_HANDLE_STMT, st);
-        if (onProgress && ++read % 1024 == 0 && !onProgress(read)) {
-            rows.clear();
-            throw core::Cancelled();
+void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params, Columns& columns,
+            RowStore& rows, const std::function<bool(int)>& onProgress)
+{
+    const std::unique_ptr<RowCursor> cursor = openCursor(dbc, dialect, text, params, columns, onProgress);
+    rows.reset(int(columns.names.size()));
+    try {
+        while (cursor->fetch(rows)) {
         }
-        reader.read(rows);
+    } catch (...) {
+        rows.clear();
+        throw;
     }
 }
 

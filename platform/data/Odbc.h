@@ -69,6 +69,11 @@ inline Dialect dialectOf(Handle dbc) { return dialectOfSystem(systemName(dbc)); 
 // core::Cancelled.
 void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params, Columns& columns,
             RowStore& rows, const std::function<bool(int)>& onProgress = {});
+// The same statement run and left open to be read a row at a time
+// (RowCursor::fetch); `columns` is filled at once. The cursor must not
+// outlive the connection.
+std::unique_ptr<RowCursor> openCursor(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params,
+                                      Columns& columns, const std::function<bool(int)>& onProgress = {});
 // Runs one statement that returns no rows; a text of only comments runs
 // nothing.
 void execute(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params = {});

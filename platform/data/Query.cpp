@@ -106,16 +106,23 @@ void Query::open()
         throw DatabaseError(QStringLiteral("%1: Nenhuma instrução SQL informada").arg(objectName()));
 
     // Either engine reads every row, in one forward pass, into the compact
-    // store; a failure leaves the query closed and empty.
+    // store (forward only: the first); a failure leaves the query closed
+    // and empty.
     Columns columns;
     try {
-        conn.select(text, params_, columns, rows_, onProgress);
+        if (forwardOnly_) {
+            cursor_ = conn.openCursor(text, params_, columns, onProgress);
+            readAhead(columns);
+        } else {
+            conn.select(text, params_, columns, rows_, onProgress);
+            // The rows stay while the query is open: not the room grown for them.
+            rows_.squeeze();
+        }
     } catch (...) {
+        cursor_.reset();
         rows_.clear();
         throw;
     }
-    // The rows stay while the query is open: not the room grown for them.
-    rows_.squeeze();
 
     const int cols = int(columns.names.size());
     fields_.clear();
@@ -125,6 +132,7 @@ void Query::open()
         const FieldType type = columns.types[size_t(c)] == FieldType::Unknown ? rows_.judgeType(c) : columns.types[size_t(c)];
         fields_.emplace_back(this, c, columns.names[c], type);
     }
+    base_ = 0;
     rowCount_ = rows_.rowCount();
     row_ = 0;
     bof_ = true;
@@ -133,6 +141,38 @@ void Query::open()
     connection_ = &conn;
     conn.registerDataset(this);
     emit afterOpen();
+}
+
+void Query::setForwardOnly(bool on)
+{
+    close();
+    forwardOnly_ = on;
+}
+
+void Query::readAhead(const Columns& columns)
+{
+    rows_.reset(int(columns.names.size()));
+    std::vector<int> unjudged;
+    for (int c = 0; c < int(columns.types.size()); ++c)
+        if (columns.types[size_t(c)] == FieldType::Unknown)
+            unjudged.push_back(c);
+    while (rows_.rowCount() == 0 || !unjudged.empty()) {
+        if (!cursor_->fetch(rows_)) {
+            cursor_.reset();
+            return;
+        }
+        const int last = rows_.rowCount() - 1;
+        std::erase_if(unjudged, [&](int c) { return rows_.at(last, c).type != RowStore::Cell::Null; });
+    }
+}
+
+void Query::cannotGoBack() const
+{
+    // The rows before the ones held are gone: a reader that needs them
+    // reads the query whole.
+    throw DatabaseError(QStringLiteral("%1: A consulta só avança; as linhas antes da %2 já foram descartadas")
+                            .arg(objectName())
+                            .arg(base_ + 1));
 }
 
 void Query::execSql()
@@ -148,7 +188,10 @@ void Query::close()
     emit beforeClose();
     active_ = false;
     fields_.clear();
+    cursor_.reset();
     rows_.clear();
+    spare_.clear();
+    base_ = 0;
     rowCount_ = 0;
     row_ = 0;
     bof_ = eof_ = true;
@@ -160,6 +203,8 @@ void Query::close()
 
 void Query::first()
 {
+    if (base_ > 0)
+        cannotGoBack();
     row_ = 0;
     bof_ = true;
     eof_ = rowCount_ == 0;
@@ -172,13 +217,29 @@ void Query::next()
         ++row_;
         bof_ = false;
         emit afterScroll();
-    } else {
-        eof_ = true;
+        return;
     }
+    // Forward only, the next row takes the place of the ones held; the
+    // current row stays readable when there is none.
+    if (cursor_ && !eof_) {
+        spare_.reset(rows_.columnCount());
+        if (cursor_->fetch(spare_)) {
+            std::swap(rows_, spare_);
+            base_ = ++row_;
+            rowCount_ = row_ + 1;
+            bof_ = false;
+            emit afterScroll();
+            return;
+        }
+        cursor_.reset();
+    }
+    eof_ = true;
 }
 
 void Query::prior()
 {
+    if (row_ > 0 && row_ == base_)
+        cannotGoBack();
     if (row_ > 0) {
         --row_;
         eof_ = false;
@@ -190,6 +251,9 @@ void Query::prior()
 
 void Query::last()
 {
+    // Forward only, the last row is known once every row was read.
+    while (cursor_ && !eof_)
+        next();
     row_ = rowCount_ > 0 ? rowCount_ - 1 : 0;
     eof_ = true;
     bof_ = rowCount_ == 0;
@@ -200,6 +264,10 @@ void Query::moveTo(int row)
 {
     if (rowCount_ == 0)
         return;
+    if (row < base_)
+        cannotGoBack();
+    while (cursor_ && row >= rowCount_ && !eof_)
+        next();
     row_ = std::clamp(row, 0, rowCount_ - 1);
     bof_ = row_ == 0;
     eof_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The query component: statement text held as lines, named parameters, and
-// the rows of an open query held in memory for navigation both ways.
+// the rows of an open query held in memory for navigation both ways, or,
+// read forward only, held one at a time.
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
 #include "platform/data/RowStore.h"
@@ -50,6 +51,16 @@ public:
     Param* findParam(const QString& name);
 
     // Runs the statement and reads all its rows; the cursor is on the first.
+    // Forward only, it reads the first row alone (and as many more as
+    // columns without a declared type need to find a value to be judged
+    // by, as a whole read judges them) and each next() reads one more in
+    // place of those: a reader that passes over the rows once (a workbook
+    // written as they come) keeps one row whatever the row count. It can
+    // then not go back (first() past the rows held, prior() and moveTo()
+    // backwards throw), and recordCount() counts the rows read so far.
+    // Setting it closes the query.
+    void setForwardOnly(bool on);
+    bool isForwardOnly() const { return forwardOnly_; }
     void open();
 
     // Called now and then while open() reads (with the rows read so far);
@@ -61,7 +72,7 @@ public:
     void close();
     bool isActive() const { return active_; }
 
-    // Navigation over the rows read by open().
+    // Navigation over the rows read by open() (forward only: read so far).
     int recordCount() const { return rowCount_; }
     bool isEmpty() const { return rowCount_ == 0; }
     int recNo() const { return row_; }   // 0-based
@@ -81,18 +92,22 @@ public:
 
     // Cell access for fields and pipelines. Values are kept compact and
     // made into QVariants only when read.
-    QVariant cell(int row, int column) const { return rows_.value(row, column); }
+    // Forward only, `row` must be one of the rows held (the current one).
+    QVariant cell(int row, int column) const { return rows_.value(row - base_, column); }
     QVariant currentCell(int column) const { return cell(row_, column); }
-    bool cellIsNull(int row, int column) const { return rows_.at(row, column).type == RowStore::Cell::Null; }
+    bool cellIsNull(int row, int column) const { return rows_.at(row - base_, column).type == RowStore::Cell::Null; }
     // A number as a double; null reads as 0.
-    double cellAsFloat(int row, int column) const { return rows_.asFloat(row, column); }
+    double cellAsFloat(int row, int column) const { return rows_.asFloat(row - base_, column); }
     // A text value's UTF-8 bytes as stored, without a copy (valid while the
     // query stays open); a null view for a value that is not a text.
     QByteArrayView cellText(int row, int column) const
     {
-        const RowStore::Cell& c = rows_.at(row, column);
+        const RowStore::Cell& c = rows_.at(row - base_, column);
         return c.type == RowStore::Cell::Text ? rows_.bytes(c) : QByteArrayView();
     }
+    // How many rows the query holds in memory now: every row, or read
+    // forward only, the current one (and any read ahead).
+    int heldRowCount() const { return rows_.rowCount(); }
 
     Connection* connection() const { return connection_; }
 
@@ -104,12 +119,21 @@ signals:
 private:
     Connection& resolveConnection();
     void rebuildParams();
+    void readAhead(const Columns& columns);
+    [[noreturn]] void cannotGoBack() const;
 
     QString alias_;
     Statement statement_;
     std::vector<Param> params_;
     std::vector<Field> fields_;
     RowStore rows_;
+    // Forward only: the open statement (null once read to its end), the
+    // store the next row is read into before the two change places, and
+    // the number of the first row `rows_` holds.
+    bool forwardOnly_ = false;
+    std::unique_ptr<RowCursor> cursor_;
+    RowStore spare_;
+    int base_ = 0;
     int rowCount_ = 0;
     int row_ = 0;
     bool eof_ = true;

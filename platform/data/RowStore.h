@@ -74,4 +74,16 @@ struct Columns {
     std::vector<FieldType> types;
 };
 
+// An open statement read one row at a time, for a reader that keeps no rows
+// (a workbook written as the rows come). Owns the engine's statement until
+// it is destroyed.
+class RowCursor {
+public:
+    virtual ~RowCursor() = default;
+    // Appends the next row's cells to `rows`; false once there is none.
+    // Throws core::Cancelled when the progress hook it was opened with says
+    // stop, and the engine's error otherwise.
+    virtual bool fetch(RowStore& rows) = 0;
+};
+
 } // namespace data

@@ -42,6 +42,10 @@ void exec(sqlite3* db, const QString& sql);
 // interrupts the statement with core::Cancelled.
 void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
             const std::function<bool(int)>& onProgress = {});
+// The same statement opened to be read a row at a time (RowCursor::fetch);
+// `columns` is filled at once. The cursor must not outlive `db`.
+std::unique_ptr<RowCursor> openCursor(sqlite3* db, const QString& text, const std::vector<Param>& params,
+                                      Columns& columns, const std::function<bool(int)>& onProgress = {});
 // The declared types of the result columns of a text's first statement,
 // prepared and not run ("" for a column that is an expression).
 QStringList declaredTypes(sqlite3* db, const QString& text);

@@ -80,8 +80,75 @@ StatementPtr prepareNext(sqlite3* db, const char*& sql, const char* end)
 
 } // namespace
 
-void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
-            const std::function<bool(int)>& onProgress)
+namespace {
+
+class Cursor final : public RowCursor {
+public:
+    Cursor(sqlite3* db, StatementPtr st, std::function<bool(int)> onProgress)
+        : db_(db), st_(std::move(st)), columns_(sqlite3_column_count(st_.get())), onProgress_(std::move(onProgress))
+    {
+    }
+
+    bool fetch(RowStore& rows) override
+    {
+        if (done_)
+            return false;
+        // While a step runs, the statement asks now and then whether to go
+        // on; the hook is the connection's, so it is set for this step only.
+        if (onProgress_)
+            sqlite3_progress_handler(db_, 100000, &Cursor::check, this);
+        const int rc = sqlite3_step(st_.get());
+        if (onProgress_)
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        if (rc == SQLITE_DONE) {
+            done_ = true;
+            return false;
+        }
+        if (rc != SQLITE_ROW) {
+            done_ = true;
+            if (cancelled_)
+                throw core::Cancelled();
+            fail(db_);
+        }
+        ++read_;
+        sqlite3_stmt* st = st_.get();
+        for (int c = 0; c < columns_; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: rows.appendInteger(sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: rows.appendFloat(sqlite3_column_double(st, c)); break;
+            case SQLITE_TEXT:
+                rows.appendText(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                break;
+            case SQLITE_BLOB:
+                rows.appendBlob(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+                break;
+            default: rows.appendNull(); break;
+            }
+        }
+        return true;
+    }
+
+private:
+    static int check(void* self)
+    {
+        auto* c = static_cast<Cursor*>(self);
+        c->cancelled_ = c->cancelled_ || !c->onProgress_(c->read_);
+        return c->cancelled_ ? 1 : 0;
+    }
+
+    sqlite3* db_;
+    StatementPtr st_;
+    int columns_;
+    std::function<bool(int)> onProgress_;
+    int read_ = 0;
+    bool cancelled_ = false;
+    bool done_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<RowCursor> openCursor(sqlite3* db, const QString& text, const std::vector<Param>& params,
+                                      Columns& columns, const std::function<bool(int)>& onProgress)
 {
     const QByteArray utf8 = text.toUtf8();
     const char* sql = utf8.constData();
@@ -98,51 +165,20 @@ void select(sqlite3* db, const QString& text, const std::vector<Param>& params, 
         columns.names << QString::fromUtf8(sqlite3_column_name(st, c));
         columns.types[size_t(c)] = typeFromDecl(sqlite3_column_decltype(st, c));
     }
+    return std::make_unique<Cursor>(db, std::move(owned), onProgress);
+}
 
-    // While it runs, the statement asks now and then whether to go on.
-    struct Watch {
-        sqlite3* db;
-        const std::function<bool(int)>& onProgress;
-        int rows = 0;
-        bool cancelled = false;
-        static int check(void* self)
-        {
-            auto* w = static_cast<Watch*>(self);
-            w->cancelled = w->cancelled || !w->onProgress(w->rows);
-            return w->cancelled ? 1 : 0;
+void select(sqlite3* db, const QString& text, const std::vector<Param>& params, Columns& columns, RowStore& rows,
+            const std::function<bool(int)>& onProgress)
+{
+    const std::unique_ptr<RowCursor> cursor = openCursor(db, text, params, columns, onProgress);
+    rows.reset(int(columns.names.size()));
+    try {
+        while (cursor->fetch(rows)) {
         }
-        ~Watch()
-        {
-            if (onProgress)
-                sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        }
-    } watch{db, onProgress};
-    if (onProgress)
-        sqlite3_progress_handler(db, 100000, &Watch::check, &watch);
-
-    rows.reset(cols);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        ++watch.rows;
-        for (int c = 0; c < cols; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: rows.appendInteger(sqlite3_column_int64(st, c)); break;
-            case SQLITE_FLOAT: rows.appendFloat(sqlite3_column_double(st, c)); break;
-            case SQLITE_TEXT:
-                rows.appendText(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
-                break;
-            case SQLITE_BLOB:
-                rows.appendBlob(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
-                break;
-            default: rows.appendNull(); break;
-            }
-        }
-    }
-    if (rc != SQLITE_DONE) {
+    } catch (...) {
         rows.clear();
-        if (watch.cancelled)
-            throw core::Cancelled();
-        fail(db);
+        throw;
     }
 }
 

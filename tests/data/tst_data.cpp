@@ -24,6 +24,18 @@ class TestData : public QObject {
     std::unique_ptr<KaldoFixture> fx;
     std::unique_ptr<data::Connection> conn;
 
+    // `rows` rows of every kind of value, numbered from 0, with nulls here
+    // and there.
+    void fillValues(int rows)
+    {
+        fx->exec(QStringLiteral(
+            "CREATE TABLE valores (i INTEGER, nada TEXT, texto TEXT, inteiro INTEGER, decimal REAL, data DATE);"
+            "INSERT INTO valores WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "SELECT i, NULL, CASE WHEN i % 7 = 3 THEN NULL ELSE 'Lote ' || i END, CASE WHEN i % 5 = 2 THEN NULL ELSE i * 3 END, "
+            "CASE WHEN i % 4 = 1 THEN NULL ELSE i * 1.25 END, CASE WHEN i % 3 = 2 THEN NULL ELSE date('2024-01-01', '+' || i || ' days') END "
+            "FROM n").arg(rows - 1));
+    }
+
 private slots:
     void init()
     {
@@ -154,6 +166,82 @@ private slots:
         QVERIFY(empty.isEmpty());
         QVERIFY(empty.eof() && empty.bof());
         QVERIFY(empty.field(0).isNull());
+    }
+
+    // Read forward only, a query gives the cells and field types a whole
+    // read gives while it holds one row; a column without a declared type
+    // is read ahead to its first value, as a whole read judges it by that.
+    void forwardOnly_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("heldAtFirst");
+        QTest::newRow("null") << "nada" << 1;
+        QTest::newRow("text") << "texto" << 1;
+        QTest::newRow("integer") << "inteiro" << 1;
+        QTest::newRow("decimal") << "decimal" << 1;
+        QTest::newRow("date") << "data" << 1;
+        QTest::newRow("date of an expression") << "date(data, '+1 day')" << 1;
+        QTest::newRow("decimal of an expression, first on row 10") << "case when i >= 9 then i * 0.25 end" << 10;
+    }
+
+    void forwardOnly()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, heldAtFirst);
+        fillValues(40);
+        const QString sql = QStringLiteral("select i, %1 v from valores order by i").arg(column);
+        data::Query whole, forward;
+        whole.setSql(sql);
+        whole.open();
+        forward.setSql(sql);
+        forward.setForwardOnly(true);
+        forward.open();
+        QCOMPARE(forward.heldRowCount(), heldAtFirst);
+        QCOMPARE(forward.field(1).dataType(), whole.field(1).dataType());
+        int row = 0;
+        for (whole.first(), forward.first(); !whole.eof(); whole.next(), forward.next(), ++row) {
+            QVERIFY(!forward.eof());
+            QCOMPARE(forward.recNo(), row);
+            QCOMPARE(forward.currentCell(1), whole.currentCell(1));
+            QCOMPARE(forward.field(1).isNull(), whole.field(1).isNull());
+            QCOMPARE(forward.field(1).displayText(), whole.field(1).displayText());
+            QCOMPARE(forward.field(1).asFloat(), whole.field(1).asFloat());
+            QCOMPARE(forward.heldRowCount(), row < heldAtFirst ? heldAtFirst : 1);
+        }
+        QCOMPARE(row, 40);
+        QVERIFY(forward.eof());
+        QCOMPARE(forward.recordCount(), whole.recordCount());
+        // At the end the last row is still the one read, as in a whole read.
+        QCOMPARE(forward.currentCell(0), whole.currentCell(0));
+        QCOMPARE(forward.heldRowCount(), 1);
+    }
+
+    void forwardOnlyNeverGoesBack()
+    {
+        fillValues(5);
+        data::Query q;
+        q.setSql(QStringLiteral("select i from valores order by i"));
+        q.setForwardOnly(true);
+        q.open();
+        q.first();
+        q.next();
+        QCOMPARE(q.field(0).asInteger(), 1);
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q.first());
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q.prior());
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q.moveTo(0));
+        q.moveTo(3);
+        QCOMPARE(q.field(0).asInteger(), 3);
+        q.last();
+        QVERIFY(q.eof());
+        QCOMPARE(q.field(0).asInteger(), 4);
+        QCOMPARE(q.recordCount(), 5);
+        // Opened again, it reads from the first row.
+        q.close();
+        q.open();
+        QCOMPARE(q.field(0).asInteger(), 0);
+        // The connection closes the query, and with it the open statement.
+        conn->close();
+        QVERIFY(!q.isActive());
     }
 
     void errors_data()

@@ -127,7 +127,8 @@ private slots:
             qunsetenv(name);
     }
 
-    // The module's statements give the same fields and rows on both engines.
+    // The module's statements give the same fields and rows on both engines,
+    // read whole or forward only.
     void sameRowsAsNative_data()
     {
         QTest::addColumn<QString>("statement");
@@ -158,16 +159,19 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(Bind, bind);
         QFETCH(int, minRows);
-        auto run = [&](const QString& alias) {
+        auto run = [&](const QString& alias, bool forwardOnly) {
             data::Query q(data::Statement::load(statement), alias);
             if (bind)
                 bind(q);
+            q.setForwardOnly(forwardOnly);
             q.open();
             return dump(q);
         };
-        const QStringList expected = run(QStringLiteral("Nativa"));
+        const QStringList expected = run(QStringLiteral("Nativa"), false);
         QVERIFY2(expected.size() - 1 >= minRows, qPrintable(QString::number(expected.size() - 1)));
-        QCOMPARE(run(QStringLiteral("Odbc")), expected);
+        QCOMPARE(run(QStringLiteral("Odbc"), false), expected);
+        QCOMPARE(run(QStringLiteral("Nativa"), true), expected);
+        QCOMPARE(run(QStringLiteral("Odbc"), true), expected);
     }
 
     // Each parameter type binds as on the native engine: the value comes

@@ -618,6 +618,58 @@ private slots:
         QCOMPARE(d ? d->toString(Qt::ISODate) : QString(), date);
     }
 
+    // A query read forward only writes the workbook a whole read writes,
+    // cell for cell, widths and formats included, while it holds one row.
+    void forwardOnlyWorkbook_data()
+    {
+        QTest::addColumn<bool>("byText");
+        QTest::newRow("by type") << false;
+        QTest::newRow("by text") << true;
+    }
+
+    void forwardOnlyWorkbook()
+    {
+        QFETCH(bool, byText);
+        // Null, text, integer, decimal, date; the last column has no declared
+        // type and its first value comes on row 700, after a progress call.
+        const QString sql = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+            "SELECT g.codigo, g.nome, g.peso, g.nascimento, g.pesagem, n.i, "
+            "CASE WHEN n.i >= 700 THEN n.i * 10.25 END AS tardio FROM n, gado g ORDER BY n.i, g.codigo");
+        report_framework::OpcoesXlsx opcoes;
+        opcoes.regras = byText ? report_framework::OpcoesXlsx::Regras::PorTexto : report_framework::OpcoesXlsx::Regras::PorTipo;
+        QList<int> totals;
+        opcoes.progresso = [&](int, int total) { totals << total; };
+
+        auto whole = query(sql);
+        const QString wholeFile = path(QStringLiteral("inteira.xlsx"));
+        report_framework::gravarXlsx(*whole, wholeFile, opcoes);
+        QCOMPARE(totals.last(), 2400);
+
+        data::Query forward;
+        forward.setSql(sql);
+        forward.setForwardOnly(true);
+        forward.open();
+        QCOMPARE(forward.heldRowCount(), 1399);
+        totals.clear();
+        const QString forwardFile = path(QStringLiteral("adiante.xlsx"));
+        report_framework::gravarXlsx(forward, forwardFile, opcoes);
+        QCOMPARE(forward.heldRowCount(), 1);
+        QCOMPARE(forward.recordCount(), 2400);
+        // The total is not known while the rows come.
+        QCOMPARE(totals.size(), 5);
+        QCOMPARE(totals.count(0), 5);
+
+        const Workbook a = readBack(wholeFile);
+        const Workbook b = readBack(forwardFile);
+        QCOMPARE(b.rows.size(), 2401);
+        QCOMPARE(b.rows, a.rows);
+        QCOMPARE(b.widths, a.widths);
+        QCOMPARE(b.frozenAt, a.frozenAt);
+        QCOMPARE(b.headerBold, a.headerBold);
+        QCOMPARE(b.secondRowFormats, a.secondRowFormats);
+    }
+
     // Dates as the engines store them, read without a time zone.
     void storedDates_data()
     {

@@ -174,16 +174,28 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     const RelatoriosSaldoDisponivel::Filtro filtro{double(opcoes.empresa), opcoes.dataInicial, opcoes.dataFinal,
                                                    empresa, UsuarioBanco(),
                                                    ArquivoLogotipoEmpresa()};
-    // Rows read, then rows laid out and pages written, by tenths.
+    // Rows read, then rows laid out and pages written, by tenths; rows of a
+    // total not known yet, by tens of thousands.
     int decimoAnterior = -1;
     const auto porDecimos = [&](const QString& etapa, int feito, int total) {
+        if (total <= 0) {
+            if (decimoAnterior < 0 || feito / 10000 != decimoAnterior) {
+                decimoAnterior = feito / 10000;
+                informar(QStringLiteral("%1: %2").arg(etapa).arg(feito));
+            }
+            return;
+        }
         const int decimo = total > 0 ? feito * 10 / total : 10;
         if (decimo != decimoAnterior) {
             decimoAnterior = decimo;
             informar(QStringLiteral("%1: %2 de %3").arg(etapa).arg(feito).arg(total));
         }
     };
+    // A workbook alone takes the rows as they come, keeping none; the PDF's
+    // layout goes over them more than once.
+    const bool soPlanilha = opcoes.pdf.isEmpty();
     const auto execucao = relatorios.executar(forma, filtro, [&](data::Query& q) {
+        q.setForwardOnly(soPlanilha);
         q.onProgress = [&](int) { return !interrompido(); };
     });
     data::Query* query = execucao.consulta;
@@ -200,7 +212,10 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     });
     if (query->isEmpty())
         throw Falha(RelatoriosSaldoDisponivel::SemDados, SemDados);
-    informar(QStringLiteral("%1 linhas lidas em %2 ms; gravando o relatório").arg(query->recordCount()).arg(relogio.elapsed()));
+    if (soPlanilha)
+        informar(QStringLiteral("consulta aberta em %1 ms; gravando a planilha").arg(relogio.elapsed()));
+    else
+        informar(QStringLiteral("%1 linhas lidas em %2 ms; gravando o relatório").arg(query->recordCount()).arg(relogio.elapsed()));
 
     // Each file is written aside and put in place only once whole; with both,
     // neither is put in place unless both were written. Both targets' folders
@@ -231,6 +246,8 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         } catch (const core::Error& e) {
             throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.xlsx, e.message()), Erro);
         }
+        if (soPlanilha)
+            informar(QStringLiteral("linhas exportadas: %1").arg(query->recordCount()));
         // A part the writer could not keep (a full temporary folder) makes
         // a cut workbook it does not notice.
         if (const int erro = falhaDosTemporarios())
