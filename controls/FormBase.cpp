@@ -92,6 +92,12 @@ void FormBase::showEvent(QShowEvent* event)
 {
     if (markFocusOnShow_)
         setAttribute(Qt::WA_KeyboardFocusChange, true);
+    // Every command is reached with Tab, the designs' speed buttons among
+    // them; a click still leaves the focus where it was, so the focused
+    // field's exit runs before the command.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (b->focusPolicy() == Qt::NoFocus)
+            b->setFocusPolicy(Qt::TabFocus);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         app::dispatch(this, [this] { FormShow(this); });

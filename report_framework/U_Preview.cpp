@@ -9,11 +9,15 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
+#include "platform/i18n/LangComponent.h"
+#include "platform/i18n/LangDispatcher.h"
 #include "platform/report_engine/Report.h"
 #include "platform/report_engine/Viewer.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -73,6 +77,7 @@ TF_Preview::TF_Preview(QWidget* owner)
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
 
+    traduzir();
     fitItems(ui->AdrockComboBox1);
     ui->ppViewer1->setDeadSpace(30);
     // Page width, with 100% ready for the percentage zooms.
@@ -120,6 +125,57 @@ TF_Preview::TF_Preview(QWidget* owner)
 }
 
 TF_Preview::~TF_Preview() = default;
+
+void TF_Preview::traduzir()
+{
+    // The design's texts in the user's language; the page count of the
+    // status line and the key names of the menu come through the
+    // translator of tr() texts the module installs.
+    auto* lang = new i18n::LangComponent(this, QStringLiteral("TF_Preview"), i18n::LangDispatcher::main());
+    lang->add(this, "windowTitle", QStringLiteral("Visualização"));
+    lang->add(ui->B_Sair, "text", QStringLiteral("&Sair"));
+    lang->add(ui->B_Sair, "toolTip", QStringLiteral("Fechar a janela"));
+    lang->add(ui->B_Imprime, "text", QStringLiteral("&Imprime"));
+    lang->add(ui->B_Imprime, "toolTip", QStringLiteral("Imprimir o relatório"));
+    lang->add(ui->Label2, "text", QStringLiteral("Paginação"));
+    lang->add(ui->SpeedButton3, "toolTip", QStringLiteral("Primeira página"));
+    lang->add(ui->SpeedButton4, "toolTip", QStringLiteral("Página anterior"));
+    lang->add(ui->NumEdit1, "toolTip", QStringLiteral("Ir para a página ..."));
+    lang->add(ui->SpeedButton5, "toolTip", QStringLiteral("Próxima página"));
+    lang->add(ui->SpeedButton6, "toolTip", QStringLiteral("Última página"));
+    lang->add(ui->Label3, "text", QStringLiteral("Zoom"));
+    lang->add(ui->AdrockComboBox1, "toolTip", QStringLiteral("Zoom"));
+    lang->add(ui->Imprime1, "text", QStringLiteral("Imprime"));
+    lang->add(ui->Irparapgina1, "text", QStringLiteral("Ir para página ..."));
+    lang->add(ui->Zoom1, "text", QStringLiteral("Zoom"));
+    lang->add(ui->Sair1, "text", QStringLiteral("Sair"));
+    // The zoom list's items keep their Portuguese names as data: the
+    // choice is read from them, whatever the language shown.
+    QComboBox* zoom = ui->AdrockComboBox1;
+    for (int i = 0; i < zoom->count(); ++i) {
+        zoom->setItemData(i, zoom->itemText(i));
+        zoom->setItemText(i, lang->translate(zoom->itemText(i)));
+    }
+    if (auto* d = i18n::LangDispatcher::main())
+        connect(d, &i18n::LangDispatcher::languageChanged, this, [this, lang] {
+            QComboBox* zoom = ui->AdrockComboBox1;
+            for (int i = 0; i < zoom->count(); ++i)
+                zoom->setItemText(i, lang->translate(zoom->itemData(i).toString()));
+        });
+    // Esc in the open zoom list closes the list only; the window's Esc
+    // short cut would close the whole preview.
+    zoom->view()->installEventFilter(this);
+}
+
+bool TF_Preview::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && watched == ui->AdrockComboBox1->view()
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        e->accept();
+        return false;
+    }
+    return QDialog::eventFilter(watched, e);
+}
 
 void TF_Preview::Execute(rpt::Report* report)
 {
@@ -281,7 +337,7 @@ void TF_Preview::AdrockComboBox1Change()
         {u"100%", 100, ZS::Percentage},
         {u"150%", 150, ZS::Percentage},
     };
-    const QString current = ui->AdrockComboBox1->currentText();
+    const QString current = ui->AdrockComboBox1->currentData().toString();
     for (const Zoom& z : zooms) {
         if (current != QString::fromUtf16(z.text))
             continue;

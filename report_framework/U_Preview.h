@@ -50,9 +50,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void traduzir();
     std::unique_ptr<Ui::F_Preview> ui;
     QMenu* PopupMenu1 = nullptr;
     // The report was generated into the viewer during this showing.
