@@ -88,16 +88,24 @@ void FormBase::runGuarded(const NotifyEvent& handler, QObject* sender)
         handler(sender);
 }
 
+void reachCommandsWithTab(QWidget* window)
+{
+    QWidget* last = window->previousInFocusChain();
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->focusPolicy() != Qt::NoFocus || b->window() != window)
+            continue;
+        b->setFocusPolicy(Qt::TabFocus);
+        if (last != b)
+            QWidget::setTabOrder(last, b);
+        last = b;
+    }
+}
+
 void FormBase::showEvent(QShowEvent* event)
 {
     if (markFocusOnShow_)
         setAttribute(Qt::WA_KeyboardFocusChange, true);
-    // Every command is reached with Tab, the designs' speed buttons among
-    // them; a click still leaves the focus where it was, so the focused
-    // field's exit runs before the command.
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        if (b->focusPolicy() == Qt::NoFocus)
-            b->setFocusPolicy(Qt::TabFocus);
+    reachCommandsWithTab(this);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         app::dispatch(this, [this] { FormShow(this); });

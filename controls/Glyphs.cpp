@@ -283,9 +283,6 @@ void styleToolBarButton(QToolButton* button, Glyph g)
     pal.setColor(QPalette::ButtonText, QColor(Qt::darkBlue));
     button->setPalette(pal);
     button->setAutoRaise(true);
-    // Reached with Tab like every command of a window; a click leaves the
-    // focus where it was, so the focused field's exit still runs first.
-    button->setFocusPolicy(Qt::TabFocus);
     button->setIcon(glyph(g));
     const int height = button->maximumHeight() < QWIDGETSIZE_MAX ? button->maximumHeight() : button->sizeHint().height();
     int side = height - 4;

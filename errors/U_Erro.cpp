@@ -1,6 +1,7 @@
 #include "errors/U_Erro.h"
 
 #include "errors/MensagemErro.h"
+#include "controls/FormBase.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
@@ -94,8 +95,8 @@ void TF_Erro::carregarDesenho()
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     addAction(Fechar1);
     // Tab goes from the text to the button and back.
-    SpeedButton1->setFocusPolicy(Qt::TabFocus);
     Memo1->setTabChangesFocus(true);
+    controls::reachCommandsWithTab(this);
     // The menu and the button in the user's language; the key names of the
     // short cuts follow through Qt's catalogue the module installs.
     auto* lang = new i18n::LangComponent(this, QStringLiteral("TF_Erro"), i18n::LangDispatcher::main());

@@ -4,6 +4,7 @@
 
 #include "ui_U_Preview.h"
 
+#include "controls/FormBase.h"
 #include "controls/Glyphs.h"
 #include "controls/NumEdit.h"
 #include "platform/core/FormatSettings.h"
@@ -186,6 +187,10 @@ void TF_Preview::Execute(rpt::Report* report)
 
 void TF_Preview::showEvent(QShowEvent* e)
 {
+    controls::reachCommandsWithTab(this);
+    // The page field has the focus first: entering it generates the pages.
+    if (!focusWidget())
+        ui->NumEdit1->setFocus();
     QDialog::showEvent(e);
     if (!e->spontaneous())
         app::dispatch(this, [this](auto&&...) { FormShow(); });
