@@ -90,12 +90,21 @@ void FormBase::runGuarded(const NotifyEvent& handler, QObject* sender)
 
 void reachCommandsWithTab(QWidget* window)
 {
-    QWidget* last = window->previousInFocusChain();
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (b->focusPolicy() != Qt::NoFocus || b->window() != window)
-            continue;
+    QList<QAbstractButton*> commands;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (!(b->focusPolicy() & Qt::ClickFocus) && b->window() == window)
+            commands << b;
+    if (commands.isEmpty())
+        return;
+    // The last widget of the chain that is no such command.
+    QWidget* last = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (!commands.contains(qobject_cast<QAbstractButton*>(w)) && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy())
+            last = w;
+    for (QAbstractButton* b : commands) {
         b->setFocusPolicy(Qt::TabFocus);
-        if (last != b)
+        if (last)
             QWidget::setTabOrder(last, b);
         last = b;
     }
