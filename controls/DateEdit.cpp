@@ -1,12 +1,18 @@
 #include "controls/DateEdit.h"
 
 #include "platform/app/Messages.h"
+#include "platform/i18n/LangDispatcher.h"
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWheelEvent>
 
 namespace controls {
 
@@ -25,16 +31,47 @@ bool sameNumbers(const QString& a, const QString& b)
             return false;
     return true;
 }
+
+const QRegularExpression& digitRuns()
+{
+    static const QRegularExpression runs(QStringLiteral("\\d+"));
+    return runs;
+}
+
+// The year as typed: the text's last number.
+int typedYear(const QString& text)
+{
+    int year = -1;
+    for (const auto& m : digitRuns().globalMatch(text))
+        year = m.captured().toInt();
+    return year;
+}
 } // namespace
 
 TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     new ExitGuard(this);
+    // Every change the user makes is heard; the base's own rewrites of the
+    // text are not (it blocks the editor's signals). Moving between the
+    // sections of a text that is no date makes the base put back the last
+    // date it took, silently: the typed text is put back at once.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& t) { typed_ = t; });
+    connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, [this] { keepTypedText(); });
+    // A date set by the program replaces whatever was typed.
+    connect(this, &QDateTimeEdit::dateChanged, this, [this] { typed_.clear(); });
+    // The base takes every year it can show, so that a year out of the
+    // system's range is typed in full and refused with its own message
+    // instead of losing the digit that leaves the range.
+    setDateRange(QDate(100, 1, 1), QDate(LastYear, 12, 31));
 }
 
 bool TDateEdit::textIsDate() const
 {
-    QString t = lineEdit()->text();
+    return isDateText(lineEdit()->text());
+}
+
+bool TDateEdit::isDateText(QString t) const
+{
     int pos = 0;
     if (validate(t, pos) == QValidator::Acceptable)
         return true;
@@ -44,12 +81,103 @@ bool TDateEdit::textIsDate() const
 
 bool TDateEdit::exitAllowed()
 {
-    if (textIsDate())
+    if (!textIsDate()) {
+        app::Messages::show(app::Messages::standardText(QStringLiteral("Data inválida")), app::MsgType::Warning);
+        setFocus();
+        keepTypedText();
+        // The day, not the whole text: typing there corrects it at once.
+        setSelectedSection(DaySection);
+        return false;
+    }
+    const int year = typedYear(lineEdit()->text());
+    if (year >= FirstYear && year <= LastYear)
         return true;
-    app::Messages::show(app::Messages::standardText(QStringLiteral("Data inválida")), app::MsgType::Warning);
+    QString field = accessibleName();
+    if (field.isEmpty())
+        field = QStringLiteral("Data");
+    app::Messages::show(QStringLiteral("O ano do campo \"%1\" deve estar entre %2 e %3.")
+                            .arg(field)
+                            .arg(FirstYear)
+                            .arg(LastYear),
+                        app::MsgType::Warning);
     setFocus();
-    selectAll();
+    setSelectedSection(YearSection);
     return false;
+}
+
+void TDateEdit::keepTypedText()
+{
+    QLineEdit* edit = lineEdit();
+    if (typed_.isEmpty() || edit->text() == typed_ || isDateText(typed_))
+        return;
+    // Unheard by the base, which would otherwise step in again; the
+    // section it chose stays selected.
+    const int start = edit->selectionStart();
+    const int length = edit->selectionLength();
+    const int cursor = edit->cursorPosition();
+    const QSignalBlocker quiet(edit);
+    edit->setText(typed_);
+    if (length > 0)
+        edit->setSelection(start, length);
+    else
+        edit->setCursorPosition(cursor);
+}
+
+void TDateEdit::showCalendar()
+{
+    if (!calendarPopup() || isReadOnly())
+        return;
+    // The base opens its calendar only from a press on its arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    mousePressEvent(&press);
+}
+
+void TDateEdit::followModuleLanguage()
+{
+    // The process's locale is the host's; the month and day names follow
+    // the language the user chose for the module.
+    const i18n::LangDispatcher* languages = i18n::LangDispatcher::main();
+    const int language = languages ? languages->activeLanguage() : 1;
+    const QLocale locale = language == 2   ? QLocale(QLocale::Spanish, QLocale::Spain)
+                           : language == 3 ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : QLocale(QLocale::Portuguese, QLocale::Brazil);
+    if (QCalendarWidget* calendar = calendarWidget())
+        calendar->setLocale(locale);
+}
+
+void TDateEdit::stepTypedText(int steps)
+{
+    const int index = currentSectionIndex();
+    const Section section = sectionAt(index);
+    QString text = lineEdit()->text();
+    int run = 0;
+    for (const auto& m : digitRuns().globalMatch(text)) {
+        if (run++ != index)
+            continue;
+        int n = m.captured().toInt() + steps;
+        int width = 2;
+        // Days and months go round, as on a calendar; the year stops at the
+        // ends of what the field shows.
+        if (section == DaySection)
+            n = (n - 1 + 31 * 100) % 31 + 1;
+        else if (section == MonthSection)
+            n = (n - 1 + 12 * 100) % 12 + 1;
+        else {
+            n = qBound(minimumDate().year(), n, LastYear);
+            width = 4;
+        }
+        text.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')));
+        lineEdit()->setText(text);
+        setSelectedSection(section);
+        return;
+    }
 }
 
 QValidator::State TDateEdit::validate(QString& input, int& pos) const
@@ -82,6 +210,16 @@ bool TDateEdit::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+void TDateEdit::focusInEvent(QFocusEvent* e)
+{
+    QDateEdit::focusInEvent(e);
+    keepTypedText();
+    // The base starts at the year when entered backwards; a date is typed
+    // from its day whichever way the user came.
+    if (e->reason() == Qt::BacktabFocusReason)
+        setSelectedSection(sectionAt(0));
+}
+
 void TDateEdit::focusOutEvent(QFocusEvent* e)
 {
     if (textIsDate()) {
@@ -103,7 +241,49 @@ void TDateEdit::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
+    const Qt::KeyboardModifiers held = e->modifiers() & ~Qt::KeypadModifier;
+    if (calendarPopup()
+        && ((e->key() == Qt::Key_Down && held == Qt::AltModifier) || (e->key() == Qt::Key_F4 && held == Qt::NoModifier))) {
+        showCalendar();
+        e->accept();
+        return;
+    }
+    // The base would step from the last date it took, throwing the typed
+    // text away.
+    if (!textIsDate() && held == Qt::NoModifier) {
+        const int steps = e->key() == Qt::Key_Up         ? 1
+                          : e->key() == Qt::Key_Down     ? -1
+                          : e->key() == Qt::Key_PageUp   ? 10
+                          : e->key() == Qt::Key_PageDown ? -10
+                                                         : 0;
+        if (steps != 0) {
+            stepTypedText(steps);
+            e->accept();
+            return;
+        }
+    }
     QDateEdit::keyPressEvent(e);
+    keepTypedText();
+}
+
+void TDateEdit::mousePressEvent(QMouseEvent* e)
+{
+    if (calendarPopup())
+        followModuleLanguage();
+    QDateEdit::mousePressEvent(e);
+    keepTypedText();
+}
+
+void TDateEdit::wheelEvent(QWheelEvent* e)
+{
+    if (textIsDate()) {
+        QDateEdit::wheelEvent(e);
+        return;
+    }
+    const int steps = e->angleDelta().y() / 120;
+    if (steps != 0)
+        stepTypedText(steps);
+    e->accept();
 }
 
 void TDateEdit::changeEvent(QEvent* e)

@@ -88,10 +88,33 @@ void FormBase::runGuarded(const NotifyEvent& handler, QObject* sender)
         handler(sender);
 }
 
+void reachCommandsWithTab(QWidget* window)
+{
+    QList<QAbstractButton*> commands;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (!(b->focusPolicy() & Qt::ClickFocus) && b->window() == window)
+            commands << b;
+    if (commands.isEmpty())
+        return;
+    // The last widget of the chain that is no such command.
+    QWidget* last = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (!commands.contains(qobject_cast<QAbstractButton*>(w)) && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy())
+            last = w;
+    for (QAbstractButton* b : commands) {
+        b->setFocusPolicy(Qt::TabFocus);
+        if (last)
+            QWidget::setTabOrder(last, b);
+        last = b;
+    }
+}
+
 void FormBase::showEvent(QShowEvent* event)
 {
     if (markFocusOnShow_)
         setAttribute(Qt::WA_KeyboardFocusChange, true);
+    reachCommandsWithTab(this);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         app::dispatch(this, [this] { FormShow(this); });

@@ -107,4 +107,11 @@ private:
     bool commandRunning_ = false;
 };
 
+// Every command of the window is reached with Tab: the designs' speed
+// buttons, which take no focus, take it from Tab (a click still leaves the
+// focus where it was, so the focused field's exit runs before the command)
+// and come last in the Tab order, after the fields, so that the window
+// still opens on its first field.
+void reachCommandsWithTab(QWidget* window);
+
 } // namespace controls

@@ -1,12 +1,15 @@
 #include "errors/U_Erro.h"
 
 #include "errors/MensagemErro.h"
+#include "controls/FormBase.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/i18n/LangComponent.h"
+#include "platform/i18n/LangDispatcher.h"
 #include "ui_U_Erro.h"
 
 #include <QAction>
@@ -91,6 +94,15 @@ void TF_Erro::carregarDesenho()
     // Enter closes the dialog from the memo, the one control with the focus.
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     addAction(Fechar1);
+    // Tab goes from the text to the button and back.
+    Memo1->setTabChangesFocus(true);
+    controls::reachCommandsWithTab(this);
+    // The menu and the button in the user's language; the key names of the
+    // short cuts follow through Qt's catalogue the module installs.
+    auto* lang = new i18n::LangComponent(this, QStringLiteral("TF_Erro"), i18n::LangDispatcher::main());
+    lang->add(Copiarinformaestcnicas1, "text", QStringLiteral("Copiar informações técnicas"));
+    lang->add(Fechar1, "text", QStringLiteral("Fechar"));
+    lang->add(SpeedButton1, "text", QStringLiteral("&OK"));
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(at)); });
 

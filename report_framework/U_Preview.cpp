@@ -5,20 +5,25 @@
 
 #include "ui_U_Preview.h"
 
+#include "controls/FormBase.h"
 #include "controls/Glyphs.h"
 #include "controls/NumEdit.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
+#include "platform/i18n/LangComponent.h"
+#include "platform/i18n/LangDispatcher.h"
 #include "platform/report_engine/Report.h"
 #include "platform/report_engine/TextSearch.h"
 #include "platform/report_engine/Viewer.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -81,6 +86,7 @@ TF_Preview::TF_Preview(QWidget* owner)
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
 
+    traduzir();
     fitItems(ui->AdrockComboBox1);
     ui->ppViewer1->setDeadSpace(30);
     // Page width, with 100% ready for the percentage zooms.
@@ -154,6 +160,66 @@ TF_Preview::TF_Preview(QWidget* owner)
 
 TF_Preview::~TF_Preview() = default;
 
+void TF_Preview::traduzir()
+{
+    // The design's texts in the user's language; the page count of the
+    // status line and the key names of the menu come through the
+    // translator of tr() texts the module installs.
+    auto* lang = new i18n::LangComponent(this, QStringLiteral("TF_Preview"), i18n::LangDispatcher::main());
+    lang->add(this, "windowTitle", QStringLiteral("Visualização"));
+    lang->add(ui->B_Sair, "text", QStringLiteral("&Sair"));
+    lang->add(ui->B_Sair, "toolTip", QStringLiteral("Fechar a janela"));
+    lang->add(ui->B_Imprime, "text", QStringLiteral("&Imprime"));
+    lang->add(ui->B_Imprime, "toolTip", QStringLiteral("Imprimir o relatório"));
+    lang->add(ui->Label2, "text", QStringLiteral("Paginação"));
+    lang->add(ui->SpeedButton3, "toolTip", QStringLiteral("Primeira página"));
+    lang->add(ui->SpeedButton4, "toolTip", QStringLiteral("Página anterior"));
+    lang->add(ui->NumEdit1, "toolTip", QStringLiteral("Ir para a página ..."));
+    lang->add(ui->SpeedButton5, "toolTip", QStringLiteral("Próxima página"));
+    lang->add(ui->SpeedButton6, "toolTip", QStringLiteral("Última página"));
+    lang->add(ui->Label3, "text", QStringLiteral("Zoom"));
+    lang->add(ui->AdrockComboBox1, "toolTip", QStringLiteral("Zoom"));
+    lang->add(ui->Imprime1, "text", QStringLiteral("Imprime"));
+    lang->add(ui->Irparapgina1, "text", QStringLiteral("Ir para página ..."));
+    lang->add(ui->Zoom1, "text", QStringLiteral("Zoom"));
+    lang->add(ui->Sair1, "text", QStringLiteral("Sair"));
+    lang->add(ui->Label5, "text", QStringLiteral("Localizar"));
+    lang->add(ui->E_Localizar, "toolTip",
+              QStringLiteral("Localizar um texto nas páginas (F3: próxima, Shift+F3: anterior)"));
+    lang->add(ui->Localizar1, "text", QStringLiteral("Localizar ..."));
+    lang->add(ui->LocalizarProxima1, "text", QStringLiteral("Localizar próxima"));
+    lang->add(ui->LocalizarAnterior1, "text", QStringLiteral("Localizar anterior"));
+    lang->add(ui->Ampliar1, "text", QStringLiteral("Ampliar"));
+    lang->add(ui->Reduzir1, "text", QStringLiteral("Reduzir"));
+    lang->add(ui->TamanhoNormal1, "text", QStringLiteral("Tamanho normal"));
+    // The zoom list's items keep their Portuguese names as data: the
+    // choice is read from them, whatever the language shown.
+    QComboBox* zoom = ui->AdrockComboBox1;
+    for (int i = 0; i < zoom->count(); ++i) {
+        zoom->setItemData(i, zoom->itemText(i));
+        zoom->setItemText(i, lang->translate(zoom->itemText(i)));
+    }
+    if (auto* d = i18n::LangDispatcher::main())
+        connect(d, &i18n::LangDispatcher::languageChanged, this, [this, lang] {
+            QComboBox* zoom = ui->AdrockComboBox1;
+            for (int i = 0; i < zoom->count(); ++i)
+                zoom->setItemText(i, lang->translate(zoom->itemData(i).toString()));
+        });
+    // Esc in the open zoom list closes the list only; the window's Esc
+    // short cut would close the whole preview.
+    zoom->view()->installEventFilter(this);
+}
+
+bool TF_Preview::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && watched == ui->AdrockComboBox1->view()
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        e->accept();
+        return false;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
 void TF_Preview::Execute(rpt::Report* report)
 {
     ui->ppViewer1->setReport(report);
@@ -163,6 +229,10 @@ void TF_Preview::Execute(rpt::Report* report)
 
 void TF_Preview::showEvent(QShowEvent* e)
 {
+    controls::reachCommandsWithTab(this);
+    // The page field has the focus first: entering it generates the pages.
+    if (!focusWidget())
+        ui->NumEdit1->setFocus();
     QDialog::showEvent(e);
     if (!e->spontaneous())
         app::dispatch(this, [this](auto&&...) { FormShow(); });
@@ -388,7 +458,7 @@ void TF_Preview::AdrockComboBox1Change()
         {u"300%", 300, ZS::Percentage},
         {u"400%", 400, ZS::Percentage},
     };
-    const QString current = ui->AdrockComboBox1->currentText();
+    const QString current = ui->AdrockComboBox1->currentData().toString();
     for (const Zoom& z : zooms) {
         if (current != QString::fromUtf16(z.text))
             continue;

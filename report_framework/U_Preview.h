@@ -53,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
@@ -64,6 +65,7 @@ private:
     void guardarZoom();
     void aplicarZoomGuardado();
 
+    void traduzir();
     std::unique_ptr<Ui::F_Preview> ui;
     QMenu* PopupMenu1 = nullptr;
     // The match shown, and the text it was found for.

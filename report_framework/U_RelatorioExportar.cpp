@@ -89,7 +89,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner)
     });
 
     setCaption(QStringLiteral("Exportar"));
-    siLang()->add(B_Localiza, "text", QStringLiteral("&Salvar"));
+    // Alt+S is the inherited "&Sair"'s.
+    siLang()->add(B_Localiza, "text", QStringLiteral("S&alvar"));
     siLang()->add(B_Localiza, "toolTip", QStringLiteral("Salvar"));
     siLang()->add(Label1, "text", QStringLiteral("Formato"));
     siLang()->add(Label11, "text", QStringLiteral("Caminho"));

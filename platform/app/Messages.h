@@ -25,7 +25,8 @@ public:
     static inline const QString TitleAdvertencia = QStringLiteral(".:: Advertência ::.");
     static inline const QString TitleProcessoConcluido = QStringLiteral(".:: Processo Concluído ::.");
 
-    // Shows the box modally and returns the user's answer.
+    // Shows the box modally and returns the user's answer; a text of the
+    // module's standard catalogue is shown in the module's language.
     static MsgResult show(const QString& text, MsgType type,
                           MsgButtons buttons = MsgButtons::Ok, const QString& title = {});
     static MsgResult show(const MessageRequest& request);

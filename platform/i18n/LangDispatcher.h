@@ -21,10 +21,12 @@ public:
     // re-translates every window that follows this dispatcher.
     void setActiveLanguage(int language);
 
-    // Qt's own texts (the print, page set-up and file dialogs, the command
-    // line parser) follow the active language too: Qt's catalogue of it is
-    // added to the application's translators while the dispatcher lives,
-    // beside whatever translators the host installed for its own texts.
+    // Qt's own texts (the print, page set-up and file dialogs, key names in
+    // menus, the command line parser) and the texts the module's classes
+    // name through tr() follow the active language too: a translator of
+    // them is added to the application's while the dispatcher lives, in
+    // front of whatever translators the host installed (Qt's in the host's
+    // language among them), and answers nothing else.
     void setLoadsQtCatalogue(bool loads);
 
     // The module's dispatcher, which every window's translation component

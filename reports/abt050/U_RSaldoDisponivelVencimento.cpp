@@ -40,9 +40,9 @@ TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* owner)
     AdrockDateTimeEdit2 = ui->AdrockDateTimeEdit2;
     rbAnalitico = ui->rbAnalitico;
     rbSintetico = ui->rbSintetico;
-    // The enterprise system's dates run from 1900 to 9999.
-    for (QDateEdit* e : {AdrockDateTimeEdit1, AdrockDateTimeEdit2})
-        e->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    // The name a refused year's message gives the field.
+    AdrockDateTimeEdit1->setAccessibleName(QStringLiteral("Data inicial do período"));
+    AdrockDateTimeEdit2->setAccessibleName(QStringLiteral("Data final do período"));
 
     Q_empresa = new data::Query(this);
     Q_empresa->setObjectName(QStringLiteral("Q_empresa"));

@@ -954,7 +954,7 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("pt") << 1 << QStringList{"Exportar", "&Salvar", "Formato", "Caminho"};
+        QTest::newRow("pt") << 1 << QStringList{"Exportar", "S&alvar", "Formato", "Caminho"};
         QTest::newRow("es") << 2 << QStringList{"Exportar", "&Guardar", "Formato", "Ruta"};
         QTest::newRow("en") << 3 << QStringList{"Export", "&Save", "Format", "Path"};
     }

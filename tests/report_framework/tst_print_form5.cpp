@@ -957,7 +957,8 @@ void TstPrintForm5::toolBarFollowsLanguage()
                               w->B_Sair->toolTip()}),
                  hints);
         // Export has no translation.
-        QCOMPARE(w->B_Exportar->text(), QStringLiteral("E&xportar"));
+        // In English "E&xit" takes Alt+X.
+        QCOMPARE(w->B_Exportar->text(), language == 3 ? QStringLiteral("&Exportar") : QStringLiteral("E&xportar"));
         QCOMPARE(w->B_Exportar->toolTip(), QStringLiteral("Exportar"));
         using controls::Glyph;
         checkToolBarButton(w->B_Visualiza, Glyph::Visualizar);

@@ -20,6 +20,10 @@
         <translation>&amp;Send</translation>
     </message>
     <message>
+        <source>E&amp;xportar</source>
+        <translation>&amp;Exportar</translation>
+    </message>
+    <message>
         <source>&amp;Sair</source>
         <translation>E&amp;xit</translation>
     </message>
@@ -71,6 +75,44 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>O Arquivo informado já existe. 
+Deseja sobrescrever o arquivo existente?</source>
+        <translation>The file given already exists. 
+Do you want to replace the existing file?</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso</source>
+        <translation>Report exported successfully</translation>
+    </message>
+    <message>
+        <source>Exportação concluída! 
+Deseja visualizar a planilha?</source>
+        <translation>Export finished! 
+Do you want to view the spreadsheet?</translation>
+    </message>
+    <message>
+        <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
+        <translation>Error writing the file! Please check that Office or OpenOffice is installed.</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.
+Verifique se algum destes softwares estão instalado!</source>
+        <translation>Microsoft Excel or OpenOffice could not be started.
+Check that one of them is installed!</translation>
+    </message>
+    <message>
+        <source>Não foi informado o caminho para salvar o arquivo. Por favor, verifique!</source>
+        <translation>No path was given to save the file. Please check!</translation>
+    </message>
+    <message>
+        <source>Não há consulta para exportar.</source>
+        <translation>There is no query to export.</translation>
+    </message>
+    <message>
+        <source>Não há relatório para exportar.</source>
+        <translation>There is no report to export.</translation>
+    </message>
 </context>
 <context>
     <name>TF_Global_Form5</name>
@@ -79,7 +121,7 @@
         <translation>Export</translation>
     </message>
     <message>
-        <source>&amp;Salvar</source>
+        <source>S&amp;alvar</source>
         <translation>&amp;Save</translation>
     </message>
     <message>
@@ -143,9 +185,195 @@
         <translation>Show the query chart</translation>
     </message>
 </context>
+<context>
+    <name>TF_Preview</name>
+    <message>
+        <source>Visualização</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Paginação</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Primeira página</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>Página anterior</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Ir para a página ...</source>
+        <translation>Go to page ...</translation>
+    </message>
+    <message>
+        <source>Próxima página</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Última página</source>
+        <translation>Last page</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Imprime</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Ir para página ...</source>
+        <translation>Go to page ...</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Largura da Página</source>
+        <translation>Page Width</translation>
+    </message>
+    <message>
+        <source>Página Inteira</source>
+        <translation>Whole Page</translation>
+    </message>
+    <message>
+        <source>Tamanho Normal</source>
+        <translation>Normal Size</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copy technical details</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::Viewer</name>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::Report</name>
+    <message>
+        <source>Gerando o relatório...</source>
+        <translation>Generating the report...</translation>
+    </message>
+    <message>
+        <source>A impressora é usada pelo comando de impressão da janela, não pelo relatório.</source>
+        <translation>The printer is used by the window's print command, not by the report.</translation>
+    </message>
+    <message>
+        <source>Informe o nome do arquivo do relatório.</source>
+        <translation>Give the name of the report's file.</translation>
+    </message>
+    <message>
+        <source>Dispositivo de impressão desconhecido: %1</source>
+        <translation>Unknown print device: %1</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::ProgressoRelatorio</name>
+    <message>
+        <source>Aguarde</source>
+        <translation>Please wait</translation>
+    </message>
+    <message>
+        <source>Aguarde...</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>Cancelando...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Exportando: linha %L1 de %L2</source>
+        <translation>Exporting: row %L1 of %L2</translation>
+    </message>
+    <message>
+        <source>Imprimindo: página %L1 de %L2</source>
+        <translation>Printing: page %L1 of %L2</translation>
+    </message>
+    <message>
+        <source>Lendo os dados: %L1 linhas lidas</source>
+        <translation>Reading the data: %L1 rows read</translation>
+    </message>
+    <message>
+        <source>Preparando as páginas: linha %L1 de %L2</source>
+        <translation>Preparing the pages: row %L1 of %L2</translation>
+    </message>
+</context>
 <!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
 <context>
     <name>F_Preview</name>
+    <message>
+        <source>Localizar</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Localizar um texto nas páginas (F3: próxima, Shift+F3: anterior)</source>
+        <translation>Find a text on the pages (F3: next, Shift+F3: previous)</translation>
+    </message>
+    <message>
+        <source>Localizar ...</source>
+        <translation>Find ...</translation>
+    </message>
+    <message>
+        <source>Localizar próxima</source>
+        <translation>Find next</translation>
+    </message>
+    <message>
+        <source>Localizar anterior</source>
+        <translation>Find previous</translation>
+    </message>
+    <message>
+        <source>Ampliar</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Reduzir</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Tamanho normal</source>
+        <translation>Actual size</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Preview</name>
     <message>
         <source>Localizar</source>
         <translation>Find</translation>

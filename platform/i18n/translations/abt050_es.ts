@@ -20,6 +20,10 @@
         <translation>&amp;Envia</translation>
     </message>
     <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xportar</translation>
+    </message>
+    <message>
         <source>&amp;Sair</source>
         <translation>&amp;Salir</translation>
     </message>
@@ -71,6 +75,44 @@
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
+    <message>
+        <source>O Arquivo informado já existe. 
+Deseja sobrescrever o arquivo existente?</source>
+        <translation>El archivo informado ya existe. 
+¿Desea sobrescribir el archivo existente?</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso</source>
+        <translation>Reporte exportado con éxito</translation>
+    </message>
+    <message>
+        <source>Exportação concluída! 
+Deseja visualizar a planilha?</source>
+        <translation>¡Exportación concluida! 
+¿Desea ver la planilla?</translation>
+    </message>
+    <message>
+        <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
+        <translation>¡Error al generar el archivo! Por favor verifique si está instalado el programa: Office u OpenOffice.</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.
+Verifique se algum destes softwares estão instalado!</source>
+        <translation>No fue posible iniciar Microsoft Excel u OpenOffice.
+¡Verifique si alguno de estos programas está instalado!</translation>
+    </message>
+    <message>
+        <source>Não foi informado o caminho para salvar o arquivo. Por favor, verifique!</source>
+        <translation>No se informó la ruta para guardar el archivo. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Não há consulta para exportar.</source>
+        <translation>No hay consulta para exportar.</translation>
+    </message>
+    <message>
+        <source>Não há relatório para exportar.</source>
+        <translation>No hay reporte para exportar.</translation>
+    </message>
 </context>
 <context>
     <name>TF_Global_Form5</name>
@@ -79,7 +121,7 @@
         <translation>Exportar</translation>
     </message>
     <message>
-        <source>&amp;Salvar</source>
+        <source>S&amp;alvar</source>
         <translation>&amp;Guardar</translation>
     </message>
     <message>
@@ -143,9 +185,195 @@
         <translation>Mostrar el gráfico de la consulta</translation>
     </message>
 </context>
+<context>
+    <name>TF_Preview</name>
+    <message>
+        <source>Visualização</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprime</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el reporte</translation>
+    </message>
+    <message>
+        <source>Paginação</source>
+        <translation>Paginación</translation>
+    </message>
+    <message>
+        <source>Primeira página</source>
+        <translation>Primera página</translation>
+    </message>
+    <message>
+        <source>Página anterior</source>
+        <translation>Página anterior</translation>
+    </message>
+    <message>
+        <source>Ir para a página ...</source>
+        <translation>Ir a la página ...</translation>
+    </message>
+    <message>
+        <source>Próxima página</source>
+        <translation>Página siguiente</translation>
+    </message>
+    <message>
+        <source>Última página</source>
+        <translation>Última página</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Imprime</source>
+        <translation>Imprime</translation>
+    </message>
+    <message>
+        <source>Ir para página ...</source>
+        <translation>Ir a la página ...</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Largura da Página</source>
+        <translation>Ancho de página</translation>
+    </message>
+    <message>
+        <source>Página Inteira</source>
+        <translation>Página completa</translation>
+    </message>
+    <message>
+        <source>Tamanho Normal</source>
+        <translation>Tamaño normal</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::Viewer</name>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::Report</name>
+    <message>
+        <source>Gerando o relatório...</source>
+        <translation>Generando el reporte...</translation>
+    </message>
+    <message>
+        <source>A impressora é usada pelo comando de impressão da janela, não pelo relatório.</source>
+        <translation>La impresora la usa el comando de impresión de la ventana, no el reporte.</translation>
+    </message>
+    <message>
+        <source>Informe o nome do arquivo do relatório.</source>
+        <translation>Informe el nombre del archivo del reporte.</translation>
+    </message>
+    <message>
+        <source>Dispositivo de impressão desconhecido: %1</source>
+        <translation>Dispositivo de impresión desconocido: %1</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::ProgressoRelatorio</name>
+    <message>
+        <source>Aguarde</source>
+        <translation>Espere</translation>
+    </message>
+    <message>
+        <source>Aguarde...</source>
+        <translation>Espere...</translation>
+    </message>
+    <message>
+        <source>Cancelando...</source>
+        <translation>Cancelando...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Exportando: linha %L1 de %L2</source>
+        <translation>Exportando: línea %L1 de %L2</translation>
+    </message>
+    <message>
+        <source>Imprimindo: página %L1 de %L2</source>
+        <translation>Imprimiendo: página %L1 de %L2</translation>
+    </message>
+    <message>
+        <source>Lendo os dados: %L1 linhas lidas</source>
+        <translation>Leyendo los datos: %L1 líneas leídas</translation>
+    </message>
+    <message>
+        <source>Preparando as páginas: linha %L1 de %L2</source>
+        <translation>Preparando las páginas: línea %L1 de %L2</translation>
+    </message>
+</context>
 <!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
 <context>
     <name>F_Preview</name>
+    <message>
+        <source>Localizar</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Localizar um texto nas páginas (F3: próxima, Shift+F3: anterior)</source>
+        <translation>Buscar un texto en las páginas (F3: siguiente, Mayús+F3: anterior)</translation>
+    </message>
+    <message>
+        <source>Localizar ...</source>
+        <translation>Buscar ...</translation>
+    </message>
+    <message>
+        <source>Localizar próxima</source>
+        <translation>Buscar siguiente</translation>
+    </message>
+    <message>
+        <source>Localizar anterior</source>
+        <translation>Buscar anterior</translation>
+    </message>
+    <message>
+        <source>Ampliar</source>
+        <translation>Ampliar</translation>
+    </message>
+    <message>
+        <source>Reduzir</source>
+        <translation>Reducir</translation>
+    </message>
+    <message>
+        <source>Tamanho normal</source>
+        <translation>Tamaño normal</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Preview</name>
     <message>
         <source>Localizar</source>
         <translation>Buscar</translation>
