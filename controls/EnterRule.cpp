@@ -1,5 +1,6 @@
 #include "controls/EnterRule.h"
 
+#include "controls/FormBase.h"
 #include "controls/GuardedExit.h"
 
 #include "controls/NumEdit.h"
@@ -41,6 +42,16 @@ void focusNextControl(QWidget* window)
     // A move by the keyboard shows where the keys go, as Tab does.
     window->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
     bool (QWidget::*next)(bool) = &FocusChain::focusNextPrevChild;
+    QWidget* top = window->window();
+    if (!top->focusWidget()) {
+        // From no focus the first field, not the commands that close the ring.
+        for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->focusProxy()
+                && !isTabOnlyCommand(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    }
     (window->*next)(true);
 }
 

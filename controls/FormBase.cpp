@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QToolButton>
 #include <QPointer>
 #include <QShowEvent>
 
@@ -90,8 +91,10 @@ void FormBase::runGuarded(const NotifyEvent& handler, QObject* sender)
 
 void reachCommandsWithTab(QWidget* window)
 {
+    // Tool buttons only: a grid's corner button and the like are parts of
+    // their control, not commands.
     QList<QAbstractButton*> commands;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    for (QToolButton* b : window->findChildren<QToolButton*>())
         if (!(b->focusPolicy() & Qt::ClickFocus) && b->window() == window)
             commands << b;
     if (commands.isEmpty())
@@ -108,6 +111,11 @@ void reachCommandsWithTab(QWidget* window)
             QWidget::setTabOrder(last, b);
         last = b;
     }
+}
+
+bool isTabOnlyCommand(const QWidget* w)
+{
+    return qobject_cast<const QToolButton*>(w) && w->focusPolicy() == Qt::TabFocus;
 }
 
 void FormBase::showEvent(QShowEvent* event)

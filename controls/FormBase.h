@@ -113,5 +113,9 @@ private:
 // and come last in the Tab order, after the fields, so that the window
 // still opens on its first field.
 void reachCommandsWithTab(QWidget* window);
+// Whether w is such a command: a speed button that takes the focus from Tab
+// alone. The Tab order is a ring, so the commands placed after the last
+// field also stand before the first: a step from no focus passes them.
+bool isTabOnlyCommand(const QWidget* w);
 
 } // namespace controls
