@@ -9,6 +9,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <cmath>
@@ -571,6 +572,7 @@ public:
         : st_(std::move(st)), bound_(std::move(bound)), reader_(st_.get(), std::move(reads)),
           onProgress_(std::move(onProgress))
     {
+        sinceAsked_.start();
     }
 
     bool fetch(RowStore& rows) override
@@ -584,9 +586,15 @@ public:
             return false;
         }
         check(rc, SQL_HANDLE_STMT, st);
-        if (onProgress_ && ++read_ % 1024 == 0 && !onProgress_(read_)) {
-            done_ = true;
-            throw core::Cancelled();
+        // Asked by time as much as by rows, so that a slow source still
+        // moves the count and takes a cancel several times a second.
+        ++read_;
+        if (onProgress_ && read_ % 16 == 0 && (read_ % 1024 == 0 || sinceAsked_.elapsed() >= 100)) {
+            sinceAsked_.restart();
+            if (!onProgress_(read_)) {
+                done_ = true;
+                throw core::Cancelled();
+            }
         }
         reader_.read(rows);
         return true;
@@ -598,6 +606,7 @@ private:
     std::vector<Bound> bound_;
     RowReader reader_;
     std::function<bool(int)> onProgress_;
+    QElapsedTimer sinceAsked_;
     int read_ = 0;
     bool done_ = false;
 };
