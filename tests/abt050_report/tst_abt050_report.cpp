@@ -498,6 +498,11 @@ private slots:
 
     void mortoAQualquerMomento()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // A killed run reports nothing to the sanitizer, and a twenty-year
+        // run under it takes long: the optimised suite does the killing.
+        QSKIP("kills are run by the optimised suite");
+#endif
         QFETCH(QString, saidas);
         vinteAnos();
         const QString xlsx = saida.filePath(QStringLiteral("abt050.xlsx"));
