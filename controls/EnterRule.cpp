@@ -43,15 +43,12 @@ void focusNextControl(QWidget* window)
     window->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
     bool (QWidget::*next)(bool) = &FocusChain::focusNextPrevChild;
     QWidget* top = window->window();
-    if (!top->focusWidget()) {
+    if (!top->focusWidget())
         // From no focus the first field, not the commands that close the ring.
-        for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->focusProxy()
-                && !isTabOnlyCommand(w)) {
-                w->setFocus(Qt::TabFocusReason);
-                return;
-            }
-    }
+        if (QWidget* field = firstField(top)) {
+            field->setFocus(Qt::TabFocusReason);
+            return;
+        }
     (window->*next)(true);
 }
 

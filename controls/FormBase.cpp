@@ -111,6 +111,21 @@ void reachCommandsWithTab(QWidget* window)
             QWidget::setTabOrder(last, b);
         last = b;
     }
+    // The ring's first stop may now be a command: the window still opens on
+    // its first field.
+    QWidget* focus = window->focusWidget();
+    if (!focus || isTabOnlyCommand(focus))
+        if (QWidget* field = firstField(window))
+            field->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* firstField(QWidget* window)
+{
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window) && !w->focusProxy()
+            && !isTabOnlyCommand(w) && w->window() == window)
+            return w;
+    return nullptr;
 }
 
 bool isTabOnlyCommand(const QWidget* w)

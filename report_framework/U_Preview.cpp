@@ -229,10 +229,10 @@ void TF_Preview::Execute(rpt::Report* report)
 
 void TF_Preview::showEvent(QShowEvent* e)
 {
-    controls::reachCommandsWithTab(this);
     // The page field has the focus first: entering it generates the pages.
     if (!focusWidget())
         ui->NumEdit1->setFocus();
+    controls::reachCommandsWithTab(this);
     QDialog::showEvent(e);
     if (!e->spontaneous())
         app::dispatch(this, [this](auto&&...) { FormShow(); });

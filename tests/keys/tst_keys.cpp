@@ -4,6 +4,7 @@
 #include "KaldoFixture.h"
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
+#include "controls/FormBase.h"
 #include "dialogs/C_PesquisaGlobal.h"
 #include "dialogs/C_PesquisaGlobal2.h"
 #include "dialogs/C_PesquisaGlobal5.h"
@@ -117,6 +118,12 @@ QStringList walk(QWidget* w)
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
         return {QStringLiteral("the window never became active")};
+
+    // A window opens on its first field; its commands close the Tab ring.
+    if (QWidget* f = w->focusWidget(); !f)
+        problems << QStringLiteral("the window opens with nothing focused");
+    else if (controls::isTabOnlyCommand(f))
+        problems << QStringLiteral("the window opens on the command %1").arg(f->objectName());
 
     const QMultiMap<QChar, QString> letters = altLetters(w);
     for (const QChar c : letters.uniqueKeys())
