@@ -190,14 +190,14 @@ struct Started {
 };
 
 // Until its first row a statement may keep the server busy for a long
-// while, with no hook inside the driver to paint or to stop it; the
-// driver here has no asynchronous mode either (it keeps the option off).
-// So, with a progress hook, the execution and the first fetch run on a
-// thread of their own while the caller's thread asks the hook with no row
-// read yet, which keeps the windows painting and takes the user's cancel.
-// A cancel reaches the driver through SQLCancel, the call ODBC allows from
-// another thread while a statement runs, and ends in core::Cancelled once
-// the driver has stopped.
+// while, with no hook inside the driver to paint or to stop it, and
+// SQLite's ODBC driver has no asynchronous mode (it answers "option value
+// changed" and keeps it off). So, with a progress hook, the execution and
+// the first fetch run on a thread of their own while the caller's thread
+// asks the hook with no row read yet, which keeps the windows painting and
+// takes the user's cancel. A cancel reaches the driver through SQLCancel,
+// the call ODBC allows from another thread while a statement runs, and
+// ends in core::Cancelled once the driver has stopped.
 Started executeToFirstRow(SQLHSTMT st, Dialect dialect, const QString& text,
                           const std::function<bool(int)>& onProgress)
 {
