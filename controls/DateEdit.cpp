@@ -94,8 +94,10 @@ bool TDateEdit::exitAllowed()
         return true;
     QString field = accessibleName();
     if (field.isEmpty())
-        field = QStringLiteral("Data");
-    app::Messages::show(QStringLiteral("O ano do campo \"%1\" deve estar entre %2 e %3.")
+        field = app::Messages::standardText(QStringLiteral("Data"));
+    // The text in the user's language first, then the values: a filled-in
+    // text is in no catalogue.
+    app::Messages::show(app::Messages::standardText(QStringLiteral("O ano do campo \"%1\" deve estar entre %2 e %3."))
                             .arg(field)
                             .arg(FirstYear)
                             .arg(LastYear),

@@ -235,10 +235,13 @@ void tratar(QObject* sender, const std::exception& e)
         F_Erro->Translate(sender, e);
     } catch (const core::SilentAbort&) {
     } catch (const std::exception& falha) {
-        // Told plainly, never through the handler again.
-        app::Messages::show(QStringLiteral("Não foi possível exibir a mensagem do erro.\n\n%1\n\nErro original:\n%2")
-                                .arg(core::errorText(falha), core::errorText(e)),
-                            app::MsgType::Error);
+        // Told plainly, never through the handler again; the words in the
+        // user's language, the two errors' texts as they came.
+        const i18n::LangDispatcher* idioma = i18n::LangDispatcher::main();
+        const QString texto = i18n::LangComponent::translate(
+            QStringLiteral("TF_Erro"), QStringLiteral("Não foi possível exibir a mensagem do erro.\n\n%1\n\nErro original:\n%2"),
+            idioma ? idioma->activeLanguage() : 1);
+        app::Messages::show(texto.arg(core::errorText(falha), core::errorText(e)), app::MsgType::Error);
     }
 }
 

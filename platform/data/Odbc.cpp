@@ -1,6 +1,7 @@
 #include "platform/data/Odbc.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/ScopeExit.h"
 
 #include "platform/data/Binding_p.h"
 #include "platform/data/SqlParams.h"
@@ -12,8 +13,13 @@
 #include <QElapsedTimer>
 #include <QLocale>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -174,6 +180,77 @@ SQLRETURN execDirect(SQLHSTMT st, Dialect dialect, const QString& text)
         return SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(utf8.data()), SQLINTEGER(utf8.size()));
     }
     return SQLExecDirectW(st, wide(text), SQLINTEGER(text.size()));
+}
+
+// What the driver answered to the statement's execution and to the fetch
+// of its first row (SQL_NO_DATA when it returns no rows).
+struct Started {
+    SQLRETURN executed = SQL_ERROR;
+    SQLRETURN first = SQL_NO_DATA;
+};
+
+// Until its first row a statement may keep the server busy for a long
+// while, with no hook inside the driver to paint or to stop it, and
+// SQLite's ODBC driver has no asynchronous mode (it answers "option value
+// changed" and keeps it off). So, with a progress hook, the execution and
+// the first fetch run on a thread of their own while the caller's thread
+// asks the hook with no row read yet, which keeps the windows painting and
+// takes the user's cancel. A cancel reaches the driver through SQLCancel,
+// the call ODBC allows from another thread while a statement runs, and
+// ends in core::Cancelled once the driver has stopped.
+Started executeToFirstRow(SQLHSTMT st, Dialect dialect, const QString& text,
+                          const std::function<bool(int)>& onProgress)
+{
+    const auto run = [st, dialect, &text] {
+        Started s;
+        s.executed = execDirect(st, dialect, text);
+        SQLSMALLINT count = 0;
+        if (SQL_SUCCEEDED(s.executed) && SQL_SUCCEEDED(SQLNumResultCols(st, &count)) && count > 0)
+            s.first = SQLFetch(st);
+        return s;
+    };
+    if (!onProgress)
+        return run();
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::optional<Started> started;
+    bool cancelled = false;
+    std::thread worker([&] {
+        const Started s = run();
+        const std::lock_guard lock(mutex);
+        started = s;
+        finished.notify_one();
+    });
+    // Every way out, a throwing hook included, waits for the driver: the
+    // statement and the parameters' buffers must outlive its work.
+    const core::ScopeExit joined([&] {
+        bool running = false;
+        {
+            const std::lock_guard lock(mutex);
+            running = !started;
+        }
+        if (running && !cancelled)
+            SQLCancel(st);
+        worker.join();
+    });
+    std::unique_lock lock(mutex);
+    // As often as the progress window paints.
+    while (!finished.wait_for(lock, std::chrono::milliseconds(40), [&] { return started.has_value(); })) {
+        if (cancelled)
+            continue;
+        lock.unlock();
+        const bool goOn = onProgress(0);
+        lock.lock();
+        if (!goOn) {
+            cancelled = true;
+            if (!started)
+                SQLCancel(st);
+        }
+    }
+    if (cancelled)
+        throw core::Cancelled();
+    return *started;
 }
 
 SQLRETURN prepareText(SQLHSTMT st, Dialect dialect, const QString& text)
@@ -568,9 +645,12 @@ private:
 
 class Cursor final : public RowCursor {
 public:
-    Cursor(StatementPtr st, std::vector<Bound> bound, std::vector<Read> reads, std::function<bool(int)> onProgress)
+    // `first`: the driver's answer to the first fetch, made with the
+    // execution.
+    Cursor(StatementPtr st, std::vector<Bound> bound, std::vector<Read> reads, std::function<bool(int)> onProgress,
+           SQLRETURN first)
         : st_(std::move(st)), bound_(std::move(bound)), reader_(st_.get(), std::move(reads)),
-          onProgress_(std::move(onProgress))
+          onProgress_(std::move(onProgress)), first_(first)
     {
         sinceAsked_.start();
     }
@@ -580,7 +660,7 @@ public:
         if (done_)
             return false;
         SQLHSTMT st = st_.get();
-        const SQLRETURN rc = SQLFetch(st);
+        const SQLRETURN rc = first_ ? *std::exchange(first_, std::nullopt) : SQLFetch(st);
         if (rc == SQL_NO_DATA) {
             done_ = true;
             return false;
@@ -607,6 +687,7 @@ private:
     RowReader reader_;
     std::function<bool(int)> onProgress_;
     QElapsedTimer sinceAsked_;
+    std::optional<SQLRETURN> first_;
     int read_ = 0;
     bool done_ = false;
 };
@@ -626,7 +707,8 @@ std::unique_ptr<RowCursor> openCursor(Handle dbc, Dialect dialect, const QString
     SQLHSTMT st = owned.get();
     std::vector<Bound> bound;
     bindParams(st, dialect, sql.names, params, bound);
-    check(execDirect(st, dialect, sql.text), SQL_HANDLE_STMT, st);
+    const Started started = executeToFirstRow(st, dialect, sql.text, onProgress);
+    check(started.executed, SQL_HANDLE_STMT, st);
 
     SQLSMALLINT count = 0;
     check(SQLNumResultCols(st, &count), SQL_HANDLE_STMT, st);
@@ -638,7 +720,7 @@ std::unique_ptr<RowCursor> openCursor(Handle dbc, Dialect dialect, const QString
         columns.names << d.name;
         std::tie(reads[size_t(c)], columns.types[size_t(c)]) = readingOf(d.type, dialect);
     }
-    return std::make_unique<Cursor>(std::move(owned), std::move(bound), std::move(reads), onProgress);
+    return std::make_unique<Cursor>(std::move(owned), std::move(bound), std::move(reads), onProgress, started.first);
 }
 
 void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params, Columns& columns,

@@ -1,12 +1,16 @@
 // What a user of each language reads, on a host that installed Qt's
 // catalogue in Portuguese for its own windows: Qt's dialogs, the key names
-// in menus, the preview, the progress window, the export dialog's messages
-// and the error dialog's menu follow the module's language.
+// in menus, the preview, the progress window, the export dialog's messages,
+// the error dialog's menu and the messages that carry values follow the
+// module's language.
 #include "KaldoFixture.h"
 
+#include "controls/DateEdit.h"
 #include "errors/U_Erro.h"
 #include "module/Library.h"
+#include "platform/app/Dispatcher.h"
 #include "platform/app/Messages.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/i18n/LangDispatcher.h"
 #include "report_framework/C_Print_Form5.h"
 #include "report_framework/ProgressoRelatorio.h"
@@ -19,8 +23,10 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTranslator>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -105,6 +111,8 @@ private slots:
         auto* zoom = w.findChild<QComboBox*>(QStringLiteral("AdrockComboBox1"));
         QCOMPARE(zoom->itemText(1), pick(language, "Página Inteira", "Página completa", "Whole Page"));
         QCOMPARE(w.findChild<QAction*>(QStringLiteral("Sair1"))->text(), pick(language, "Sair", "Salir", "Exit"));
+        QCOMPARE(w.findChild<QAction*>(QStringLiteral("LocalizarProxima1"))->text(),
+                 pick(language, "Localizar próxima", "Buscar siguiente", "Find next"));
         // The page count of the status line comes from the viewer's tr().
         QCOMPARE(QCoreApplication::translate("rpt::Viewer", "Página %1 de %2").arg(2).arg(5),
                  pick(language, "Página 2 de 5", "Página 2 de 5", "Page 2 of 5"));
@@ -144,6 +152,71 @@ private slots:
         QCOMPARE(shown[0], pick(language, "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!",
                                 "No se informó la ruta para guardar el archivo. ¡Por favor, verifique!",
                                 "No path was given to save the file. Please check!"));
+    }
+
+    // A message whose values are filled in (a field's name, a year range)
+    // reads in the user's language around them: a year out of range typed
+    // and left with Tab.
+    void dateYearMessage_data() { languages(); }
+    void dateYearMessage()
+    {
+        QFETCH(int, language);
+        i18n::LangDispatcher::main()->setActiveLanguage(language);
+        QStringList shown;
+        app::Messages::setResponder([&](const app::MessageRequest& r) {
+            shown << r.text;
+            return app::MsgResult::Ok;
+        });
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* date = new controls::TDateEdit(&window);
+        auto* next = new controls::TDateEdit(&window);
+        for (controls::TDateEdit* e : {date, next}) {
+            // The module's short date format, as its windows set it.
+            e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            layout->addWidget(e);
+        }
+        date->setAccessibleName(QStringLiteral("Data inicial do período"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        date->setFocus();
+        QTRY_VERIFY(date->hasFocus());
+        QTest::keyClicks(date, QStringLiteral("01011899"));
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown[0], pick(language, "O ano do campo \"Data inicial do período\" deve estar entre 1900 e 9999.",
+                                "El año del campo \"Data inicial do período\" debe estar entre 1900 y 9999.",
+                                "The year of the field \"Data inicial do período\" must be between 1900 and 9999."));
+    }
+
+    // The error dialog that cannot find the text of an error says so with
+    // both errors' own texts.
+    void errorFallbackMessage_data() { languages(); }
+    void errorFallbackMessage()
+    {
+        QFETCH(int, language);
+        i18n::LangDispatcher::main()->setActiveLanguage(language);
+        QList<app::MessageRequest> shown;
+        app::Messages::setResponder([&](const app::MessageRequest& r) {
+            shown << r;
+            return app::MsgResult::Ok;
+        });
+        fx->exec(QStringLiteral("ALTER TABLE kaldo.mensagem_erro RENAME TO mensagem_erro_fora"));
+        const auto restore = qScopeGuard(
+            [&] { fx->exec(QStringLiteral("ALTER TABLE kaldo.mensagem_erro_fora RENAME TO mensagem_erro")); });
+        const QString raw = QStringLiteral("UNIQUE constraint failed: kaldo_fis.empresa.codigo_empresa");
+        app::dispatch(nullptr, [&] { throw data::DatabaseError(raw); });
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].type, app::MsgType::Error);
+        const QString text = shown[0].text;
+        QVERIFY2(text.startsWith(pick(language, "Não foi possível exibir a mensagem do erro.\n\n",
+                                      "No fue posible mostrar el mensaje del error.\n\n",
+                                      "The error message could not be shown.\n\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("mensagem_erro")), qPrintable(text));
+        QVERIFY2(text.endsWith(pick(language, "\n\nErro original:\n", "\n\nError original:\n", "\n\nOriginal error:\n")
+                               + raw),
+                 qPrintable(text));
     }
 };
 

@@ -11,13 +11,21 @@
 #include "host_interface/U_Datamodule_Library.h"
 #include "module/Library.h"
 #include "platform/app/Messages.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Odbc.h"
 #include "platform/data/Query.h"
+#include "platform/core/Errors.h"
+#include "report_framework/ProgressoRelatorio.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -28,6 +36,28 @@ const QString User = QString::fromLatin1(kaldo::DemoUser);
 const QString Password = QStringLiteral("Segredo-do-site-42");
 
 using Bind = std::function<void(data::Query&)>;
+
+// Calls back on each event of a type that reaches an object.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* watched, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
 
 // One row per line: each field's type, then its value as a user sees it
 // (blobs in hex), "NULL" for null.
@@ -159,11 +189,15 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(Bind, bind);
         QFETCH(int, minRows);
-        auto run = [&](const QString& alias, bool forwardOnly) {
+        // With a progress hook the statement runs to its first row on a
+        // thread of its own: that row must not be lost or read twice.
+        auto run = [&](const QString& alias, bool forwardOnly, bool hooked = false) {
             data::Query q(data::Statement::load(statement), alias);
             if (bind)
                 bind(q);
             q.setForwardOnly(forwardOnly);
+            if (hooked)
+                q.onProgress = [](int) { return true; };
             q.open();
             return dump(q);
         };
@@ -172,6 +206,74 @@ private slots:
         QCOMPARE(run(QStringLiteral("Odbc"), false), expected);
         QCOMPARE(run(QStringLiteral("Nativa"), true), expected);
         QCOMPARE(run(QStringLiteral("Odbc"), true), expected);
+        QCOMPARE(run(QStringLiteral("Odbc"), false, true), expected);
+        QCOMPARE(run(QStringLiteral("Odbc"), true, true), expected);
+    }
+
+    // A statement that keeps the source busy before its first row, read
+    // whole or forward only: the progress window shows after its usual
+    // delay, paints "Executando a consulta...", and "Cancelar" stops the
+    // statement in the driver. The query stays closed.
+    void progressWhileTheStatementRuns_data()
+    {
+        QTest::addColumn<bool>("forwardOnly");
+        QTest::newRow("read whole") << false;
+        QTest::newRow("forward only") << true;
+    }
+
+    void progressWhileTheStatementRuns()
+    {
+        QFETCH(bool, forwardOnly);
+        QCOMPARE(report_framework::ProgressoRelatorio::atraso(), 500);
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        // One row, after counting three million.
+        data::Query q(data::Statement::plain(QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) "
+                          "SELECT count(*) FROM n WHERE hex(i) LIKE '%F%'")),
+                      QStringLiteral("Odbc"));
+        q.setForwardOnly(forwardOnly);
+        report_framework::ProgressoRelatorio progresso(&owner);
+        progresso.acompanhar(&q);
+        auto* label = progresso.findChild<QLabel*>(QStringLiteral("L_Progresso"));
+        // Paints of the label while it says the query runs.
+        int painted = 0;
+        EventWatch paints(label, QEvent::Paint, [&] {
+            if (label->text() == QStringLiteral("Executando a consulta..."))
+                ++painted;
+        });
+        QStringList seen;
+        int clicks = 0;
+        QTimer user;
+        user.setInterval(0);
+        connect(&user, &QTimer::timeout, [&] {
+            if (!progresso.isVisible())
+                return;
+            if (seen.isEmpty() || seen.last() != label->text())
+                seen << label->text();
+            if (clicks > 0 || painted == 0)
+                return;
+            ++clicks;
+            QTest::mouseClick(progresso.findChild<QPushButton*>(QStringLiteral("B_Cancelar")), Qt::LeftButton);
+        });
+        user.start();
+        bool cancelled = false;
+        try {
+            q.open();
+        } catch (const core::Cancelled&) {
+            cancelled = true;
+        }
+        user.stop();
+        QVERIFY2(cancelled, qPrintable(seen.join(QLatin1Char('|'))));
+        QCOMPARE(clicks, 1);
+        QCOMPARE(seen.first(), QStringLiteral("Executando a consulta..."));
+        QVERIFY(!q.isActive());
+        QCOMPARE(label->text(), QStringLiteral("Cancelando..."));
+        // The connection goes on serving after the cancel.
+        data::Query after(data::Statement::plain(QStringLiteral("SELECT 42")), QStringLiteral("Odbc"));
+        after.open();
+        QCOMPARE(after.field(0).asInteger(), 42);
     }
 
     // Each parameter type binds as on the native engine: the value comes

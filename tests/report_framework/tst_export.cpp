@@ -27,8 +27,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -871,13 +873,28 @@ private slots:
     {
         QFETCH(bool, readOnly);
         QFETCH(int, format);
-        if (readOnly && ::geteuid() == 0)
-            QSKIP("the superuser writes into read-only folders");
         QTemporaryDir parent;
         const QString folder = parent.filePath(QStringLiteral("destino"));
+        // The superuser writes past a folder's permissions, not into a file
+        // system mounted read-only: such a folder refuses anybody.
+        bool mounted = false;
+        const auto unmount = qScopeGuard([&] {
+            if (mounted)
+                QProcess::execute(QStringLiteral("umount"), {folder});
+        });
         if (readOnly) {
             QVERIFY(QDir().mkdir(folder));
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            if (::geteuid() == 0) {
+                QProcess mount;
+                mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                      QStringLiteral("ro,size=64k"), QStringLiteral("tmpfs"), folder});
+                mounted = mount.waitForFinished(30000) && mount.exitStatus() == QProcess::NormalExit
+                          && mount.exitCode() == 0;
+                if (!mounted)
+                    QSKIP("the superuser writes into read-only folders, and may not mount one here");
+            } else {
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            }
         }
         auto q = query(QStringLiteral("SELECT * FROM gado"));
         SmallReport r;
@@ -890,7 +907,8 @@ private slots:
         d->cxComboFormaExportar->setCurrentIndex(format);
         QTest::keyClicks(d->caminho, folder + QStringLiteral("/saida"));
         QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!mounted)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.contains(QStringLiteral("\"") + folder + QStringLiteral("\"")), qPrintable(shown[0].text));
         QVERIFY(shown[0].text.contains(QStringLiteral("gravar")));

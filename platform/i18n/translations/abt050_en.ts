@@ -113,6 +113,14 @@ Check that one of them is installed!</translation>
         <source>Não há relatório para exportar.</source>
         <translation>There is no report to export.</translation>
     </message>
+    <message>
+        <source>O ano do campo &quot;%1&quot; deve estar entre %2 e %3.</source>
+        <translation>The year of the field &quot;%1&quot; must be between %2 and %3.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
 </context>
 <context>
     <name>TF_Global_Form5</name>
@@ -274,6 +282,20 @@ Check that one of them is installed!</translation>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
+    <message>
+        <source>Não foi possível exibir a mensagem do erro.
+
+%1
+
+Erro original:
+%2</source>
+        <translation>The error message could not be shown.
+
+%1
+
+Original error:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>rpt::Viewer</name>
@@ -299,6 +321,14 @@ Check that one of them is installed!</translation>
     <message>
         <source>Dispositivo de impressão desconhecido: %1</source>
         <translation>Unknown print device: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão em &quot;%1&quot;.</source>
+        <translation>Could not start printing on &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
+        <translation>Could not write the file &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -337,41 +367,6 @@ Check that one of them is installed!</translation>
     </message>
 </context>
 <!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
-<context>
-    <name>F_Preview</name>
-    <message>
-        <source>Localizar</source>
-        <translation>Find</translation>
-    </message>
-    <message>
-        <source>Localizar um texto nas páginas (F3: próxima, Shift+F3: anterior)</source>
-        <translation>Find a text on the pages (F3: next, Shift+F3: previous)</translation>
-    </message>
-    <message>
-        <source>Localizar ...</source>
-        <translation>Find ...</translation>
-    </message>
-    <message>
-        <source>Localizar próxima</source>
-        <translation>Find next</translation>
-    </message>
-    <message>
-        <source>Localizar anterior</source>
-        <translation>Find previous</translation>
-    </message>
-    <message>
-        <source>Ampliar</source>
-        <translation>Zoom in</translation>
-    </message>
-    <message>
-        <source>Reduzir</source>
-        <translation>Zoom out</translation>
-    </message>
-    <message>
-        <source>Tamanho normal</source>
-        <translation>Actual size</translation>
-    </message>
-</context>
 <context>
     <name>TF_Preview</name>
     <message>

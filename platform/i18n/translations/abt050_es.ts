@@ -113,6 +113,14 @@ Verifique se algum destes softwares estão instalado!</source>
         <source>Não há relatório para exportar.</source>
         <translation>No hay reporte para exportar.</translation>
     </message>
+    <message>
+        <source>O ano do campo &quot;%1&quot; deve estar entre %2 e %3.</source>
+        <translation>El año del campo &quot;%1&quot; debe estar entre %2 y %3.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
 </context>
 <context>
     <name>TF_Global_Form5</name>
@@ -274,6 +282,20 @@ Verifique se algum destes softwares estão instalado!</source>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
+    <message>
+        <source>Não foi possível exibir a mensagem do erro.
+
+%1
+
+Erro original:
+%2</source>
+        <translation>No fue posible mostrar el mensaje del error.
+
+%1
+
+Error original:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>rpt::Viewer</name>
@@ -299,6 +321,14 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>Dispositivo de impressão desconhecido: %1</source>
         <translation>Dispositivo de impresión desconocido: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão em &quot;%1&quot;.</source>
+        <translation>No fue posible iniciar la impresión en &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
+        <translation>No fue posible grabar el archivo &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -337,41 +367,6 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
 </context>
 <!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
-<context>
-    <name>F_Preview</name>
-    <message>
-        <source>Localizar</source>
-        <translation>Buscar</translation>
-    </message>
-    <message>
-        <source>Localizar um texto nas páginas (F3: próxima, Shift+F3: anterior)</source>
-        <translation>Buscar un texto en las páginas (F3: siguiente, Mayús+F3: anterior)</translation>
-    </message>
-    <message>
-        <source>Localizar ...</source>
-        <translation>Buscar ...</translation>
-    </message>
-    <message>
-        <source>Localizar próxima</source>
-        <translation>Buscar siguiente</translation>
-    </message>
-    <message>
-        <source>Localizar anterior</source>
-        <translation>Buscar anterior</translation>
-    </message>
-    <message>
-        <source>Ampliar</source>
-        <translation>Ampliar</translation>
-    </message>
-    <message>
-        <source>Reduzir</source>
-        <translation>Reducir</translation>
-    </message>
-    <message>
-        <source>Tamanho normal</source>
-        <translation>Tamaño normal</translation>
-    </message>
-</context>
 <context>
     <name>TF_Preview</name>
     <message>
