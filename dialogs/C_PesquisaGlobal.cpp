@@ -28,7 +28,24 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_Global_Form5(owner)
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     setCaption(QStringLiteral("Pesquisa "));
     setFixedSize(426, 336);
+    // The caller fills the query before Open: it exists from the start.
+    Query = new data::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+}
 
+void TF_PesquisaGlobal::setVisible(bool visible)
+{
+    if (visible)
+        carregarDesenho();
+    TF_Global_Form5::setVisible(visible);
+}
+
+void TF_PesquisaGlobal::carregarDesenho()
+{
+    // Built for the first show: the module makes this dialog at start-up,
+    // and its widgets, fonts and glyphs would keep the host waiting there.
+    if (B_OK)
+        return;
     B_OK = addToolBarButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), controls::Glyph::Confirmar, {76, 26});
     B_Cancela = addToolBarButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), controls::Glyph::Cancelar, {76, 26});
 
@@ -76,8 +93,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_Global_Form5(owner)
     DBGrid1->horizontalHeader()->setFont(bold);
     client->addWidget(DBGrid1, 1);
 
-    Query = new data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
     DBGrid1->setDataSource(Query);
 
     // The grid's context menu and its short cuts.

@@ -38,6 +38,10 @@ public:
     // index: 1-based, within the fields of the last confirmed row.
     QVariant GetResults(int index) const;
 
+    // Builds the design once; the first show does it. Until then the
+    // components below are null, Query (and the settings above) aside.
+    void carregarDesenho();
+
     // Components of the design.
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
@@ -68,6 +72,8 @@ public:
     void Cancela1Click(QObject* sender);
     void Pesquisar2Click(QObject* sender);
     void DBGrid1TitleClick(int column);
+
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -51,7 +51,25 @@ TF_PesquisaPredicado::TF_PesquisaPredicado(Variante variante, QWidget* owner)
         setFixedSize(540, 438);
     else
         setFixedSize(705, 440);
+    Query = new data::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+}
 
+void TF_PesquisaPredicado::setVisible(bool visible)
+{
+    if (visible)
+        carregarDesenho();
+    TF_Global_Form5::setVisible(visible);
+}
+
+void TF_PesquisaPredicado::carregarDesenho()
+{
+    // Built for the first show (or Open, which sets it up before showing):
+    // the module makes these dialogs at start-up, and their widgets, fonts
+    // and glyphs would keep the host waiting there.
+    if (B_OK)
+        return;
+    const bool v5 = variante_ == Variante::Cinco;
     B_OK = addToolBarButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), controls::Glyph::Confirmar, {76, 26});
     B_Cancela = addToolBarButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), controls::Glyph::Cancelar, {76, 26});
 
@@ -94,8 +112,6 @@ TF_PesquisaPredicado::TF_PesquisaPredicado(Variante variante, QWidget* owner)
     DBGrid1 = new controls::TDBGrid(ClientArea());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     client->addWidget(DBGrid1, 1);
-    Query = new data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
     DBGrid1->setDataSource(Query);
 
     if (v5) {
@@ -138,6 +154,7 @@ TF_PesquisaPredicado::TF_PesquisaPredicado(Variante variante, QWidget* owner)
     app::on(Localizar1, &QAction::triggered, this, [this](bool) { Localizar1Click(Localizar1); });
     app::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { DBGrid1DblClick(DBGrid1); });
     app::on(DBGrid1, &controls::TDBGrid::titleClick, this, [this](int column) { DBGrid1TitleClick(column); });
+    completarDesenho();
 }
 
 TF_PesquisaPredicado::~TF_PesquisaPredicado() = default;
@@ -151,6 +168,7 @@ QVariant TF_PesquisaPredicado::abrir(const data::Statement& sql, int ResultField
                                      int DefaultOperator, pgStyle Style, const QString& orderField)
 {
     const bool v5 = variante_ == Variante::Cinco;
+    carregarDesenho();
     // 1.-2.
     Query->close();
     Query->setStatement(reescrito(sql, [&](const QStringList& lines) {
@@ -289,6 +307,10 @@ void TF_PesquisaPredicado::keyPressEvent(QKeyEvent* e)
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner) : TF_PesquisaPredicado(Variante::Dois, owner)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
+}
+
+void TF_PesquisaGlobal2::completarDesenho()
+{
     B_Pesquisa = botaoPesquisa();
     app::on(B_Pesquisa, &QToolButton::clicked, this, [this](bool) { B_PesquisaClick(B_Pesquisa); });
 }

@@ -38,6 +38,10 @@ public:
     // The comparison part of a filter line (SqlClauses.h).
     static QString Predicado(const QString& operador, const QString& valor);
 
+    // Builds the design once; Open or the first show does it. Until then the
+    // components below are null, Query and Tag aside.
+    void carregarDesenho();
+
     // Components of the design.
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
@@ -70,6 +74,8 @@ public:
     void DBGrid1TitleClick(int column);
     void FormShow(QObject* sender) override = 0;
 
+    void setVisible(bool visible) override;
+
 protected:
     enum class Variante { Dois, Cinco };
     TF_PesquisaPredicado(Variante variante, QWidget* owner);
@@ -81,6 +87,8 @@ protected:
     void pesquisar();
     // The search button of the variant.
     QToolButton* botaoPesquisa() const { return botao_; }
+    // The variant's part of the design, once the shared part is built.
+    virtual void completarDesenho() = 0;
 
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -103,6 +111,9 @@ public:
 
     void B_PesquisaClick(QObject* sender);
     void FormShow(QObject* sender) override;
+
+protected:
+    void completarDesenho() override;
 };
 
 } // namespace dialogs

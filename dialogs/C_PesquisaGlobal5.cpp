@@ -12,6 +12,10 @@ namespace dialogs {
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TF_PesquisaPredicado(Variante::Cinco, owner)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+}
+
+void TF_PesquisaGlobal5::completarDesenho()
+{
     B_Localiza = botaoPesquisa();
     app::on(B_Localiza, &QToolButton::clicked, this, [this](bool) { B_LocalizaClick(B_Localiza); });
     app::on(Word_Search, &QLineEdit::textChanged, this, [this](const QString&) { Word_SearchChange(Word_Search); });

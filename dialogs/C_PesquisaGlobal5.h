@@ -26,6 +26,9 @@ public:
     void Word_SearchChange(QObject* sender);
     void QueryAfterOpen();
     void FormShow(QObject* sender) override;
+
+protected:
+    void completarDesenho() override;
 };
 
 } // namespace dialogs

@@ -51,10 +51,17 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
     setFixedSize(479, 208);
 }
 
+void TF_Erro::setVisible(bool visible)
+{
+    if (visible)
+        carregarDesenho();
+    QDialog::setVisible(visible);
+}
+
 void TF_Erro::carregarDesenho()
 {
-    // The design is built for the first error: widgets and their fonts made
-    // at start-up would keep the host waiting while the module loads.
+    // Built for the first show: the module makes this dialog at start-up,
+    // and its widgets, fonts and pictures would keep the host waiting there.
     if (ui)
         return;
     ui = std::make_unique<Ui::F_Erro>();

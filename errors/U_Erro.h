@@ -47,8 +47,11 @@ public:
     static QPixmap fundo();
     static QPixmap exclamacao();
 
-    // Components of the design exist from the first error on.
+    // Builds the design once; the first show (or the first error, which
+    // fills it before showing) does it. Until then the components are null.
     void carregarDesenho();
+
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -34,6 +34,7 @@
 // times with this thread's CPU clock instead of the wall clock, which
 // steadies the ratios on a machine shared with other work.
 #include "bench/common/BarePdf.h"
+#include "bench/common/PeakMemory.h"
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
 #include "host_interface/OwnLogin.h"
@@ -315,18 +316,6 @@ int benchOdbc(const QString& source, int empresa, int ano, int runs)
     return 0;
 }
 
-// The process's peak resident memory so far, in KiB (VmHWM).
-long peakKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        fail(status.errorString());
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    fail(QStringLiteral("no VmHWM in /proc/self/status"));
-}
-
 const int PeakYears[] = {1, 2, 5, 10};
 
 // One case of --peaks, in this process: "pdf" or "xlsx" over `years` years.
@@ -339,7 +328,7 @@ int peakCase(sqlite3* db, const QString& kind, int empresa, int ano, int years)
                    UsuarioBanco(), ArquivoLogotipoEmpresa()};
     QTemporaryDir tmp;
     RelatoriosSaldoDisponivel r;
-    const long before = peakKib();
+    const long before = bench::peakKib();
     int pages = 0;
     if (kind == QLatin1String("pdf")) {
         rpt::Report& report = *r.RelatorioAnalitico;
@@ -364,7 +353,7 @@ int peakCase(sqlite3* db, const QString& kind, int empresa, int ano, int years)
     } else {
         fail(QStringLiteral("--peak-case: pdf, xlsx or statement"));
     }
-    const long peak = peakKib();
+    const long peak = bench::peakKib();
     std::printf("PEAK abt050_analitico_%s_%dy peak_kib=%ld before_kib=%ld %s=%d\n", qPrintable(kind), years, peak,
                 before, kind == QLatin1String("pdf") ? "pages" : "rows", pages);
     return 0;

@@ -14,6 +14,7 @@
 // and writes the workbook once, ours and bare each in a process of its own
 // (this program again, with --peak-case), as the line
 // "PEAK export_xlsx ours_kib=<x> baseline_kib=<y> ratio=<x/y>".
+#include "bench/common/PeakMemory.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sqlite.h"
@@ -129,18 +130,6 @@ void ours(const QString& file)
     peakWritten = peakKb();
 }
 
-// The process's peak resident memory so far, in KiB (VmHWM).
-long highWaterKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        fail(status.errorString());
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    fail(QStringLiteral("no VmHWM in /proc/self/status"));
-}
-
 // The peak of a child running one case ("ours" or "bare") over `rows` rows.
 long childPeak(const char* which, int rows)
 {
@@ -217,7 +206,7 @@ int main(int argc, char** argv)
     const QByteArray bareFile = QFile::encodeName(dir.filePath(QStringLiteral("bare.xlsx")));
     if (peakCase == QLatin1String("ours") || peakCase == QLatin1String("bare")) {
         peakCase == QLatin1String("ours") ? ours(oursFile) : bare(db.get(), bareFile);
-        std::printf("%ld\n", highWaterKib());
+        std::printf("%ld\n", bench::peakKib());
         return 0;
     }
     double best = std::numeric_limits<double>::max(), bestBare = best;

@@ -5,11 +5,12 @@
 // - ours: dlopen of libabt050.so (which brings Qt in), then the start
 //   library: the application object, a hidden widget and the module's
 //   whole first start through its DBSync (registrations, search dialogs,
-//   error dialog, data module, hand-over); the host's database it makes for
-//   that is left out of the time. The start library's own load counts
-//   against us.
+//   error dialog, data module, hand-over) and the events it queued; the
+//   host's database and rows it makes for that, and its check that the
+//   start made all it should, are left out of the time. The start
+//   library's own load counts against us.
 // - baseline: dlopen of a library that links Qt Widgets and makes the
-//   application object and a hidden widget.
+//   application object and a hidden widget, and the events they queued.
 // --cpu times with the child's CPU clock (user and system, page faults
 // included) instead of the wall clock, which steadies the ratio on a
 // machine shared with other work.
@@ -53,14 +54,14 @@ void* load(const char* path)
     return lib;
 }
 
-// Starts a library; what it says to leave out (ms of the host's own work)
-// comes back.
+// Starts a library; what it says to leave out (ms of the host's own work,
+// in the clock this program times with) comes back.
 double start(void* lib, void* module = nullptr)
 {
-    auto entry = reinterpret_cast<double (*)(void*)>(dlsym(lib, "bench_start"));
+    auto entry = reinterpret_cast<double (*)(void*, int)>(dlsym(lib, "bench_start"));
     if (!entry)
         fail("dlsym", dlerror());
-    return entry(module);
+    return entry(module, g_cpu ? 1 : 0);
 }
 
 // Milliseconds from nothing loaded to a started library, in this process.

@@ -129,6 +129,8 @@ double rolarNu(int linhas, int colunas)
 Tempos umaVez()
 {
     dialogs::TF_PesquisaGlobal2 d;
+    // The grid is watched from before the dialog opens.
+    d.carregarDesenho();
     Pintura pintura;
     d.DBGrid1->viewport()->installEventFilter(&pintura);
     Tempos t{};

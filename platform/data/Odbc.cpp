@@ -727,14 +727,7 @@ void select(Handle dbc, Dialect dialect, const QString& text, const std::vector<
             RowStore& rows, const std::function<bool(int)>& onProgress)
 {
     const std::unique_ptr<RowCursor> cursor = openCursor(dbc, dialect, text, params, columns, onProgress);
-    rows.reset(int(columns.names.size()));
-    try {
-        while (cursor->fetch(rows)) {
-        }
-    } catch (...) {
-        rows.clear();
-        throw;
-    }
+    readAll(*cursor, rows, int(columns.names.size()));
 }
 
 void execute(Handle dbc, Dialect dialect, const QString& text, const std::vector<Param>& params)

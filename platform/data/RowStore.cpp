@@ -94,4 +94,16 @@ FieldType RowStore::judgeType(int column) const
     return FieldType::String;
 }
 
+void readAll(RowCursor& cursor, RowStore& rows, int columns)
+{
+    rows.reset(columns);
+    try {
+        while (cursor.fetch(rows)) {
+        }
+    } catch (...) {
+        rows.clear();
+        throw;
+    }
+}
+
 } // namespace data

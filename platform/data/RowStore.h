@@ -86,4 +86,9 @@ public:
     virtual bool fetch(RowStore& rows) = 0;
 };
 
+// Reads every row of cursor into rows, made anew for `columns` columns: a
+// query's whole result, as each engine's select gives it. On an error (or a
+// cancel) rows are left empty and the error goes on.
+void readAll(RowCursor& cursor, RowStore& rows, int columns);
+
 } // namespace data

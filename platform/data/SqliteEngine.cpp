@@ -172,14 +172,7 @@ void select(sqlite3* db, const QString& text, const std::vector<Param>& params, 
             const std::function<bool(int)>& onProgress)
 {
     const std::unique_ptr<RowCursor> cursor = openCursor(db, text, params, columns, onProgress);
-    rows.reset(int(columns.names.size()));
-    try {
-        while (cursor->fetch(rows)) {
-        }
-    } catch (...) {
-        rows.clear();
-        throw;
-    }
+    readAll(*cursor, rows, int(columns.names.size()));
 }
 
 void execute(sqlite3* db, const QString& text, const std::vector<Param>& params)

@@ -1253,6 +1253,62 @@ private slots:
         QCOMPARE(w->E_Valor->paintedText(), QStringLiteral("1.234,00"));
     }
 
+    // ------------------------------------------ the same dialog a second time
+
+    void secondOpenKeepsTheUsersChoices_data()
+    {
+        QTest::addColumn<int>("variant");   // 1: the global search
+        QTest::addColumn<QString>("mode");  // the radio button chosen the first time
+        QTest::newRow("global") << 1 << "RadioButton3";
+        QTest::newRow("2") << 2 << "RadioIdentico";
+        QTest::newRow("5") << 5 << "RadioMinuscula";
+    }
+
+    // The design is built when a dialog first opens: opening it again finds
+    // the same controls, with what the user chose there, and the second run
+    // works as the first.
+    void secondOpenKeepsTheUsersChoices()
+    {
+        QFETCH(int, variant);
+        QFETCH(QString, mode);
+        dialogs::TF_PesquisaGlobal d1;
+        dialogs::TF_PesquisaGlobal2 d2;
+        dialogs::TF_PesquisaGlobal5 d5;
+        QDialog* d = variant == 1 ? static_cast<QDialog*>(&d1) : variant == 2 ? static_cast<QDialog*>(&d2) : &d5;
+        d1.Query->setSql(QStringLiteral("select codigo, nome from dono where upper(nome) like :WordSearch"));
+        d1.ResultField = 2;
+        const QString sql = QStringLiteral("select codigo, nome from dono");
+        auto open = [&] {
+            if (variant == 1)
+                return d1.Open();
+            if (variant == 2)
+                return d2.Open(sql, 2, 2, 1, dialogs::pgWordSearch);
+            return d5.Open(sql, 2, 2, 3, dialogs::pgWordSearch, QString());
+        };
+        QPointer<QRadioButton> radio;
+        QPointer<QLineEdit> value;
+        modalOpen(d, [&] {
+            radio = d->findChild<QRadioButton*>(mode);
+            value = d->findChild<QLineEdit*>(QStringLiteral("Word_Search"));
+            QTest::mouseClick(radio, Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("B_Cancela")), Qt::LeftButton);
+        }, open);
+        QVERIFY(radio && value);
+        QVariant chosen;
+        modalOpen(d, [&] {
+            QCOMPARE(d->findChild<QRadioButton*>(mode), radio.data());
+            QVERIFY(radio->isChecked());
+            QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("Word_Search")), value.data());
+            QVERIFY(value->hasFocus());
+            type(value, QStringLiteral("Lima"));
+            QTest::keyClick(value, Qt::Key_Return);
+            // Variant 5 takes the single row found at once.
+            if (d->isVisible())
+                QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        }, open, &chosen);
+        QCOMPARE(chosen.toString(), QStringLiteral("Mariana Lima"));
+    }
+
     // ------------------------------------------------------------ languages
 
     void toolBarFollowsLanguage_data()

@@ -14,6 +14,7 @@
 #include "platform/app/Messages.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/i18n/LangDispatcher.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -203,6 +204,35 @@ private slots:
         QVERIFY(windows.isEmpty());
         QVERIFY(!ran(QStringLiteral("inconsistencia_contabilizacao")));
         QCOMPARE(count(QStringLiteral("kaldo_fis.inconsistencia_pendente")), 1);
+    }
+
+    void firstErrorInTheLanguageOfTheMoment_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts");   // the menu's two items
+        QTest::newRow("Spanish") << 2 << QStringList{"Copiar información técnica", "Cerrar"};
+        QTest::newRow("English") << 3 << QStringList{"Copy technical details", "Close"};
+    }
+
+    // The dialog is built when it first comes up: a language chosen after
+    // the start-up is the one it shows, and it still follows the next change.
+    void firstErrorInTheLanguageOfTheMoment()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        i18n::LangDispatcher* dispatcher = DataModule_Library->siLangDispatcher_Main;
+        auto back = qScopeGuard([dispatcher] { dispatcher->setActiveLanguage(1); });
+        dispatcher->setActiveLanguage(language);
+        QStringList shown;
+        ModalWatcher w;
+        w.actions << [&](QWidget*) {
+            shown << F_Erro->Copiarinformaestcnicas1->text() << F_Erro->Fechar1->text();
+            QTest::keyClick(F_Erro->Memo1, Qt::Key_Return);
+        };
+        raise(Raw);
+        QCOMPARE(shown, texts);
+        dispatcher->setActiveLanguage(1);
+        QCOMPARE(F_Erro->Fechar1->text(), QStringLiteral("Fechar"));
     }
 
     void cutAtACharactersBoundary_data()
