@@ -32,6 +32,10 @@ bool QueryPipeline::fetch(int row)
         return false;
     if (!query_->isForwardOnly())
         return row < query_->recordCount();
+    // A second pass over rows already let go fails with the query's own
+    // reason rather than printing a report without them.
+    if (row < query_->recNo())
+        query_->moveTo(row);
     while (query_->recNo() < row && !query_->eof())
         query_->next();
     return query_->recNo() == row && query_->holdsRow(row);

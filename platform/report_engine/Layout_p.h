@@ -1,6 +1,7 @@
 #pragma once
-// Lays a report out into a Document: band instances are prepared (values
-// formatted, texts measured and placed) once, then paginated.
+// Lays a report out into a Document, or page by page into a PageSink: band
+// instances are prepared (values formatted, texts measured and placed)
+// once, then paginated.
 #include "platform/report_engine/Components.h"
 #include "platform/report_engine/Document.h"
 

@@ -3,6 +3,7 @@
 // only gives the same pages as one held whole.
 #include "support.h"
 
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sqlite.h"
@@ -156,6 +157,10 @@ private slots:
         // The query held the rows it was on, not the report's.
         QVERIFY(q.heldRowCount() <= 1);
         QCOMPARE(q.recordCount(), days.size());
+        // A second pass cannot go back to the rows let go: it fails rather
+        // than print a report without them.
+        if (days.size() > 1)
+            QVERIFY_THROWS_EXCEPTION(core::Error, r.report->printToDevices());
         q.close();
         conn.detachHandle();
     }
