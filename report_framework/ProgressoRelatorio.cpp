@@ -98,10 +98,15 @@ void ProgressoRelatorio::acompanhar(rpt::Report* report)
 {
     relatorios_.emplace_back(report);
     report->setProgress([this](const rpt::Report::Progress& p) {
-        if (p.stage == rpt::Report::Progress::Stage::Rows)
+        // Rows read forward only are laid out as they are read, and a PDF
+        // page is written as soon as it is laid out: their totals come at
+        // the end, so the rows read say how far along the work is.
+        if (p.stage == rpt::Report::Progress::Stage::Rows && p.total <= 0)
+            mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(p.done), 0, 0);
+        else if (p.stage == rpt::Report::Progress::Stage::Rows)
             mostrar(Etapa::Linhas, tr("Preparando as páginas: linha %L1 de %L2").arg(p.done).arg(p.total), p.done,
                     p.total);
-        else
+        else if (p.total > 0)
             mostrar(Etapa::Paginas, tr("Imprimindo: página %L1 de %L2").arg(p.done).arg(p.total), p.done, p.total);
         if (cancelado_)
             throw core::Cancelled();

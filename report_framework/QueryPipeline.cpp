@@ -21,7 +21,32 @@ QVariant QueryPipeline::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= query_->fieldCount())
         return {};
+    if (query_->isForwardOnly() && !query_->holdsRow(row))
+        return {};
     return query_->cell(row, column);
+}
+
+bool QueryPipeline::fetch(int row)
+{
+    if (!query_ || !query_->isActive() || row < 0)
+        return false;
+    if (!query_->isForwardOnly())
+        return row < query_->recordCount();
+    // A second pass over rows already let go fails with the query's own
+    // reason rather than printing a report without them.
+    if (row < query_->recNo())
+        query_->moveTo(row);
+    while (query_->recNo() < row && !query_->eof())
+        query_->next();
+    return query_->recNo() == row && query_->holdsRow(row);
+}
+
+int QueryPipeline::expectedRowCount() const
+{
+    // Read forward only, the count is known at the end alone.
+    if (!query_ || !query_->isActive())
+        return 0;
+    return query_->isForwardOnly() ? 0 : query_->recordCount();
 }
 
 int QueryPipeline::currentRow() const

@@ -8,7 +8,10 @@ namespace data { class Query; }
 namespace report_framework {
 
 // The rows of a data::Query. The query is not owned and must outlive the
-// report's generation; a closed query reads as having no rows.
+// report's generation; a closed query reads as having no rows. A query
+// read forward only (data::Query::setForwardOnly) is read as the layout
+// asks for its rows, holding the current one and the one before it, so one
+// generation goes over it, from its first row.
 class QueryPipeline : public rpt::Pipeline {
 public:
     explicit QueryPipeline(data::Query* query = nullptr) : query_(query) {}
@@ -19,6 +22,8 @@ public:
     int rowCount() const override;
     int columnIndex(const QString& name) const override;
     QVariant value(int row, int column) const override;
+    bool fetch(int row) override;
+    int expectedRowCount() const override;
     int currentRow() const override;
 
 private:

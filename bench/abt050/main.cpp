@@ -12,7 +12,8 @@
 //   API; before timing, both texts' rows are compared, both ways, for every
 //   company over the whole database, and a difference ends the benchmark.
 // - abt050_analitico_pdf: the whole analytic run as the report program does
-//   it (totals and analytic queries, before-print texts, layout, PDF file),
+//   it (totals and analytic queries, the analytic rows read forward only,
+//   before-print texts, layout, PDF file),
 //   against the bare statements plus a bare QPdfWriter drawing the very same
 //   laid-out texts, rules and shades.
 // - abt050_analitico_pdf_10y: the same over the ten years up to the year
@@ -334,8 +335,10 @@ int peakCase(sqlite3* db, const QString& kind, int empresa, int ano, int years)
         rpt::Report& report = *r.RelatorioAnalitico;
         report.setDeviceType(rpt::Report::PDFFile);
         report.setTextFileName(tmp.filePath(QStringLiteral("peak.pdf")));
-        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f).relatorio->print();
-        pages = report.generate()->pageCount();
+        // As the report program writes a PDF alone: the rows read as they come.
+        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f, [](data::Query& q) { q.setForwardOnly(true); })
+            .relatorio->print();
+        pages = report.lastPageCount();
     } else if (kind == QLatin1String("xlsx")) {
         // As the export of the analytic rows: the workbook of the window's
         // first export.
@@ -474,12 +477,16 @@ int main(int argc, char** argv)
         report.setDeviceType(rpt::Report::PDFFile);
         report.setTextFileName(oursFile);
 
+        // The report program's PDF reads the rows forward only; the bare
+        // side's pages come from a layout of the rows held whole.
+        const auto adiante = [](data::Query& q) { q.setForwardOnly(true); };
+        const auto inteira = [](data::Query& q) { q.setForwardOnly(false); };
         // A first pass fills the page cache and checks both sides agree.
         const int bareRows = bare(db, analitico, f);
         r.abrir(r.Q_Analitico, f);
         if (readAll(*r.Q_Analitico) != bareRows || bareRows == 0)
             fail(QStringLiteral("no analytic rows, or the two sides disagree, for company %1 in %2").arg(empresa).arg(ano));
-        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f);
+        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f, inteira);
         const std::shared_ptr<const rpt::Document> doc = report.generate();
         std::fprintf(stderr, "bench-abt050: company %d, %d: %d analytic rows, %d pages\n", empresa, ano, bareRows,
                      doc->pageCount());
@@ -489,6 +496,7 @@ int main(int argc, char** argv)
             sql.base = std::min(sql.base, timed([&] { bare(db, primeiro, f); }));
             sql.ours = std::min(sql.ours, timed([&] { bare(db, analitico, f); }));
             qa.base = std::min(qa.base, timed([&] { bare(db, analitico, f); }));
+            r.Q_Analitico->setForwardOnly(false);
             qa.ours = std::min(qa.ours, timed([&] {
                 r.abrir(r.Q_Analitico, f);
                 readAll(*r.Q_Analitico);
@@ -504,7 +512,7 @@ int main(int argc, char** argv)
                 bench::barePdf(*doc, bareFile);
             }));
             pdf.ours = std::min(pdf.ours, timed([&] {
-                r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f).relatorio->print();
+                r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f, adiante).relatorio->print();
             }));
         }
         sql.line("abt050_analitico_sql");
@@ -515,7 +523,7 @@ int main(int argc, char** argv)
         // The long report: ten years in one run.
         const Filtro dez{double(empresa), QDate(ano - 9, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA"),
                          f.usuario, f.logotipo};
-        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez);
+        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez, inteira);
         const std::shared_ptr<const rpt::Document> longDoc = report.generate();
         Best longPdf;
         for (int i = 0; i < std::min(runs, 3); ++i) {
@@ -525,12 +533,12 @@ int main(int argc, char** argv)
                 bench::barePdf(*longDoc, bareFile);
             }));
             longPdf.ours = std::min(longPdf.ours, timed([&] {
-                r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez).relatorio->print();
+                r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez, adiante).relatorio->print();
             }));
         }
         const qint64 oursSize = QFile(oursFile).size();
         report.setPdfWriter(rpt::Report::PdfWriter::Qt);
-        report.print();
+        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez, inteira).relatorio->print();
         report.setPdfWriter(rpt::Report::PdfWriter::Native);
         std::fprintf(stderr, "bench-abt050: ten years, %d pages: PDF %lld bytes (QPdfWriter path %lld, bare %lld)\n",
                      longDoc->pageCount(), static_cast<long long>(oursSize),

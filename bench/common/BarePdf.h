@@ -40,6 +40,8 @@ inline void barePdf(const rpt::Document& doc, const QString& file)
                 if (it.image >= 0)
                     p.drawImage(QRectF(it.x * s, it.y * s, it.w * s, it.h * s), doc.images[size_t(it.image)]);
                 break;
+            case rpt::PageItem::Type::PageTotal:
+                break;
             }
         }
     }

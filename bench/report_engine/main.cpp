@@ -1,4 +1,4 @@
-// bench-report-engine [--rows N]: a grouped report of N detail rows (about
+// bench-report-engine [--rows N] [--peaks]: a grouped report of N detail rows (about
 // 55 a day) generated to PDF and to the page cache, against a bare
 // QPdfWriter run that draws the same text items at the same places.
 // report_engine_pdf is the engine's own PDF writer, layout included;
@@ -6,6 +6,11 @@
 // report_engine_page_cache the layout into the screen's page cache against
 // a bare layout of the same rows (formatting and measuring, no drawing).
 // The page count and the sizes of the files go to standard error.
+// --peaks, alone: the peak memory (VmHWM) of a process that writes the
+// report of 20,000, 50,000 and 100,000 rows to PDF once, each in a process
+// of its own (this program again, with --peak-case), its rows made as the
+// layout asks for them, as a query read forward only gives them:
+// "PEAK report_engine_pdf_<rows> peak_kib=<x> before_kib=<y> pages=<n>".
 #include "bench/common/BarePdf.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/PdfWriter.h"
@@ -21,6 +26,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -31,28 +37,74 @@ namespace {
 constexpr int RowsPerDay = 55;
 constexpr int Runs = 5;
 
+const QStringList Columns{"DATA_ALCADA", "CAIXA_PREVISTO", "VALOR_COMPRADO", "VALOR_FATURADO", "TOTAL_PAGAR",
+                          "CAIXA_DISPONIVEL", "ORDEM_COMPRA_GADO", "ABATE", "PECUARISTA", "PARCELA_COMPRADO",
+                          "PARCELA_FATURADO"};
+
+std::vector<QVariant> rowValues(int i)
+{
+    const int day = i / RowsPerDay;
+    return {QDate(2024, 1, 1).addDays(day).toString("dd/MM/yyyy"), 150000.0 + day,
+            90000.25 + day, 40000.5 + day, 130000.75 + day, 20000.0 - day,
+            QString::number(100000 + i), QString::number(5000 + i % 300),
+            QString("PECUARISTA DA FAZENDA %1 LTDA").arg(i % 997), 1234.56 + i, 789.01 * (i % 7)};
+}
+
+// The same rows, each made when the layout asks for it and dropped when
+// the next comes: the engine's own memory, without rows kept.
+class StreamedRows : public rpt::Pipeline {
+public:
+    explicit StreamedRows(int n) : n_(n) {}
+    int rowCount() const override { return n_; }
+    int columnIndex(const QString& name) const override
+    {
+        for (int i = 0; i < Columns.size(); ++i)
+            if (Columns[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    bool fetch(int row) override
+    {
+        if (row < 0 || row >= n_)
+            return false;
+        previous_ = std::move(current_);
+        current_ = rowValues(row);
+        row_ = row;
+        return true;
+    }
+    QVariant value(int row, int column) const override
+    {
+        const std::vector<QVariant>& r = row == row_ ? current_ : previous_;
+        return (row == row_ || row == row_ - 1) && size_t(column) < r.size() ? r[size_t(column)] : QVariant();
+    }
+
+private:
+    int n_;
+    int row_ = -1;
+    std::vector<QVariant> current_, previous_;
+};
+
 // The analytic layout in miniature: a shaded day line with six figures,
 // detail lines with three texts and two amounts, totals, and the footer
 // with the generation time and the page count.
 struct Bench {
-    rpt::MemoryPipeline rows{{"DATA_ALCADA", "CAIXA_PREVISTO", "VALOR_COMPRADO", "VALOR_FATURADO",
-                              "TOTAL_PAGAR", "CAIXA_DISPONIVEL", "ORDEM_COMPRA_GADO", "ABATE",
-                              "PECUARISTA", "PARCELA_COMPRADO", "PARCELA_FATURADO"}};
+    rpt::MemoryPipeline rows{Columns};
+    std::unique_ptr<StreamedRows> streamed;
     rpt::MemoryPipeline totals{{"CAIXA_PREVISTO", "VALOR_COMPRADO", "VALOR_FATURADO", "TOTAL_PAGAR",
                                 "CAIXA_DISPONIVEL"}};
     rpt::Report report;
 
-    explicit Bench(int n)
+    explicit Bench(int n, bool stream = false)
     {
-        for (int i = 0; i < n; ++i) {
-            const int day = i / RowsPerDay;
-            rows.addRow({QDate(2024, 1, 1).addDays(day).toString("dd/MM/yyyy"), 150000.0 + day,
-                         90000.25 + day, 40000.5 + day, 130000.75 + day, 20000.0 - day,
-                         QString::number(100000 + i), QString::number(5000 + i % 300),
-                         QString("PECUARISTA DA FAZENDA %1 LTDA").arg(i % 997), 1234.56 + i, 789.01 * (i % 7)});
+        if (stream) {
+            streamed = std::make_unique<StreamedRows>(n);
+            report.setDataPipeline(streamed.get());
+        } else {
+            for (int i = 0; i < n; ++i)
+                rows.addRow(rowValues(i));
+            report.setDataPipeline(&rows);
         }
         totals.addRow({1.5e7, 9.0e6, 4.0e6, 1.3e7, 2.0e6});
-        report.setDataPipeline(&rows);
         report.setShowPrintDialog(false);
 
         auto text = [](rpt::Band& band, const QString& name, double left, double width, int size, bool bold) -> rpt::TextComponent& {
@@ -189,6 +241,47 @@ int bareLayout(int n)
     return widths > 0 ? pages : 0;
 }
 
+// The process's peak resident memory so far, in KiB (VmHWM).
+long peakKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+    std::fprintf(stderr, "bench-report-engine: no VmHWM in /proc/self/status\n");
+    std::exit(1);
+}
+
+int peakCase(int rows)
+{
+    QTemporaryDir dir;
+    Bench bench(rows, true);
+    bench.report.setDeviceType(rpt::Report::PDFFile);
+    bench.report.setTextFileName(dir.filePath("peak.pdf"));
+    const long before = peakKib();
+    bench.report.print();
+    std::printf("PEAK report_engine_pdf_%d peak_kib=%ld before_kib=%ld pages=%d\n", rows, peakKib(), before,
+                bench.report.lastPageCount());
+    return 0;
+}
+
+int peaks()
+{
+    for (const int rows : {20000, 50000, 100000}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {"--peak-case", QString::number(rows)});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::fprintf(stderr, "bench-report-engine: the case of %d rows failed\n", rows);
+            return 1;
+        }
+        std::fputs(child.readAllStandardOutput().constData(), stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 void line(const char* name, double ours, double base)
 {
     std::printf("BENCH %s ours_ms=%.1f baseline_ms=%.1f ratio=%.3f\n", name, ours, base, ours / base);
@@ -203,9 +296,14 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     int rows = 5000;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == "--rows")
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--peaks")
+            return peaks();
+        if (args[i] == "--peak-case" && i + 1 < args.size())
+            return peakCase(args[i + 1].toInt());
+        if (args[i] == "--rows" && i + 1 < args.size())
             rows = args[i + 1].toInt();
+    }
 
     QTemporaryDir dir;
     Bench bench(rows);

@@ -92,19 +92,36 @@ public:
 
     // Cell access for fields and pipelines. Values are kept compact and
     // made into QVariants only when read.
-    // Forward only, `row` must be one of the rows held (the current one).
-    QVariant cell(int row, int column) const { return rows_.value(row - base_, column); }
+    // Forward only, `row` must be one of the rows held: the current one, or
+    // until the next step, the one before it (a report's group footer
+    // prints the last row of its group once the next row is read).
+    QVariant cell(int row, int column) const
+    {
+        const RowStore& s = store(row);
+        return s.value(row, column);
+    }
     QVariant currentCell(int column) const { return cell(row_, column); }
-    bool cellIsNull(int row, int column) const { return rows_.at(row - base_, column).type == RowStore::Cell::Null; }
+    bool cellIsNull(int row, int column) const
+    {
+        const RowStore& s = store(row);
+        return s.at(row, column).type == RowStore::Cell::Null;
+    }
     // A number as a double; null reads as 0.
-    double cellAsFloat(int row, int column) const { return rows_.asFloat(row - base_, column); }
+    double cellAsFloat(int row, int column) const
+    {
+        const RowStore& s = store(row);
+        return s.asFloat(row, column);
+    }
     // A text value's UTF-8 bytes as stored, without a copy (valid while the
     // query stays open); a null view for a value that is not a text.
     QByteArrayView cellText(int row, int column) const
     {
-        const RowStore::Cell& c = rows_.at(row - base_, column);
-        return c.type == RowStore::Cell::Text ? rows_.bytes(c) : QByteArrayView();
+        const RowStore& s = store(row);
+        const RowStore::Cell& c = s.at(row, column);
+        return c.type == RowStore::Cell::Text ? s.bytes(c) : QByteArrayView();
     }
+    // Whether `row` can be read now (forward only: the rows held).
+    bool holdsRow(int row) const { return row >= base_ - spare_.rowCount() && row < base_ + rows_.rowCount(); }
     // How many rows the query holds in memory now: every row, or read
     // forward only, the current one (and any read ahead).
     int heldRowCount() const { return rows_.rowCount(); }
@@ -121,6 +138,16 @@ private:
     void rebuildParams();
     void readAhead(const Columns& columns);
     [[noreturn]] void cannotGoBack() const;
+    // The store that holds `row`, which becomes the row's index there.
+    const RowStore& store(int& row) const
+    {
+        if (row >= base_) {
+            row -= base_;
+            return rows_;
+        }
+        row -= base_ - spare_.rowCount();
+        return spare_;
+    }
 
     QString alias_;
     Statement statement_;
@@ -128,8 +155,9 @@ private:
     std::vector<Field> fields_;
     RowStore rows_;
     // Forward only: the open statement (null once read to its end), the
-    // store the next row is read into before the two change places, and
-    // the number of the first row `rows_` holds.
+    // store the next row is read into before the two change places (until
+    // then it holds the rows just before `rows_`), and the number of the
+    // first row `rows_` holds.
     bool forwardOnly_ = false;
     std::unique_ptr<RowCursor> cursor_;
     RowStore spare_;

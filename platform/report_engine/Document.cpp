@@ -72,6 +72,8 @@ void Document::paintPage(int index, QPainter& painter, double zoom, QPointF orig
                 painter.drawImage(r, images[size_t(it.image)]);
             }
             break;
+        case PageItem::Type::PageTotal:   // only on pages handed to a PageSink
+            break;
         }
     }
     painter.restore();

@@ -16,11 +16,15 @@ namespace rpt {
 
 // Coordinates in millimetres from the top left corner of the paper.
 struct PageItem {
-    enum class Type : quint8 { Text, Line, Rect, Image };
+    // PageTotal: the total page count, which a page handed over before the
+    // layout ends (PageSink) cannot know yet; the sink gets its text, placed,
+    // at the end. Pages a Document holds never have one.
+    enum class Type : quint8 { Text, Line, Rect, Image, PageTotal };
     Type type = Type::Text;
     quint8 font = 0;          // index into Document::fonts()
     bool hasFill = false;     // Rect
     bool hasBorder = false;   // Rect
+    quint16 slot = 0;         // PageTotal: index into the texts PageSink::finish() gets
     float x = 0, y = 0;       // Text: start of the baseline; others: top left
     float w = 0, h = 0;       // Line: end point offset; Rect, Image: size
     float penWidth = 0;       // points (Line, Rect border)
@@ -55,6 +59,24 @@ public:
 
     // The texts of a page in drawing order (what a reader of the page sees).
     QStringList pageTexts(int index) const;
+};
+
+// Takes a report's pages one at a time as the layout finishes them, so a
+// device that writes a page and lets it go (the PDF file) never holds the
+// whole document. The Document it is given holds the page size, the fonts
+// and images met so far (more may come with later pages), not the pages.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // Before the first page, with every font the report's bands can print
+    // already registered.
+    virtual void begin(const Document& doc) = 0;
+    // Page `index` (from 0), whole but for its PageTotal items; the sink
+    // may take its items.
+    virtual void page(const Document& doc, int index, Page& page) = 0;
+    // After the last page: `totals[slot]` is the text item, placed, of
+    // each PageTotal slot the pages named.
+    virtual void finish(const Document& doc, int pageCount, const std::vector<PageItem>& totals) = 0;
 };
 
 } // namespace rpt

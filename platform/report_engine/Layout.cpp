@@ -157,10 +157,55 @@ QStringList TextMetrics::wrap(int font, const QString& text, double w) const
     return out;
 }
 
-Layout::Layout(const Report& report, QDateTime printTime, QLocale locale)
+Layout::Layout(const Report& report, QDateTime printTime, QLocale locale, PageSink* sink)
     : report_(report), printTime_(std::move(printTime)), locale_(std::move(locale)),
-      doc_(std::make_shared<Document>()), metrics_(doc_->fonts)
+      doc_(std::make_shared<Document>()), metrics_(doc_->fonts), sink_(sink)
 {
+}
+
+void Layout::registerFonts()
+{
+    // A sink learns every font before the first page: the PDF file must
+    // know at once whether its writer can embed them all.
+    std::vector<const Band*> bands = {&report_.pageHeader(), &report_.pageFooter(), &report_.detail(),
+                                      &report_.summary()};
+    for (int g = 0; g < report_.groupCount(); ++g) {
+        bands.push_back(&report_.group(g).header());
+        bands.push_back(&report_.group(g).footer());
+    }
+    for (const Band* band : bands) {
+        if (!band->visible())
+            continue;
+        for (int i = 0; i < band->componentCount(); ++i) {
+            const Component& c = band->component(i);
+            if (!c.visible())
+                continue;
+            switch (c.kind()) {
+            case Component::Kind::Label:
+            case Component::Kind::DBText:
+            case Component::Kind::DBMemo:
+            case Component::Kind::SystemVariable:
+                metrics_.fontIndex(static_cast<const TextComponent&>(c));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+quint16 Layout::totalSlot(const PageItem& item, const Prep& prep)
+{
+    for (size_t i = 0; i < totalSlots_.size(); ++i) {
+        const TotalSlot& t = totalSlots_[i];
+        if (t.item.font == item.font && t.item.color == item.color && t.item.y == item.y
+            && t.prep.boxLeft == prep.boxLeft && t.prep.boxWidth == prep.boxWidth && t.prep.align == prep.align)
+            return quint16(i);
+    }
+    if (totalSlots_.size() >= 65535)
+        throw core::Error(QStringLiteral("Relatório com lugares demais para o total de páginas."));
+    totalSlots_.push_back({item, prep});
+    return quint16(totalSlots_.size() - 1);
 }
 
 Page& Layout::pageAt(int page)
@@ -403,7 +448,12 @@ void Layout::place(const Block& b, int page, double top)
             // Placed once the total is known.
             Prep moved = p;
             moved.boxLeft += float(left_);
-            pageCountItems_.push_back({page, pg.items.size(), moved});
+            if (sink_) {
+                item.slot = totalSlot(item, moved);
+                item.type = PageItem::Type::PageTotal;
+            } else {
+                pageCountItems_.push_back({page, pg.items.size(), moved});
+            }
         }
         if (!item.text.isEmpty()) {
             // The same texts come back line after line (amounts of zero,
@@ -436,6 +486,10 @@ std::shared_ptr<Document> Layout::run()
     doc_->pageHeight = ps.pageHeight();
     doc_->name = report_.documentName();
     left_ = ps.marginLeft;
+    if (sink_) {
+        registerFonts();
+        sink_->begin(*doc_);
+    }
 
     // Page header and footer are prepared once; their page numbers are
     // filled in per page.
@@ -453,7 +507,13 @@ std::shared_ptr<Document> Layout::run()
     auto finishPages = [&](int upTo) {
         for (; pagesFinished < upTo; ++pagesFinished) {
             place(footer, pagesFinished, footerTop);
-            doc_->pages[size_t(pagesFinished)].items.shrink_to_fit();
+            Page& done = doc_->pages[size_t(pagesFinished)];
+            if (sink_) {
+                sink_->page(*doc_, pagesFinished, done);
+                done = Page();
+            } else {
+                done.items.shrink_to_fit();
+            }
         }
     };
     int pagesWithHeader = 0;
@@ -496,7 +556,10 @@ std::shared_ptr<Document> Layout::run()
         for (int g = 0; g < groups; ++g)
             groupColumns_[size_t(g)] = pipeline->columnIndex(report_.group(g).breakField());
 
-    const int rows = pipeline ? pipeline->rowCount() : 1;
+    // Rows are asked for one by one: a pipeline read forward only knows
+    // its count only at the end.
+    const int expected = pipeline ? pipeline->expectedRowCount() : 1;
+    int rows = 0;
     std::vector<QString> keys(static_cast<size_t>(groups));
     std::vector<size_t> groupStart(static_cast<size_t>(groups), 0);
     auto closeGroups = [&](int from, int row) {
@@ -514,9 +577,10 @@ std::shared_ptr<Document> Layout::run()
                 flush();
         }
     };
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; pipeline ? pipeline->fetch(row) : row < 1; ++row) {
+        rows = row + 1;
         if (row % 512 == 0)
-            report_.reportProgress(Report::Progress::Stage::Rows, row, rows);
+            report_.reportProgress(Report::Progress::Stage::Rows, row, expected);
         const int r = pipeline ? row : -1;
         int broken = groups;   // outermost group that breaks at this row
         for (int g = 0; g < groups && pipeline; ++g) {
@@ -550,6 +614,16 @@ std::shared_ptr<Document> Layout::run()
     const QString totalText = QString::number(total);
     for (const DeferredItem& d : pageCountItems_)
         placeText(doc_->pages[size_t(d.page)].items[d.index], d.prep, totalText);
+    if (sink_) {
+        std::vector<PageItem> totals;
+        totals.reserve(totalSlots_.size());
+        for (TotalSlot& t : totalSlots_) {
+            t.item.type = PageItem::Type::Text;
+            placeText(t.item, t.prep, totalText);
+            totals.push_back(t.item);
+        }
+        sink_->finish(*doc_, total, totals);
+    }
     return doc_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Lays a report out into a Document: band instances are prepared (values
-// formatted, texts measured and placed) once, then paginated.
+// Lays a report out into a Document, or page by page into a PageSink: band
+// instances are prepared (values formatted, texts measured and placed)
+// once, then paginated.
 #include "platform/report_engine/Components.h"
 #include "platform/report_engine/Document.h"
 
@@ -58,7 +59,9 @@ QString printedFamily(const QString& family);
 
 class Layout {
 public:
-    Layout(const Report& report, QDateTime printTime, QLocale locale = QLocale());
+    // With a sink, each page goes to it once finished and the Document run()
+    // returns keeps none of them (only their number); the sink is not owned.
+    Layout(const Report& report, QDateTime printTime, QLocale locale = QLocale(), PageSink* sink = nullptr);
     std::shared_ptr<Document> run();
 
 private:
@@ -85,6 +88,8 @@ private:
     void placeText(PageItem& item, const Prep& p, const QString& text);
     Page& pageAt(int page);
     QString groupKey(int group, int row);
+    void registerFonts();
+    quint16 totalSlot(const PageItem& item, const Prep& prep);
 
     const Report& report_;
     QDateTime printTime_;
@@ -101,6 +106,14 @@ private:
         Prep prep;
     };
     std::vector<DeferredItem> pageCountItems_;
+    // With a sink: the distinct places of the page total (a footer's is the
+    // same on every page), each filled in once at the end.
+    PageSink* sink_ = nullptr;
+    struct TotalSlot {
+        PageItem item;
+        Prep prep;
+    };
+    std::vector<TotalSlot> totalSlots_;
     // Texts placed lately, so that a repeated one is held once; bounded, as
     // most texts of a report are met once.
     static constexpr qsizetype RecentTexts = 16384;

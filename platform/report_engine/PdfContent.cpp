@@ -50,8 +50,19 @@ int jpegComponents(const QByteArray& file)
 } // namespace
 
 PdfContent::PdfContent(PdfObjects& objects, PdfFonts& fonts, const Document& doc)
-    : objects_(objects), fonts_(fonts), doc_(doc), imageObjects_(doc.images.size(), 0)
+    : objects_(objects), fonts_(fonts), doc_(doc)
 {
+}
+
+void PdfContent::resetState()
+{
+    content_.clear();   // keeps its room for the next page
+    inText_ = false;
+    invisible_ = false;
+    curFace_ = -1;
+    curSize_ = 0;
+    fillSet_ = strokeSet_ = false;
+    lineWidth_ = -1;
 }
 
 void PdfContent::fillColor(QRgb c)
@@ -185,6 +196,8 @@ void PdfContent::text(const PageItem& it, double pageHeight)
 
 int PdfContent::image(int index)
 {
+    if (size_t(index) >= imageObjects_.size())
+        imageObjects_.resize(size_t(index) + 1, 0);
     int& object = imageObjects_[size_t(index)];
     if (object)
         return object;
@@ -238,13 +251,7 @@ int PdfContent::image(int index)
 
 int PdfContent::write(const Page& page, double pageHeight)
 {
-    content_.clear();   // keeps its room for the next page
-    inText_ = false;
-    invisible_ = false;
-    curFace_ = -1;
-    curSize_ = 0;
-    fillSet_ = strokeSet_ = false;
-    lineWidth_ = -1;
+    resetState();
 
     for (const PageItem& it : page.items) {
         switch (it.type) {
@@ -297,6 +304,15 @@ int PdfContent::write(const Page& page, double pageHeight)
             content_ += " Do Q\n";
             break;
         }
+        case PageItem::Type::PageTotal:
+            endText();
+            if (it.slot >= totalsDrawn_.size())
+                totalsDrawn_.resize(size_t(it.slot) + 1, false);
+            totalsDrawn_[it.slot] = true;
+            content_ += "/Tot";
+            appendInt(content_, it.slot);
+            content_ += " Do\n";
+            break;
         }
     }
     endText();
@@ -304,6 +320,33 @@ int PdfContent::write(const Page& page, double pageHeight)
     const int contents = objects_.reserve();
     objects_.stream(contents, content_.data(), qsizetype(content_.size()), {}, PdfObjects::Deflate::Content);
     return contents;
+}
+
+QByteArray PdfContent::writeTotals(const std::vector<PageItem>& totals, double pageWidth, double pageHeight,
+                                   int resources)
+{
+    QByteArray entries;
+    for (size_t slot = 0; slot < totalsDrawn_.size(); ++slot) {
+        if (!totalsDrawn_[slot])
+            continue;
+        resetState();
+        // In the page's own space, so the text lands where the layout put it.
+        if (slot < totals.size()) {
+            const PageItem& it = totals[slot];
+            if (qAlpha(it.color) && !it.text.isEmpty() && it.font < fonts_.count())
+                text(it, pageHeight);
+            endText();
+        }
+        QByteArray dict = " /Type /XObject /Subtype /Form /BBox [0 0 ";
+        appendNumber(dict, pageWidth);
+        dict += ' ';
+        appendNumber(dict, pageHeight);
+        dict += "] /Resources " + QByteArray::number(resources) + " 0 R";
+        const int object = objects_.reserve();
+        objects_.stream(object, content_.data(), qsizetype(content_.size()), dict, PdfObjects::Deflate::Content);
+        entries += " /Tot" + QByteArray::number(qsizetype(slot)) + ' ' + QByteArray::number(object) + " 0 R";
+    }
+    return entries;
 }
 
 QByteArray PdfContent::imageResources() const

@@ -217,6 +217,13 @@ struct PdfFonts::Variant {
 
 PdfFonts::PdfFonts(const std::vector<QFont>& fonts)
 {
+    addFrom(fonts);
+}
+
+void PdfFonts::addFrom(const std::vector<QFont>& fonts)
+{
+    if (fonts.size() <= uses_.size())
+        return;
     // The layout measured at 1200 dpi, where Qt sets a font in whole pixels
     // (16 points are 267 pixels, not 266.67): the size shown is the one
     // those measures were taken at, read back from them.
@@ -224,7 +231,8 @@ PdfFonts::PdfFonts(const std::vector<QFont>& fonts)
     device.setDotsPerMeterX(int(std::lround(MeasureDpi / 0.0254)));
     device.setDotsPerMeterY(int(std::lround(MeasureDpi / 0.0254)));
     const QString probe = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    for (const QFont& f : fonts) {
+    for (size_t i = uses_.size(); i < fonts.size(); ++i) {
+        const QFont& f = fonts[i];
         Use use;
         use.font = f;
         use.size = f.pointSizeF() > 0 ? f.pointSizeF() : 8.0;

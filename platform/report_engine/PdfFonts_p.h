@@ -57,6 +57,11 @@ public:
     PdfFonts(const PdfFonts&) = delete;
     PdfFonts& operator=(const PdfFonts&) = delete;
 
+    // Reads the faces of the fonts of `fonts` past those already read: a
+    // layout that hands its pages over as they come registers fonts as it
+    // meets them.
+    void addFrom(const std::vector<QFont>& fonts);
+
     // Whether every face of `fonts` can go in as CID TrueType.
     static bool supports(const std::vector<QFont>& fonts);
 

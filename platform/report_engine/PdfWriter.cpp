@@ -39,7 +39,27 @@ PdfWriter::Error::Error(Cause cause, const QString& message)
 {
 }
 
+// What a write keeps from its first page to its end: object offsets, the
+// glyphs used and the pages' objects, never a page.
+struct PdfWriter::Session {
+    Session(QIODevice& out, int level, const Document& doc)
+        : objects(out, level == LevelPerStream ? DefaultLevel : level, level == LevelPerStream ? ContentLevel : level),
+          fonts(doc.fonts), content(objects, fonts, doc)
+    {
+    }
+    detail::PdfObjects objects;
+    detail::PdfFonts fonts;
+    detail::PdfContent content;
+    int pagesObject = 0;
+    int resourcesObject = 0;
+    double pageWidth = 0;    // points
+    double pageHeight = 0;
+    std::vector<int> pageObjects;
+};
+
 PdfWriter::PdfWriter(QIODevice& out, int level) : out_(out), level_(level) {}
+
+PdfWriter::~PdfWriter() = default;
 
 bool PdfWriter::supports(const Document& doc)
 {
@@ -48,82 +68,96 @@ bool PdfWriter::supports(const Document& doc)
 
 void PdfWriter::write(const Document& doc, const std::function<void(int, int)>& pageDone)
 {
-    detail::PdfObjects objects(out_, level_ == LevelPerStream ? DefaultLevel : level_,
-                               level_ == LevelPerStream ? ContentLevel : level_);
-    objects.writeHeader();
-    const int pagesObject = objects.reserve();
-    const int resourcesObject = objects.reserve();
-    detail::PdfFonts fonts(doc.fonts);
-    detail::PdfContent content(objects, fonts, doc);
-
-    // Whole points, as Qt's page sizes are: the pages are then the same
-    // size, and items at the same places, in either writer's file.
-    const double pageWidth = std::round(doc.pageWidth * detail::PtPerMm);
-    const double pageHeight = std::round(doc.pageHeight * detail::PtPerMm);
-    std::vector<int> pageObjects;
-    const auto page = [&](const Page& p) {
-        const int contents = content.write(p, pageHeight);
-        const int pageObject = objects.reserve();
-        pageObjects.push_back(pageObject);
-        QByteArray& o = objects.begin(pageObject);
-        o += "<< /Type /Page /Parent ";
-        detail::appendInt(o, pagesObject);
-        o += " 0 R /MediaBox [0 0 ";
-        detail::appendNumber(o, pageWidth);
-        o += ' ';
-        detail::appendNumber(o, pageHeight);
-        o += "] /Resources ";
-        detail::appendInt(o, resourcesObject);
-        o += " 0 R /Contents ";
-        detail::appendInt(o, contents);
-        o += " 0 R >>";
-        objects.end();
-    };
+    begin(doc);
     const int total = doc.pageCount();
-    if (total == 0)   // a file has at least a page, as Qt's writer gives
-        page(Page());
     for (int i = 0; i < total; ++i) {
-        page(doc.pages[size_t(i)]);
-        objects.flushIfLarge();
+        page(doc, doc.pages[size_t(i)]);
         if (pageDone)
             pageDone(i + 1, total);
     }
+    finish(doc, {});
+}
 
-    // The fonts go last, when the glyphs every page used are known.
-    const QByteArray fontResources = fonts.write(objects);
-    const QByteArray xobjects = content.imageResources();
-    QByteArray& r = objects.begin(resourcesObject);
+void PdfWriter::begin(const Document& doc)
+{
+    s_ = std::make_unique<Session>(out_, level_, doc);
+    s_->objects.writeHeader();
+    s_->pagesObject = s_->objects.reserve();
+    s_->resourcesObject = s_->objects.reserve();
+    // Whole points, as Qt's page sizes are: the pages are then the same
+    // size, and items at the same places, in either writer's file.
+    s_->pageWidth = std::round(doc.pageWidth * detail::PtPerMm);
+    s_->pageHeight = std::round(doc.pageHeight * detail::PtPerMm);
+}
+
+void PdfWriter::page(const Document& doc, const Page& p)
+{
+    Session& s = *s_;
+    s.fonts.addFrom(doc.fonts);
+    const int contents = s.content.write(p, s.pageHeight);
+    const int pageObject = s.objects.reserve();
+    s.pageObjects.push_back(pageObject);
+    QByteArray& o = s.objects.begin(pageObject);
+    o += "<< /Type /Page /Parent ";
+    detail::appendInt(o, s.pagesObject);
+    o += " 0 R /MediaBox [0 0 ";
+    detail::appendNumber(o, s.pageWidth);
+    o += ' ';
+    detail::appendNumber(o, s.pageHeight);
+    o += "] /Resources ";
+    detail::appendInt(o, s.resourcesObject);
+    o += " 0 R /Contents ";
+    detail::appendInt(o, contents);
+    o += " 0 R >>";
+    s.objects.end();
+    s.objects.flushIfLarge();
+}
+
+void PdfWriter::finish(const Document& doc, const std::vector<PageItem>& totals)
+{
+    Session& s = *s_;
+    if (s.pageObjects.empty())   // a file has at least a page, as Qt's writer gives
+        page(doc, Page());
+    s.fonts.addFrom(doc.fonts);
+
+    // The page totals before the fonts, whose subsets take their digits;
+    // the fonts go last, when the glyphs every page used are known.
+    const QByteArray totalForms = s.content.writeTotals(totals, s.pageWidth, s.pageHeight, s.resourcesObject);
+    const QByteArray fontResources = s.fonts.write(s.objects);
+    const QByteArray xobjects = s.content.imageResources() + totalForms;
+    QByteArray& r = s.objects.begin(s.resourcesObject);
     r += "<< /ProcSet [/PDF /Text /ImageC]";
     if (!fontResources.isEmpty())
         r += " /Font <<" + fontResources + " >>";
     if (!xobjects.isEmpty())
         r += " /XObject <<" + xobjects + " >>";
     r += " >>";
-    objects.end();
+    s.objects.end();
 
-    QByteArray& kids = objects.begin(pagesObject);
+    QByteArray& kids = s.objects.begin(s.pagesObject);
     kids += "<< /Type /Pages /Count ";
-    detail::appendInt(kids, qint64(pageObjects.size()));
+    detail::appendInt(kids, qint64(s.pageObjects.size()));
     kids += " /Kids [";
-    for (size_t i = 0; i < pageObjects.size(); ++i) {
+    for (size_t i = 0; i < s.pageObjects.size(); ++i) {
         kids += i % 16 ? " " : "\n";
-        detail::appendInt(kids, pageObjects[i]);
+        detail::appendInt(kids, s.pageObjects[i]);
         kids += " 0 R";
-        objects.flushIfLarge();
+        s.objects.flushIfLarge();
     }
     kids += "] >>";
-    objects.end();
+    s.objects.end();
 
-    const int catalog = objects.reserve();
-    objects.begin(catalog) += "<< /Type /Catalog /Pages " + QByteArray::number(pagesObject) + " 0 R >>";
-    objects.end();
-    const int info = objects.reserve();
-    objects.begin(info) += "<< /Title " + textString(title_.isEmpty() ? doc.name : title_) + " /Creator "
+    const int catalog = s.objects.reserve();
+    s.objects.begin(catalog) += "<< /Type /Catalog /Pages " + QByteArray::number(s.pagesObject) + " 0 R >>";
+    s.objects.end();
+    const int info = s.objects.reserve();
+    s.objects.begin(info) += "<< /Title " + textString(title_.isEmpty() ? doc.name : title_) + " /Creator "
         + textString(creator_) + " /Producer " + textString(creator_) + " /CreationDate " + pdfDate(created_)
         + " >>";
-    objects.end();
+    s.objects.end();
 
-    objects.writeTrailer(catalog, info, title_.toUtf8() + created_.toString(Qt::ISODateWithMs).toLatin1());
+    s.objects.writeTrailer(catalog, info, title_.toUtf8() + created_.toString(Qt::ISODateWithMs).toLatin1());
+    s_.reset();
 }
 
 } // namespace rpt

@@ -11,13 +11,17 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 class QIODevice;
 
 namespace rpt {
 
 class Document;
+struct Page;
+struct PageItem;
 
 class PdfWriter {
 public:
@@ -34,6 +38,7 @@ public:
     // Writes into `out`, which the caller opens and keeps open until
     // write() returns. A `level` of 0 to 12 deflates every stream at it.
     explicit PdfWriter(QIODevice& out, int level = LevelPerStream);
+    ~PdfWriter();
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
@@ -68,11 +73,21 @@ public:
     // writing and passes through as it is.
     void write(const Document& doc, const std::function<void(int, int)>& pageDone = {});
 
+    // The same a page at a time, as a layout hands its pages over
+    // (PageSink): begin() once, page() for each, finish() with the texts of
+    // the page total (PageSink::finish). `doc` is the same throughout and
+    // may gain fonts and images between pages. Throws as write() does.
+    void begin(const Document& doc);
+    void page(const Document& doc, const Page& page);
+    void finish(const Document& doc, const std::vector<PageItem>& totals);
+
     // Whether the writer can write `doc` faithfully: its fonts have
     // TrueType outlines.
     static bool supports(const Document& doc);
 
 private:
+    struct Session;
+    std::unique_ptr<Session> s_;
     QIODevice& out_;
     int level_;
     QString title_;

@@ -19,6 +19,15 @@ public:
     // Index of a column, matched without regard to case; -1 when unknown.
     virtual int columnIndex(const QString& name) const = 0;
     virtual QVariant value(int row, int column) const = 0;
+    // The layout passes over the rows once, in order: it asks for each row
+    // before it reads it, and reads that row and the one before it (a
+    // group's footer prints the last row of its group once the next row
+    // shows that the group ended). A pipeline over rows that come as they
+    // are read keeps no more than those two. False past the last row.
+    virtual bool fetch(int row) { return row >= 0 && row < rowCount(); }
+    // The rows the layout will go over, for its progress; 0 when they are
+    // not known before the last one is read.
+    virtual int expectedRowCount() const { return rowCount(); }
     // The row that components read when the report does not traverse this
     // pipeline (the totals line reads its single row this way).
     virtual int currentRow() const { return 0; }

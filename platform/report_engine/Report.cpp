@@ -12,6 +12,59 @@
 
 namespace rpt {
 
+namespace {
+
+// The PDF file's side of a generation: each page is written by the
+// engine's writer and let go as soon as the layout finishes it, the page
+// total last. A report whose fonts that writer cannot embed keeps its pages
+// instead, for Qt's writer at the end.
+class PdfSink : public PageSink {
+public:
+    PdfSink(const Report& report, QIODevice& out, bool native) : report_(report), writer_(out), native_(native) {}
+
+    void begin(const Document& doc) override
+    {
+        native_ = native_ && rpt::PdfWriter::supports(doc);
+        if (!native_)
+            return;
+        writer_.setTitle(report_.documentName());
+        writer_.setCreator(QStringLiteral("ABT050"));
+        writer_.begin(doc);
+    }
+    void page(const Document& doc, int index, Page& page) override
+    {
+        if (native_) {
+            writer_.page(doc, page);
+        } else {
+            kept_.push_back(std::move(page));
+        }
+        // How many are to come is known at the end alone.
+        report_.reportProgress(Report::Progress::Stage::Pages, index + 1, 0);
+    }
+    void finish(const Document& doc, int, const std::vector<PageItem>& totals) override
+    {
+        if (native_) {
+            writer_.finish(doc, totals);
+            return;
+        }
+        for (Page& p : kept_)
+            for (PageItem& it : p.items)
+                if (it.type == PageItem::Type::PageTotal)
+                    it = totals[it.slot];
+    }
+    bool native() const { return native_; }
+    // The pages kept for Qt's writer, in `doc` (whose own are empty).
+    void keepInto(Document& doc) { doc.pages = std::move(kept_); }
+
+private:
+    const Report& report_;
+    rpt::PdfWriter writer_;
+    bool native_;
+    std::vector<Page> kept_;
+};
+
+} // namespace
+
 double PageSetup::pageWidth() const
 {
     return orientation == QPageLayout::Landscape ? paperHeight : paperWidth;
@@ -61,12 +114,18 @@ int Report::pageCount() const
 
 std::shared_ptr<const Document> Report::generate()
 {
+    return generate(nullptr);
+}
+
+std::shared_ptr<Document> Report::generate(PageSink* sink)
+{
     emit statusMessage(tr("Gerando o relatório..."));
     if (beforePrint_)
         beforePrint_();
-    detail::Layout layout(*this, QDateTime::currentDateTime());
-    std::shared_ptr<const Document> doc = layout.run();
+    detail::Layout layout(*this, QDateTime::currentDateTime(), QLocale(), sink);
+    std::shared_ptr<Document> doc = layout.run();
     invalidValues_ = doc->invalidValues;
+    lastPageCount_ = doc->pageCount();
     return doc;
 }
 
@@ -99,7 +158,7 @@ bool Report::printTo(const QString& deviceType)
     if (deviceType.compare(PDFFile, Qt::CaseInsensitive) == 0) {
         if (textFileName_.isEmpty())
             throw core::Error(tr("Informe o nome do arquivo do relatório."));
-        printOnPdf(*generate());
+        printOnPdf();
         return true;
     }
     throw core::Error(tr("Dispositivo de impressão desconhecido: %1").arg(deviceType));
@@ -130,12 +189,7 @@ Report::PdfWriter Report::effectivePdfWriter() const
     return pdfWriter_;
 }
 
-void Report::writePdf(core::SaveFile& file)
-{
-    writePdf(*generate(), file);
-}
-
-void Report::printOnPdf(const Document& doc)
+void Report::printOnPdf()
 {
     // The file is written aside and replaces the target only when whole:
     // a failure leaves the earlier file as it was.
@@ -143,38 +197,49 @@ void Report::printOnPdf(const Document& doc)
     if (!file.open())
         throw core::Error(
             tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
-    writePdf(doc, file);
+    writePdf(file);
     if (!file.commit())
         throw core::Error(
             tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
 }
 
-void Report::writePdf(const Document& doc, core::SaveFile& file)
+void Report::writePdf(core::SaveFile& file)
 {
     const auto failed = [&](const QString& reason) {
         return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file.target(), reason));
     };
-    const bool native = effectivePdfWriter() == PdfWriter::Native && rpt::PdfWriter::supports(doc);
-    if (native) {
+    if (effectivePdfWriter() == PdfWriter::Native) {
         try {
-            rpt::PdfWriter writer(file.device());
-            writer.setTitle(documentName_);
-            writer.setCreator(QStringLiteral("ABT050"));
-            const int total = doc.pageCount();
-            reportProgress(Progress::Stage::Pages, 0, total);
-            writer.write(doc, [&](int done, int) { reportProgress(Progress::Stage::Pages, done, total); });
+            PdfSink sink(*this, file.device(), true);
+            const std::shared_ptr<Document> doc = generate(&sink);
+            if (sink.native())
+                return;
+            // Fonts the engine's writer cannot embed: the pages were kept.
+            if (!file.rewind())
+                throw failed(file.errorString());
+            sink.keepInto(*doc);
+            writeQtPdf(*doc, file);
             return;
         } catch (const rpt::PdfWriter::Error& e) {
-            // A font it cannot embed: Qt's writer writes the file afresh
-            // (what this one wrote is dropped). Anything else goes to the
-            // user with its reason; the file's own says why a write fell
-            // short (a full disk, say).
+            // A font it could not embed after all, met while writing: Qt's
+            // writer writes the file afresh, from a layout of its own (what
+            // this one wrote is dropped). Anything else goes to the user
+            // with its reason; the file's own says why a write fell short
+            // (a full disk, say).
             if (!e.fallbackMayTry())
                 throw failed(e.cause() == rpt::PdfWriter::Error::Cause::Device ? file.errorString() : e.message());
         }
         if (!file.rewind())
             throw failed(file.errorString());
     }
+    writeQtPdf(*generate(), file);
+}
+
+void Report::writeQtPdf(const Document& doc, core::SaveFile& file)
+{
+    const auto failed = [&](const QString& reason) {
+        return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file.target(), reason));
+    };
     QPdfWriter writer(&file.device());
     writer.setPageLayout(pageLayout());
     writer.setTitle(documentName_);

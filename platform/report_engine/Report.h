@@ -1,8 +1,10 @@
 #pragma once
 // A banded report: page set-up, bands and groups over a data pipeline, and
-// the devices it prints to. Generation lays the whole report out once into
-// compact pages (so the total page count is known before a page is drawn);
-// the screen viewer, the printer and the PDF file draw those same pages.
+// the devices it prints to. Generation lays the report out once into
+// compact pages; the screen viewer, the printer and the PDF file draw those
+// same pages. The screen and the printer keep the whole document; the PDF
+// file takes each page as the layout finishes it and keeps none (its page
+// total is written at the end).
 #include "platform/report_engine/Band.h"
 
 #include <QObject>
@@ -23,6 +25,7 @@ class SaveFile;
 namespace rpt {
 
 class Document;
+class PageSink;
 class Pipeline;
 
 // Paper and margins in millimetres; width and height are those of the
@@ -156,6 +159,8 @@ public:
 
     // Lays the report out and writes it as PDF into `file` (open), which the
     // caller commits, alone or together with another file. Errors are thrown.
+    // The engine's writer takes the pages as they are laid out; rows read
+    // forward only are read once.
     void writePdf(core::SaveFile& file);
 
     // Lays the report out without handing the pages to any device.
@@ -166,6 +171,8 @@ public:
     // Amounts of the last generation that were no finite number and printed
     // as the error mark.
     int invalidValueCount() const { return invalidValues_; }
+    // Pages of the last generation, on any device.
+    int lastPageCount() const { return lastPageCount_; }
 
 signals:
     // The screen pages were replaced by a new generation.
@@ -174,8 +181,9 @@ signals:
     void statusMessage(const QString& text);
 
 private:
-    void printOnPdf(const Document& doc);
-    void writePdf(const Document& doc, core::SaveFile& file);
+    std::shared_ptr<Document> generate(PageSink* sink);
+    void printOnPdf();
+    void writeQtPdf(const Document& doc, core::SaveFile& file);
 
     PageSetup pageSetup_;
     QString documentName_ = QStringLiteral("Report");
@@ -196,6 +204,7 @@ private:
     std::vector<std::unique_ptr<Group>> groups_;
     std::shared_ptr<const Document> document_;
     int invalidValues_ = 0;
+    int lastPageCount_ = 0;
 };
 
 } // namespace rpt

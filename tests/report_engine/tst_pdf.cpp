@@ -192,6 +192,38 @@ private:
     qint64 room_;
 };
 
+// The list with "Página N de M" in its footer and the total again in its
+// summary, at another place (a second page total to fill in at the end).
+ListReport makePagedReport(int rows)
+{
+    ListReport r = makeListReport(rows);
+    rpt::Band& footer = r.report->pageFooter();
+    for (const char* old : {"ppPageNo", "ppLabel4", "ppSystemVariable3"})
+        footer.findComponent(old)->setVisible(false);
+    auto& word = footer.add<rpt::Label>("ppPagina");
+    word.setCaption("Página");
+    word.setGeometry(150, 1, 12, 3);
+    auto& number = footer.add<rpt::SystemVariable>("ppNumero");
+    number.setVarType(rpt::SystemVariable::VarType::PageNo);
+    number.setAlignment(rpt::Alignment::Right);
+    number.setGeometry(162, 1, 10, 3);
+    auto& of = footer.add<rpt::Label>("ppDe");
+    of.setCaption("de");
+    of.setGeometry(174, 1, 5, 3);
+    auto& total = footer.add<rpt::SystemVariable>("ppTotal");
+    total.setVarType(rpt::SystemVariable::VarType::PageCount);
+    total.setGeometry(180, 1, 15, 3);
+    r.report->summary().setHeight(5);
+    auto& said = r.report->summary().add<rpt::Label>("ppPaginas");
+    said.setCaption("Páginas do relatório:");
+    said.setGeometry(1, 1, 40, 3.5);
+    auto& again = r.report->summary().add<rpt::SystemVariable>("ppTotalResumo");
+    again.setVarType(rpt::SystemVariable::VarType::PageCount);
+    again.setAlignment(rpt::Alignment::Center);
+    again.setGeometry(42, 1, 20, 3.5);
+    return r;
+}
+
 } // namespace
 
 class TestPdf : public QObject {
@@ -211,6 +243,8 @@ private slots:
     void sameTextAsQtWriter();
     void sameInkAsQtWriter();
     void oneSmallPage();
+    void pageTotalWrittenAtTheEnd_data();
+    void pageTotalWrittenAtTheEnd();
     void cancelKeepsTheEarlierFile_data();
     void cancelKeepsTheEarlierFile();
     void fallbackSelectsQtWriter_data();
@@ -426,6 +460,41 @@ void TestPdf::oneSmallPage()
     QVERIFY2(info.out.contains(QRegularExpression("Title:\\s+Relatório de Teste\\n")), qPrintable(info.out));
     QVERIFY2(info.out.contains(QRegularExpression("Creator:\\s+ABT050\\n")), qPrintable(info.out));
     QVERIFY2(info.out.contains(QRegularExpression("CreationDate:\\s+\\S")), qPrintable(info.out));
+}
+
+// The native writer writes each page as it is laid out and the page total
+// once known: the first page must already say the right total, and the
+// file must read as Qt's writer's does.
+void TestPdf::pageTotalWrittenAtTheEnd_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("writer");
+    for (const int rows : {10, 80, 700}) {
+        QTest::addRow("%d rows, ours", rows) << rows << int(Writer::Native);
+        QTest::addRow("%d rows, Qt's", rows) << rows << int(Writer::Qt);
+    }
+}
+
+void TestPdf::pageTotalWrittenAtTheEnd()
+{
+    QFETCH(int, rows);
+    QFETCH(int, writer);
+    ListReport r = makePagedReport(rows);
+    r.report->printToDevices();
+    const int total = r.report->pageCount();
+    QCOMPARE(total > 1, rows > 10);
+    const QString file = writePdf(*r.report, dir_.filePath(QString("total%1_%2.pdf").arg(rows).arg(writer)), Writer(writer));
+    QCOMPARE(r.report->lastPageCount(), total);
+    const QStringList pages = pdfPages(file);
+    QCOMPARE(pages.size(), total);
+    for (const int n : {1, total}) {
+        const QRegularExpression footer(QString("Página\\s+%1\\s+de\\s+%2\\b").arg(n).arg(total));
+        QVERIFY2(pages[n - 1].contains(footer), qPrintable(pages[n - 1]));
+    }
+    const QRegularExpression summary(QString("Páginas do relatório:\\s+%1\\b").arg(total));
+    QVERIFY2(pages.last().contains(summary), qPrintable(pages.last()));
+    if (writer == int(Writer::Native))
+        QVERIFY(tool("qpdf", {"--check", file}).out.contains("No syntax or stream encoding errors"));
 }
 
 void TestPdf::cancelKeepsTheEarlierFile_data()

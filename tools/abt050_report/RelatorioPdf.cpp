@@ -191,18 +191,29 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
             informar(QStringLiteral("%1: %2 de %3").arg(etapa).arg(feito).arg(total));
         }
     };
-    // A workbook alone takes the rows as they come, keeping none; the PDF's
-    // layout goes over them more than once.
+    // One file alone takes the rows as they come, keeping none (the PDF's
+    // pages go out as they are laid out); both go over the same rows twice.
     const bool soPlanilha = opcoes.pdf.isEmpty();
+    const bool umaSaida = opcoes.pdf.isEmpty() || opcoes.xlsx.isEmpty();
     const auto execucao = relatorios.executar(forma, filtro, [&](data::Query& q) {
-        q.setForwardOnly(soPlanilha);
+        q.setForwardOnly(umaSaida);
         q.onProgress = [&](int) { return !interrompido(); };
     });
     data::Query* query = execucao.consulta;
     rpt::Report* report = execucao.relatorio;
+    // Pages written as they are laid out come with the rows, their total
+    // known at the end: they are told by hundreds.
+    int centenaAnterior = 0;
     report->setProgress([&](const rpt::Report::Progress& p) {
         if (interrompido())
             throw core::Cancelled();
+        if (p.stage == rpt::Report::Progress::Stage::Pages && p.total <= 0) {
+            if (p.done == 1 || p.done / 100 != centenaAnterior) {
+                centenaAnterior = p.done / 100;
+                informar(QStringLiteral("páginas gravadas: %1").arg(p.done));
+            }
+            return;
+        }
         if (p.stage == rpt::Report::Progress::Stage::Rows)
             porDecimos(QStringLiteral("linhas dispostas"), p.done, p.total);
         else
@@ -214,6 +225,8 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         throw Falha(RelatoriosSaldoDisponivel::SemDados, SemDados);
     if (soPlanilha)
         informar(QStringLiteral("consulta aberta em %1 ms; gravando a planilha").arg(relogio.elapsed()));
+    else if (umaSaida)
+        informar(QStringLiteral("consulta aberta em %1 ms; gravando o relatório").arg(relogio.elapsed()));
     else
         informar(QStringLiteral("%1 linhas lidas em %2 ms; gravando o relatório").arg(query->recordCount()).arg(relogio.elapsed()));
 
@@ -262,6 +275,8 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         } catch (const core::Error& e) {
             throw Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(opcoes.pdf, e.message()), Erro);
         }
+        if (umaSaida)
+            informar(QStringLiteral("%1 linhas lidas, %2 páginas").arg(query->recordCount()).arg(report->lastPageCount()));
         if (const int invalidos = report->invalidValueCount())
             informar(QStringLiteral("atenção: %1 valor(es) que não são números finitos foram impressos como %2")
                          .arg(invalidos)
