@@ -45,9 +45,13 @@ volatile double sink = 0;
     std::exit(1);
 }
 
-// The statement through the bare C API, bound as our layer binds.
-void bare(sqlite3* db, const QByteArray& sql, double empresa, const QDate& de, const QDate& ate)
+// The statement through the bare C API, bound as our layer binds. Returns
+// the milliseconds to its first row: no page can show before it.
+double bare(sqlite3* db, const QByteArray& sql, double empresa, const QDate& de, const QDate& ate)
 {
+    QElapsedTimer clock;
+    clock.start();
+    double firstRow = -1;
     const auto owned = data::sqlite::prepare(db, QString::fromUtf8(sql));
     sqlite3_stmt* st = owned.get();
     const QByteArray d1 = de.toString(Qt::ISODate).toUtf8();
@@ -64,6 +68,8 @@ void bare(sqlite3* db, const QByteArray& sql, double empresa, const QDate& de, c
     const int cols = sqlite3_column_count(st);
     double acc = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
+        if (firstRow < 0)
+            firstRow = double(clock.nsecsElapsed()) / 1e6;
         for (int c = 0; c < cols; ++c) {
             switch (sqlite3_column_type(st, c)) {
             case SQLITE_INTEGER: acc += double(sqlite3_column_int64(st, c)); break;
@@ -74,6 +80,7 @@ void bare(sqlite3* db, const QByteArray& sql, double empresa, const QDate& de, c
         }
     }
     sink = sink + acc;
+    return firstRow;
 }
 
 // Notes the first paint of a page in a preview's viewer, and closes that
@@ -173,11 +180,13 @@ int main(int argc, char** argv)
             double ours = std::numeric_limits<double>::max();
             double peak = 0;
             double base = std::numeric_limits<double>::max();
+            double firstRow = std::numeric_limits<double>::max();
             for (int i = 0; i < runs; ++i) {
                 QElapsedTimer t;
                 t.start();
                 bare(db, totais, empresa, period.de, ate);
-                bare(db, analitico, empresa, period.de, ate);
+                const double before = double(t.nsecsElapsed()) / 1e6;
+                firstRow = std::min(firstRow, before + bare(db, analitico, empresa, period.de, ate));
                 base = std::min(base, double(t.nsecsElapsed()) / 1e6);
 
                 watch.ms = -1;
@@ -203,9 +212,10 @@ int main(int argc, char** argv)
             }
             std::fprintf(stderr,
                          "bench-preview: %s to %s: %d pages (%zu items, %zu texts), first page in %.0f ms; "
+                         "the bare statements give their first analytic row in %.0f ms; "
                          "peak memory after the first run %.0f MiB\n",
                          qPrintable(period.de.toString(Qt::ISODate)), qPrintable(ate.toString(Qt::ISODate)),
-                         doc->pageCount(), items, texts, ours, peak);
+                         doc->pageCount(), items, texts, ours, firstRow, peak);
         }
         app.removeEventFilter(&watch);
     }
