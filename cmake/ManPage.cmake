@@ -17,11 +17,16 @@ file(MAKE_DIRECTORY "${_runtime}")
 file(CHMOD "${_runtime}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(ENV{XDG_RUNTIME_DIR} "${_runtime}")
 string(REGEX REPLACE "\\.gz$" "" _page "${OUTPUT}")
+# The one-line summary goes in through an include file: help2man would take
+# an accented --name for Latin-1.
+set(_include "${_page}.h2m")
+file(WRITE "${_include}" "[NAME]\n${_name} \\- ${NAME}\n")
+# The texts are Portuguese: help2man keeps their accents only in a UTF-8 locale.
 execute_process(
-  COMMAND "${HELP2MAN}" --no-info --section=1 "--name=${NAME}" "--version-string=${VERSION}"
+  COMMAND "${HELP2MAN}" --no-info --locale=C.UTF-8 --section=1 "--include=${_include}" "--version-string=${VERSION}"
           "--output=${_page}" "${_name}"
   RESULT_VARIABLE _rc)
-file(REMOVE_RECURSE "${_runtime}")
+file(REMOVE_RECURSE "${_runtime}" "${_include}")
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "help2man failed on ${_name}: ${_rc}")
 endif()
