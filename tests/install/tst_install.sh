@@ -153,9 +153,9 @@ fi
 # Debian's checker: no error and no warning; and, among its remarks, none
 # about the hardening of the binaries or sections a stripped binary keeps.
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh)"
-lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 \
+LC_ALL=C.UTF-8 lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 \
   || { grep -v "root privileges" "$work/lintian.log" >&2; fail "lintian"; }
-lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,hardening-no-pie,binary-has-unneeded-section \
+LC_ALL=C.UTF-8 lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,hardening-no-pie,binary-has-unneeded-section \
   "$deb" 2>/dev/null >"$work/lintian-hardening.log" || true
 if [ "$ABT050_CHECK_PATHS" = 1 ] && [ -s "$work/lintian-hardening.log" ]; then
   cat "$work/lintian-hardening.log" >&2
