@@ -75,3 +75,167 @@ function(abt050_add_bench)
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
 endfunction()
+
+# Precompiled Qt headers. Every area parses the same Qt headers again in each
+# of its files; one precompiled set per kind of target saves most of that.
+# A target gets the set of the highest Qt library it links (Core, Gui or
+# Widgets), never more, so a file of a widget-free target still cannot use a
+# widget it did not include. GCC takes a precompiled header only where it was
+# made with the same -fPIC or -fPIE, so each set is made twice at most, once
+# for libraries and once for programs, in a target of its own that the others
+# reuse. QtTest stays out: its headers read per-folder test macros, which
+# would make the set useless to all tests but one.
+set(ABT050_PCH_CORE
+  <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QSet> <QObject> <QPointer>
+  <QFile> <QFileInfo> <QDir> <QDate> <QDateTime> <QLocale> <QRegularExpression> <QTimer>
+  <QElapsedTimer> <QCoreApplication> <QTextStream> <QScopeGuard>)
+set(ABT050_PCH_GUI ${ABT050_PCH_CORE}
+  <QImage> <QPainter> <QFont> <QFontMetricsF> <QColor> <QPixmap> <QKeyEvent> <QPageSize>
+  <QPageLayout> <QGuiApplication>)
+set(ABT050_PCH_WIDGETS ${ABT050_PCH_GUI}
+  <QApplication> <QWidget> <QLabel> <QLineEdit> <QToolButton> <QPushButton> <QComboBox>
+  <QAction> <QMenu> <QRadioButton> <QAbstractButton> <QPlainTextEdit> <QVBoxLayout>
+  <QHBoxLayout> <QDialog> <QHeaderView> <QDateEdit> <QTableView>)
+option(ABT050_PRECOMPILE_HEADERS "Precompile the Qt headers every area includes" ON)
+# ccache (a convenience of our own machines, not of CI) caches files built on
+# a precompiled header only with this sloppiness; the header itself comes in
+# by -include with its full path, which is the other thing it asks for.
+foreach(_lang C CXX)
+  if(ABT050_PRECOMPILE_HEADERS AND CMAKE_${_lang}_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+    set(CMAKE_${_lang}_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CMAKE_${_lang}_COMPILER_LAUNCHER})
+  endif()
+endforeach()
+
+# The Qt libraries `target` reaches through its links, in ${out}.
+function(_abt050_qt_closure target out)
+  set(_seen "")
+  set(_todo ${target})
+  set(_qt "")
+  while(_todo)
+    list(POP_FRONT _todo _t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _t "${_t}")
+    if(NOT TARGET "${_t}" OR "${_t}" IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen "${_t}")
+    if(_t MATCHES "^Qt6::(Core|Gui|Widgets)$")
+      list(APPEND _qt ${CMAKE_MATCH_1})
+    endif()
+    get_target_property(_alias ${_t} ALIASED_TARGET)
+    if(_alias)
+      list(APPEND _todo ${_alias})
+      continue()
+    endif()
+    get_target_property(_imported ${_t} IMPORTED)
+    get_target_property(_type ${_t} TYPE)
+    if(_imported)
+      continue()
+    endif()
+    get_target_property(_iface ${_t} INTERFACE_LINK_LIBRARIES)
+    if(_iface)
+      list(APPEND _todo ${_iface})
+    endif()
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_libs ${_t} LINK_LIBRARIES)
+      if(_libs)
+        list(APPEND _todo ${_libs})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${_qt} PARENT_SCOPE)
+endfunction()
+
+# Every target defined in `dir` and below, in ${out}.
+function(_abt050_targets_below dir out)
+  get_directory_property(_targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+  get_directory_property(_subdirs DIRECTORY ${dir} SUBDIRECTORIES)
+  foreach(_s IN LISTS _subdirs)
+    _abt050_targets_below(${_s} _more)
+    list(APPEND _targets ${_more})
+  endforeach()
+  set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
+# Call once, after every target is defined: gives each C++ library and
+# program of the project its precompiled set.
+function(abt050_precompile_qt_headers)
+  if(NOT ABT050_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  _abt050_targets_below(${PROJECT_SOURCE_DIR} _targets)
+  set(_empty ${PROJECT_BINARY_DIR}/pch/empty.cpp)
+  file(CONFIGURE OUTPUT ${_empty} CONTENT "// The precompiled Qt headers are made with this file.\n")
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    # C sources (a stub driver, a probe) would need a set of their own.
+    get_target_property(_sources ${_t} SOURCES)
+    if(NOT _sources MATCHES "\\.cpp(;|$)" OR _sources MATCHES "\\.c(;|$)")
+      continue()
+    endif()
+    _abt050_qt_closure(${_t} _qt)
+    if("Widgets" IN_LIST _qt)
+      set(_set WIDGETS)
+    elseif("Gui" IN_LIST _qt)
+      set(_set GUI)
+    elseif("Core" IN_LIST _qt)
+      set(_set CORE)
+    else()
+      continue()
+    endif()
+    if(_type STREQUAL "EXECUTABLE")
+      set(_pic pie)
+    else()
+      set(_pic pic)
+    endif()
+    string(TOLOWER "abt050_pch_${_set}_${_pic}" _donor)
+    if(NOT TARGET ${_donor})
+      add_library(${_donor} OBJECT EXCLUDE_FROM_ALL ${_empty})
+      if(_set STREQUAL "WIDGETS")
+        target_link_libraries(${_donor} PRIVATE Qt6::Widgets)
+      elseif(_set STREQUAL "GUI")
+        target_link_libraries(${_donor} PRIVATE Qt6::Gui)
+      else()
+        target_link_libraries(${_donor} PRIVATE Qt6::Core)
+      endif()
+      set_target_properties(${_donor} PROPERTIES AUTOMOC OFF)
+      if(_pic STREQUAL "pie")
+        # Compiled as a program's files are.
+        set_target_properties(${_donor} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(${_donor} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+      endif()
+      target_precompile_headers(${_donor} PRIVATE ${ABT050_PCH_${_set}})
+    endif()
+    target_precompile_headers(${_t} REUSE_FROM ${_donor})
+    # Loading a set costs about a second and a half of processor time, more
+    # than the empty file AUTOMOC compiles for a target without Qt classes
+    # in its headers (those beside its sources included) takes altogether.
+    get_target_property(_automoc ${_t} AUTOMOC)
+    if(_automoc)
+      get_target_property(_src_dir ${_t} SOURCE_DIR)
+      get_target_property(_bin_dir ${_t} BINARY_DIR)
+      set(_qt_classes FALSE)
+      foreach(_s IN LISTS _sources)
+        if(NOT IS_ABSOLUTE "${_s}")
+          set(_s "${_src_dir}/${_s}")
+        endif()
+        string(REGEX REPLACE "\\.cpp$" ".h" _s "${_s}")
+        if(_s MATCHES "\\.h$" AND EXISTS "${_s}")
+          file(STRINGS "${_s}" _hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+          if(_hits)
+            set(_qt_classes TRUE)
+            break()
+          endif()
+        endif()
+      endforeach()
+      if(NOT _qt_classes)
+        set_source_files_properties(${_bin_dir}/${_t}_autogen/mocs_compilation.cpp
+          TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()

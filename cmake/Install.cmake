@@ -5,7 +5,8 @@
 #   <prefix>/<moduledir>/libkaldo_oracle_rules.so  the SQLite extension of Oracle's comparison rules
 #   <prefix>/<bindir>/abt050-*                the tools and the demo host
 #   <prefix>/<datadir>/abt050/                the site text; db/ the rendition's README and schema
-#   <prefix>/<docdir>/copyright               the licence
+#   <prefix>/<docdir>/copyright, changelog.gz  the licence and the changes
+#   <prefix>/<mandir>/man1/abt050-*.1.gz      the programs' manual pages
 #
 # Targets are installed by name, so new sources in their folders need nothing
 # here. Tests, benchmarks and the build's own helper programs stay out.
@@ -44,19 +45,83 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/db/schema/ DESTINATION ${CMAKE_INSTALL_D
   FILES_MATCHING PATTERN "*.sql")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The Debian changelog, signed by the package's maintainer.
+set(ABT050_PACKAGE_CONTACT "Equipe ABT050 <abt050@example.com>" CACHE STRING
+  "Maintainer of the Debian package (name <address>), also in its changelog")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/packaging/changelog
+  OUTPUT_FILE ${PROJECT_BINARY_DIR}/packaging/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# A manual page for each installed program, made at build time from its
+# --help by help2man, so that the page says what the program says.
+find_program(ABT050_HELP2MAN help2man REQUIRED)
+set(_abt050_man_abt050-report "grava o relatório ABT050 de uma empresa e um período em PDF ou planilha")
+set(_abt050_man_abt050-demo-db "cria os bancos de dados de demonstração do módulo ABT050")
+set(_abt050_man_abt050-soap-catalog "mostra os registros dos serviços web e os mapas de campos do módulo ABT050")
+set(_abt050_man_abt050-site-check "verifica o banco de dados de uma empresa antes do primeiro uso do módulo ABT050")
+set(_abt050_man_abt050-host "programa de demonstração do módulo de relatórios ABT050")
+set(_abt050_pages "")
+foreach(_p IN LISTS _abt050_programs)
+  if(TARGET ${_p})
+    set(_page ${PROJECT_BINARY_DIR}/man/${_p}.1.gz)
+    add_custom_command(OUTPUT ${_page}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${_p}> "-DNAME=${_abt050_man_${_p}}"
+              -DVERSION=${PROJECT_VERSION} -DHELP2MAN=${ABT050_HELP2MAN} -DOUTPUT=${_page}
+              -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+      DEPENDS ${_p} ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+      COMMENT "Manual page of ${_p}"
+      VERBATIM)
+    list(APPEND _abt050_pages ${_page})
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
+add_custom_target(abt050-man ALL DEPENDS ${_abt050_pages})
+install(FILES ${_abt050_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Stripping as Debian's dh_strip does: besides the symbols, the compiler's
+# .comment and the .note section, which a site needs none of. cmake --install
+# --strip and cpack (CPACK_STRIP_FILES) both strip first.
+set(_abt050_binaries "")
+foreach(_p IN LISTS _abt050_programs)
+  if(TARGET ${_p})
+    list(APPEND _abt050_binaries "${CMAKE_INSTALL_BINDIR}/${_p}")
+  endif()
+endforeach()
+foreach(_t abt050 abt050_oracle_rules)
+  if(TARGET ${_t})
+    list(APPEND _abt050_binaries "${ABT050_INSTALL_MODULEDIR}/$<TARGET_FILE_NAME:${_t}>")
+  endif()
+endforeach()
+set(ABT050_OBJCOPY "${CMAKE_OBJCOPY}")
+if(NOT ABT050_OBJCOPY)
+  find_program(ABT050_OBJCOPY objcopy REQUIRED)
+endif()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(_f ${_abt050_binaries})
+      if(IS_ABSOLUTE \"\${_f}\")
+        set(_f \"\$ENV{DESTDIR}\${_f}\")
+      else()
+        set(_f \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${_f}\")
+      endif()
+      execute_process(COMMAND \"${ABT050_OBJCOPY}\" --remove-section=.comment --remove-section=.note \"\${_f}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
+
 # The Debian package. Its dependencies are worked out from the installed
 # binaries by dpkg-shlibdeps; only what they load by name is added by hand:
 # the fonts the reports are laid out in, and the PDF writer's fallback font.
-set(ABT050_PACKAGE_CONTACT "ABT050 <abt050@localhost>" CACHE STRING
-  "Maintainer field of the Debian package (name <address>)")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME abt050)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${ABT050_PACKAGE_CONTACT}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/packaging/copyright)
+# Not starting with the package's name, as Debian's checker asks.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "ABT050 report module of the meat-packing enterprise system")
+  "report module of the meat-packing enterprise system (ABT050)")
 # Read by cpack itself. Plain ASCII quotes and apostrophes come out of it as
 # XML entities, hence the typographic ones there.
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description)

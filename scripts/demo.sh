@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, makes the demo database and runs the
-# main job: the demo host loads the module and opens ABT050. Without a
-# display the host runs unattended (it closes the window itself) and the
-# same report is written to a PDF.
+# Installs what is missing, builds what the demo runs (the module, the demo
+# host and the tools, none of the tests or benchmarks), makes the demo
+# database and runs the main job: the demo host loads the module and opens
+# ABT050. Without a display the host runs unattended (it closes the window
+# itself) and the same report is written to a PDF.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh abt050-demo
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # The module's users read numbers and dates the Brazilian way.
 case "${LANG:-C}" in C|C.*|POSIX) export LANG=pt_BR.UTF-8 ;; esac

@@ -10,7 +10,7 @@ packages=(
   libreoffice-calc-nogui
   libharfbuzz-dev libdeflate-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev
-  dpkg-dev file
+  dpkg-dev file lintian help2man
   nodejs npm
 )
 missing=()

@@ -29,7 +29,11 @@ expected=(
   "$ABT050_DATADIR/abt050/SITE.md"
   "$ABT050_DATADIR/abt050/db/README.md"
   "$ABT050_DOCDIR/copyright"
+  "$ABT050_DOCDIR/changelog.gz"
 )
+for p in abt050-demo-db abt050-host abt050-report abt050-site-check abt050-soap-catalog; do
+  expected+=("$ABT050_MANDIR/man1/$p.1.gz")
+done
 for f in "$ABT050_SOURCE"/db/schema/*.sql; do
   expected+=("$ABT050_DATADIR/abt050/db/schema/$(basename "$f")")
 done
@@ -59,6 +63,16 @@ if [ "$ABT050_CHECK_PATHS" = 1 ]; then
 else
   echo "build paths not checked: debug or instrumented build"
 fi
+# The manual pages are compressed, so the search above does not see into them.
+for p in abt050-demo-db abt050-host abt050-report abt050-site-check abt050-soap-catalog; do
+  page=$(zcat "$root/$ABT050_MANDIR/man1/$p.1.gz")
+  grep -q "^$p \\\\- " <<<"$page" || fail "the manual page of $p has no NAME line: $(head -c 400 <<<"$page")"
+  grep -qi "help" <<<"$page" || fail "the manual page of $p does not hold its --help"
+  if [ "$ABT050_CHECK_PATHS" = 1 ]; then
+    ! grep -qF -e "$ABT050_BUILD" -e "$ABT050_SOURCE" <<<"$page" || fail "the manual page of $p names the build"
+  fi
+done
+
 # A run path, if any, only relative to the installed file itself.
 for f in "$root/$ABT050_BINDIR"/* "$module" "$rules"; do
   for entry in $(readelf -d "$f" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p' | tr ':' ' '); do
@@ -136,4 +150,15 @@ if [ "$ABT050_CHECK_PATHS" = 1 ]; then
     [ -z "$hits" ] || fail "packaged files name $d: $hits"
   done
 fi
-echo "installed tree, demo run, module load and package: ok"
+# Debian's checker: no error and no warning; and, among its remarks, none
+# about the hardening of the binaries or sections a stripped binary keeps.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh)"
+LC_ALL=C.UTF-8 lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 \
+  || { grep -v "root privileges" "$work/lintian.log" >&2; fail "lintian"; }
+LC_ALL=C.UTF-8 lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,hardening-no-pie,binary-has-unneeded-section \
+  "$deb" 2>/dev/null >"$work/lintian-hardening.log" || true
+if [ "$ABT050_CHECK_PATHS" = 1 ] && [ -s "$work/lintian-hardening.log" ]; then
+  cat "$work/lintian-hardening.log" >&2
+  fail "the packaged binaries lack Debian's hardening or keep sections dh_strip removes"
+fi
+echo "installed tree, demo run, module load, package and lintian: ok"
