@@ -104,9 +104,11 @@ void startSession(sqlite3* db, const QString& user, qint64 company)
 
 void tuneConnection(sqlite3* db)
 {
-    // The analytic statement groups and sorts in temporary b-trees. Must be
-    // set before the session's temp table exists: changing it drops them.
-    exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // The analytic statement groups and sorts in temporary b-trees that grow
+    // with the period: in files they spill past a small cache instead of
+    // growing the process (ten years: 10 MiB less at the same speed). Must
+    // be set before the session's temp table exists: changing it drops them.
+    exec(db, QStringLiteral("PRAGMA temp_store = FILE"));
     // 128 MiB of page cache per schema file: a company-year of the analytic
     // statement then runs from memory after its first pass.
     for (const QString& schema : schemaNames())

@@ -59,8 +59,9 @@ void prepareOdbcSession(data::odbc::Handle dbc, const QString& user, qint64 comp
     for (int r = 0; r < list.rowCount(); ++r)
         attached << list.value(r, 1).toString().toLower();
 
-    // Before the session's temp table exists: changing it drops them.
-    run(dbc, QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // As the native engine: temporary b-trees in files. Before the session's
+    // temp table exists: changing it drops them.
+    run(dbc, QStringLiteral("PRAGMA temp_store = FILE"));
     for (const QString& schema : schemaNames()) {
         if (attached.contains(schema))
             continue;
