@@ -55,7 +55,9 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_I
 
 # A manual page for each installed program, made at build time from its
 # --help by help2man, so that the page says what the program says.
-find_program(ABT050_HELP2MAN help2man REQUIRED)
+# Not required to configure: the demo's targets build without it, and the
+# pages fail with a clear message where it is missing.
+find_program(ABT050_HELP2MAN help2man)
 set(_abt050_man_abt050-report "grava o relatório ABT050 de uma empresa e um período em PDF ou planilha")
 set(_abt050_man_abt050-demo-db "cria os bancos de dados de demonstração do módulo ABT050")
 set(_abt050_man_abt050-soap-catalog "mostra os registros dos serviços web e os mapas de campos do módulo ABT050")

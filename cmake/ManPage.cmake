@@ -2,6 +2,9 @@
 #       -DOUTPUT=<page.1.gz> -P ManPage.cmake
 # The manual page of one program, made by help2man from its --help, gzipped
 # as Debian keeps manual pages (-9, no name or time inside).
+if(NOT EXISTS "${HELP2MAN}")
+  message(FATAL_ERROR "help2man is missing: scripts/install-deps.sh --tests installs it")
+endif()
 get_filename_component(_dir "${PROGRAM}" DIRECTORY)
 get_filename_component(_name "${PROGRAM}" NAME)
 # Called by its bare name, so that the page's usage line names the installed

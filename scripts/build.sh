@@ -3,7 +3,13 @@
 # everything. Usage: scripts/build.sh [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+# Everything takes the test tools too (the manual pages, the Oracle syntax
+# check); the targets the demo names need only what building takes.
+if [ $# -gt 0 ]; then
+  bash scripts/install-deps.sh
+else
+  bash scripts/install-deps.sh --tests
+fi
 # Optimised as the module ships, without debug information: the build takes
 # much less time on the two cores it has. A build folder already set up so
 # is left to ninja, which runs cmake again itself when a CMakeLists.txt

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs (only those missing).
+# Installs the Debian packages the project needs (only those missing): what
+# building and running the module takes, and with --tests also the tools
+# the tests read the results with (the demo need not wait for them).
+# Usage: scripts/install-deps.sh [--tests]
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
-  libsqlite3-dev sqlite3 libicu-dev libpugixml-dev libxlsxwriter-dev python3-openpyxl
+  libsqlite3-dev libicu-dev libpugixml-dev libxlsxwriter-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc
-  poppler-utils qpdf fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
-  libreoffice-calc-nogui
+  fonts-liberation2 fonts-dejavu-core
   libharfbuzz-dev libdeflate-dev libcurl4-openssl-dev
-  clang libclang-rt-14-dev
-  dpkg-dev file lintian help2man
-  nodejs npm
 )
+if [ "${1:-}" = --tests ]; then
+  packages+=(
+    sqlite3 python3-openpyxl poppler-utils qpdf fonts-wqy-microhei
+    libreoffice-calc-nogui
+    clang libclang-rt-14-dev
+    dpkg-dev file lintian help2man
+    nodejs npm
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   # A Node.js from another source carries its own npm and conflicts with Debian's.
