@@ -3,6 +3,7 @@
 #   <prefix>/<moduledir>/libabt050.so         the module, loaded by its host by path
 #                                             (moduledir: <libdir>/abt050, see InstallDirs.cmake)
 #   <prefix>/<moduledir>/libkaldo_oracle_rules.so  the SQLite extension of Oracle's comparison rules
+#   <prefix>/<moduledir>/libabt050_xlsx.so    the workbook writer, loaded by the module at its first export
 #   <prefix>/<bindir>/abt050-*                the tools and the demo host
 #   <prefix>/<datadir>/abt050/                the site text; db/ the rendition's README and schema
 #   <prefix>/<docdir>/copyright, changelog.gz  the licence and the changes
@@ -21,6 +22,11 @@ endif()
 # a host's own SQLite handle or the SQLite ODBC driver (LoadExt=) loads.
 if(TARGET abt050_oracle_rules)
   install(TARGETS abt050_oracle_rules LIBRARY DESTINATION ${ABT050_INSTALL_MODULEDIR})
+endif()
+# The workbook writer's plug-in, which the module loads from its own folder at
+# the first export (report_framework/FuncoesXlsx.h).
+if(TARGET abt050_xlsx)
+  install(TARGETS abt050_xlsx LIBRARY DESTINATION ${ABT050_INSTALL_MODULEDIR})
 endif()
 
 set(_abt050_programs abt050-report abt050-demo-db abt050-soap-catalog abt050-site-check abt050-host)
@@ -90,7 +96,7 @@ foreach(_p IN LISTS _abt050_programs)
     list(APPEND _abt050_binaries "${CMAKE_INSTALL_BINDIR}/${_p}")
   endif()
 endforeach()
-foreach(_t abt050 abt050_oracle_rules)
+foreach(_t abt050 abt050_oracle_rules abt050_xlsx)
   if(TARGET ${_t})
     list(APPEND _abt050_binaries "${ABT050_INSTALL_MODULEDIR}/$<TARGET_FILE_NAME:${_t}>")
   endif()

@@ -11,8 +11,9 @@
 
 namespace {
 // Runs when the host frees the library. Made after the start-up, so that it
-// is destroyed before every static object the start-up made (the SOAP
-// registries, the field maps) and may still use them.
+// is destroyed before every static object the start-up made (the field maps)
+// and may still use them. The SOAP registries, made at their first look,
+// may go first: the unload does not touch them.
 struct UnloadHook {
     ~UnloadHook() { module::unload(); }
 };

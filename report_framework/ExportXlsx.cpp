@@ -4,6 +4,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/SaveFile.h"
 #include "platform/data/Query.h"
+#include "report_framework/FuncoesXlsx.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <xlsxwriter.h>
 
 namespace report_framework {
 
@@ -57,7 +57,7 @@ int caracteresDoValor(double v)
 }
 
 struct LiberaPasta {
-    void operator()(lxw_workbook* pasta) const { lxw_workbook_free(pasta); }
+    void operator()(lxw_workbook* pasta) const { funcoesXlsx().lxw_workbook_free(pasta); }
 };
 using Pasta = std::unique_ptr<lxw_workbook, LiberaPasta>;
 
@@ -66,7 +66,7 @@ using Pasta = std::unique_ptr<lxw_workbook, LiberaPasta>;
 void conferir(lxw_error rc)
 {
     if (rc != LXW_NO_ERROR)
-        falha(QString::fromUtf8(lxw_strerror(rc)));
+        falha(QString::fromUtf8(funcoesXlsx().lxw_strerror(rc)));
 }
 
 lxw_datetime paraLxw(const QDateTime& dh)
@@ -130,14 +130,14 @@ public:
     Escritor(data::Query& consulta, const OpcoesXlsx& opcoes, lxw_workbook* pasta, lxw_worksheet* planilha)
         : consulta_(consulta), opcoes_(opcoes), planilha_(planilha)
     {
-        formatoData_ = workbook_add_format(pasta);
-        format_set_num_format(formatoData_, FormatoData);
-        formatoDataHora_ = workbook_add_format(pasta);
-        format_set_num_format(formatoDataHora_, FormatoDataHora);
-        formatoValor_ = workbook_add_format(pasta);
-        format_set_num_format(formatoValor_, FormatoValor);
-        formatoTitulo_ = workbook_add_format(pasta);
-        format_set_bold(formatoTitulo_);
+        formatoData_ = x_.workbook_add_format(pasta);
+        x_.format_set_num_format(formatoData_, FormatoData);
+        formatoDataHora_ = x_.workbook_add_format(pasta);
+        x_.format_set_num_format(formatoDataHora_, FormatoDataHora);
+        formatoValor_ = x_.workbook_add_format(pasta);
+        x_.format_set_num_format(formatoValor_, FormatoValor);
+        formatoTitulo_ = x_.workbook_add_format(pasta);
+        x_.format_set_bold(formatoTitulo_);
     }
 
     void porTipo()
@@ -147,7 +147,7 @@ public:
         // Widest content of each column, in characters; the header row stays
         // in sight while the rows scroll.
         larguras_.assign(size_t(colunas), 0);
-        worksheet_freeze_panes(planilha_, 1, 0);
+        x_.worksheet_freeze_panes(planilha_, 1, 0);
         for (int c = 0; c < colunas; ++c) {
             tipos[size_t(c)] = consulta_.field(c).dataType();
             const QByteArray titulo = consulta_.field(c).fieldName().toUtf8();
@@ -165,14 +165,14 @@ public:
                     // As the field reads it: a null amount is 0.
                     const double v = f.asFloat();
                     alargar(c, caracteresDoValor(v));
-                    conferir(worksheet_write_number(planilha_, linha, lxw_col_t(c), v, formatoValor_));
+                    conferir(x_.worksheet_write_number(planilha_, linha, lxw_col_t(c), v, formatoValor_));
                     break;
                 }
                 case data::FieldType::Integer: {
                     // Codes and counts: no decimals, no grouping.
                     const double v = f.asFloat();
                     alargar(c, QByteArray::number(v, 'f', 0).size());
-                    conferir(worksheet_write_number(planilha_, linha, lxw_col_t(c), v, nullptr));
+                    conferir(x_.worksheet_write_number(planilha_, linha, lxw_col_t(c), v, nullptr));
                     break;
                 }
                 case data::FieldType::Date:
@@ -206,7 +206,7 @@ public:
         for (int c = 0; c < colunas; ++c) {
             const double largura = std::min(LarguraMaxima, larguras_[size_t(c)] + Folga);
             if (largura > LarguraPadrao)
-                conferir(worksheet_set_column(planilha_, lxw_col_t(c), lxw_col_t(c), largura, nullptr));
+                conferir(x_.worksheet_set_column(planilha_, lxw_col_t(c), lxw_col_t(c), largura, nullptr));
         }
     }
 
@@ -234,7 +234,7 @@ public:
                 const bool numerico = f.dataType() == data::FieldType::Float || f.dataType() == data::FieldType::Integer;
                 if (const auto n = numeroDoTexto(valor, localidade)) {
                     // A number field keeps its whole value, not its shown digits.
-                    conferir(worksheet_write_number(planilha_, linha + 1, lxw_col_t(c), numerico ? f.asFloat() : *n, nullptr));
+                    conferir(x_.worksheet_write_number(planilha_, linha + 1, lxw_col_t(c), numerico ? f.asFloat() : *n, nullptr));
                 } else if (const auto d = dataDoTexto(valor)) {
                     escreverData(linha + 1, c, d->startOfDay(), f);
                 } else {
@@ -246,7 +246,7 @@ public:
         }
         for (int c = 0; c < colunas; ++c)
             if (larguras[size_t(c)] != LarguraPadrao)
-                conferir(worksheet_set_column(planilha_, lxw_col_t(c), lxw_col_t(c), larguras[size_t(c)], nullptr));
+                conferir(x_.worksheet_set_column(planilha_, lxw_col_t(c), lxw_col_t(c), larguras[size_t(c)], nullptr));
     }
 
 private:
@@ -268,14 +268,14 @@ private:
             return;
         // The writer takes NUL-terminated strings; one buffer serves them all.
         memoria_.assign(textoUtf8.data(), size_t(textoUtf8.size()));
-        conferir(worksheet_write_string(planilha_, linha, lxw_col_t(coluna), memoria_.c_str(), formato));
+        conferir(x_.worksheet_write_string(planilha_, linha, lxw_col_t(coluna), memoria_.c_str(), formato));
     }
 
     void escreverData(lxw_row_t linha, int coluna, lxw_datetime valor)
     {
         const bool meiaNoite = valor.hour == 0 && valor.min == 0 && valor.sec == 0;
         alargar(coluna, meiaNoite ? 10 : 19);
-        conferir(worksheet_write_datetime(planilha_, linha, lxw_col_t(coluna), &valor, meiaNoite ? formatoData_ : formatoDataHora_));
+        conferir(x_.worksheet_write_datetime(planilha_, linha, lxw_col_t(coluna), &valor, meiaNoite ? formatoData_ : formatoDataHora_));
     }
 
     void escreverData(lxw_row_t linha, int coluna, const QDateTime& dh, const data::Field& f)
@@ -298,6 +298,7 @@ private:
             opcoes_.progresso(feito, consulta_.isForwardOnly() ? 0 : consulta_.recordCount());
     }
 
+    const FuncoesXlsx& x_ = funcoesXlsx();
     data::Query& consulta_;
     const OpcoesXlsx& opcoes_;
     lxw_worksheet* planilha_;
@@ -355,17 +356,17 @@ void gravarXlsx(data::Query& consulta, core::SaveFile& destino, const OpcoesXlsx
     const QByteArray gravada = QFile::encodeName(destino.writablePath());
     lxw_workbook_options opcoesPasta{};
     opcoesPasta.constant_memory = LXW_TRUE;
-    Pasta pasta(workbook_new_opt(gravada.constData(), &opcoesPasta));
+    Pasta pasta(funcoesXlsx().workbook_new_opt(gravada.constData(), &opcoesPasta));
     if (!pasta)
         falha(QStringLiteral("Não foi possível criar a planilha."));
     const QByteArray nomeDaPlanilha = opcoes.nomePlanilha.toUtf8();
-    lxw_worksheet* planilha = workbook_add_worksheet(pasta.get(),
+    lxw_worksheet* planilha = funcoesXlsx().workbook_add_worksheet(pasta.get(),
                                                opcoes.regras == OpcoesXlsx::Regras::PorTipo ? nomeDaPlanilha.constData() : nullptr);
     if (!planilha)
         falha(QStringLiteral("Não foi possível criar a planilha."));
     if (opcoes.regras == OpcoesXlsx::Regras::PorTipo)
         for (int i = 0; i < opcoes.planilhasVazias; ++i)
-            if (!workbook_add_worksheet(pasta.get(), nullptr))
+            if (!funcoesXlsx().workbook_add_worksheet(pasta.get(), nullptr))
                 falha(QStringLiteral("Não foi possível criar a planilha."));
 
     Escritor escritor(consulta, opcoes, pasta.get(), planilha);
@@ -378,7 +379,7 @@ void gravarXlsx(data::Query& consulta, core::SaveFile& destino, const OpcoesXlsx
     // ("Error in zip file operation") do not say why a write failed; the
     // system's reason does (a full disk).
     errno = 0;
-    const lxw_error rc = workbook_close(pasta.release());
+    const lxw_error rc = funcoesXlsx().workbook_close(pasta.release());
     if (rc != LXW_NO_ERROR && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO))
         falha(core::SaveFile::systemReason(errno));
     conferir(rc);

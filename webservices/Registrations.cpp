@@ -1,6 +1,7 @@
 #include "webservices/Registrations.h"
 
 #include "platform/soap/Errors.h"
+#include "platform/soap/QueuedRegistrations.h"
 #include "webservices/InvoiceCareServices1.h"
 #include "webservices/UDeDadosParaJSON.h"
 #include "webservices/WSCTe.h"
@@ -55,8 +56,14 @@ std::vector<std::unique_ptr<BindingUnit>>& units()
 
 void registerAll()
 {
-    for (const auto& u : units())
-        u->initialization();
+    static bool queued = false;
+    if (!queued) {
+        queued = true;
+        soap::registerOnFirstLook([] {
+            for (const auto& u : units())
+                u->initialization();
+        });
+    }
     UDeDadosParaJSON::initialization();
 }
 

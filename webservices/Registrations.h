@@ -7,9 +7,11 @@
 
 namespace webservices {
 
-// Registers every binding unit with the process-wide SOAP registries and
-// builds the JSON field maps, in the module's load order. A second call
-// does nothing.
+// Registers every binding unit with the process-wide SOAP registries, in the
+// module's load order, and builds the JSON field maps. A second call does
+// nothing. The bindings are queued (soap::registerOnFirstLook) and made at
+// the first look at either registry: building them is most of the start-up's
+// own work, and a run that calls no service never needs them.
 void registerAll();
 
 // Frees the JSON field maps. The registrations stay in the process-wide

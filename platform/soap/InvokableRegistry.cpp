@@ -2,12 +2,14 @@
 
 #include "platform/soap/Attributes.h"
 #include "platform/soap/Errors.h"
+#include "platform/soap/QueuedRegistrations.h"
 
 namespace soap {
 
 InvokableRegistry& invRegistry()
 {
     static InvokableRegistry registry;
+    runQueuedRegistrations();
     return registry;
 }
 

@@ -104,7 +104,8 @@ private:
     QHash<QPair<const InterfaceInfo*, QString>, size_t> params_;
 };
 
-// The process-wide instance the bindings register with.
+// The process-wide instance the bindings register with; what is queued for
+// it (QueuedRegistrations.h) is registered first.
 InvokableRegistry& invRegistry();
 
 } // namespace soap

@@ -75,6 +75,7 @@ private:
     QHash<QPair<const TypeInfo*, QString>, QString> itemNames_;
 };
 
+// The process-wide instance; what is queued for it is registered first.
 RemotableTypeRegistry& remTypeRegistry();
 
 } // namespace soap

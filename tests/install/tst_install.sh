@@ -26,6 +26,7 @@ expected=(
   "$ABT050_BINDIR/abt050-soap-catalog"
   "$ABT050_MODULEDIR/libabt050.so"
   "$ABT050_MODULEDIR/libkaldo_oracle_rules.so"
+  "$ABT050_MODULEDIR/libabt050_xlsx.so"
   "$ABT050_DATADIR/abt050/SITE.md"
   "$ABT050_DATADIR/abt050/db/README.md"
   "$ABT050_DOCDIR/copyright"
@@ -47,6 +48,12 @@ rules=$root/$ABT050_MODULEDIR/libkaldo_oracle_rules.so
 exports=$(nm -D --defined-only "$rules" | awk '{print $3}' | tr '\n' ' ')
 [ "$exports" = "sqlite3_kaldooraclerules_init " ] \
   || fail "the SQLite extension exports more or less than its entry point: $exports"
+xlsx=$root/$ABT050_MODULEDIR/libabt050_xlsx.so
+exports=$(nm -D --defined-only "$xlsx" | awk '{print $3}' | tr '\n' ' ')
+[ "$exports" = "abt050_funcoes_xlsx " ] \
+  || fail "the workbook writer's plug-in exports more or less than its entry point: $exports"
+# The module's start loads no workbook library: its plug-in does, at the first export.
+! readelf -d "$module" | grep -q 'NEEDED.*libxlsxwriter' || fail "the module links the workbook library itself"
 exports=$(nm -D --defined-only "$module" | awk '{print $3}' | sort | tr '\n' ' ')
 [ "$exports" = "DBSync Ex_F_RSaldoDisponivelVencimento LibExit " ] \
   || fail "the module exports more or less than its entry points: $exports"
@@ -74,7 +81,7 @@ for p in abt050-demo-db abt050-host abt050-report abt050-site-check abt050-soap-
 done
 
 # A run path, if any, only relative to the installed file itself.
-for f in "$root/$ABT050_BINDIR"/* "$module" "$rules"; do
+for f in "$root/$ABT050_BINDIR"/* "$module" "$rules" "$xlsx"; do
   for entry in $(readelf -d "$f" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p' | tr ':' ' '); do
     case "$entry" in
       '$ORIGIN'|'$ORIGIN/'*) ;;
@@ -126,7 +133,7 @@ deb=$(find "$work/pkg" -maxdepth 1 -name '*.deb')
 [ "$(dpkg-deb -f "$deb" Package)" = abt050 ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$ABT050_VERSION" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in fonts-liberation2 libc6 libqt6widgets6 libsqlite3-0 libodbc2; do
+for d in fonts-liberation2 libc6 libqt6widgets6 libsqlite3-0 libodbc2 libxlsxwriter4; do
   grep -qE "(^|, )$d( |,|$)" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 description=$(dpkg-deb -f "$deb" Description)
@@ -139,6 +146,7 @@ scripts=$(cd "$work/control" && ls | grep -vxE 'control|md5sums' || true)
 [ -z "$scripts" ] || fail "the package has maintainer scripts: $scripts"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in "./usr/$ABT050_MODULEDIR/libabt050.so" "./usr/$ABT050_MODULEDIR/libkaldo_oracle_rules.so" \
+         "./usr/$ABT050_MODULEDIR/libabt050_xlsx.so" \
          "./usr/$ABT050_BINDIR/abt050-report" \
          "./usr/$ABT050_DOCDIR/copyright" "./usr/$ABT050_DATADIR/abt050/SITE.md"; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"

@@ -6,6 +6,8 @@
 #include "host/HostSession.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 #include <dlfcn.h>
 #include <memory>
@@ -29,7 +31,12 @@ class TestModule : public QObject {
     std::unique_ptr<host::ModuleLibrary> lib;
 
 private slots:
-    void initTestCase() { qunsetenv("ABT050_SERVER_NAME"); }
+    void initTestCase()
+    {
+        qunsetenv("ABT050_SERVER_NAME");
+        // The export folder the module remembers goes to the tests' settings.
+        QStandardPaths::setTestModeEnabled(true);
+    }
 
     void init()
     {
@@ -140,6 +147,50 @@ private slots:
         lib->DBSync(0, fx->db, 0);
         QCOMPARE(visibleWindow(Abt050Title), w);
         w->hide();
+    }
+
+    // Loading the module and its start leave the workbook library out: the
+    // module loads it, through the plug-in beside it, at the first export.
+    void workbookLibraryComesWithTheFirstExport()
+    {
+        lib->DBSync(0, fx->db, 0);
+        QVERIFY(!dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_NOLOAD));
+
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("saldo.xlsx"));
+        auto click = [](QWidget* w, const char* button) {
+            QAbstractButton* b = w->findChild<QAbstractButton*>(QLatin1String(button));
+            QVERIFY2(b, button);
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+        ModalWatcher watcher;
+        // Each click runs a modal window of its own: it is made once the
+        // watcher has let go of the window it was given.
+        watcher.actions << [&](QWidget* report) {
+            QTimer::singleShot(0, report, [&, report] {
+                click(report, "B_Exportar");
+                click(report, "B_Sair");
+            });
+        } << [&](QWidget* exporting) {
+            QTimer::singleShot(0, exporting, [&, exporting] {
+                exporting->findChild<QComboBox*>(QStringLiteral("cxComboFormaExportar"))->setCurrentIndex(0);
+                exporting->findChild<QLineEdit*>(QStringLiteral("caminho"))->setText(file);
+                click(exporting, "B_Localiza");
+                click(exporting, "B_Sair");
+            });
+        };
+        lib->Ex_F_RSaldoDisponivelVencimento(0, 1);
+
+        QStringList titles;
+        for (const ShownWindow& w : watcher.shown)
+            titles << w.objectName + QLatin1Char('/') + w.title + QLatin1Char('/') + w.text;
+        QVERIFY2(QFileInfo(file).size() > 0, qPrintable(titles.join(QLatin1String(" | "))));
+        QFile workbook(file);
+        QVERIFY(workbook.open(QIODevice::ReadOnly));
+        QCOMPARE(workbook.read(2), QByteArray("PK"));
+        void* xlsx = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_NOLOAD);
+        QVERIFY(xlsx);
+        dlclose(xlsx);
     }
 
     void failedOwnLoginIsReportedNotThrown()

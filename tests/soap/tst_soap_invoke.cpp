@@ -6,6 +6,7 @@
 #include "platform/soap/Attributes.h"
 #include "platform/soap/Errors.h"
 #include "platform/soap/Invoker.h"
+#include "platform/soap/QueuedRegistrations.h"
 #include "platform/soap/Transport.h"
 #include "platform/soap/XmlNames.h"
 
@@ -141,6 +142,38 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(soap::Error, f.remotables.registerXSInfo(f.type("Item"), "x", "Item"));
         QVERIFY_THROWS_EXCEPTION(soap::Error, f.remotables.registerExternalPropName(f.type("Item"), "Nada", "[]"));
         QVERIFY(f.invokables.findByGuid(u"{00000000-0000-0000-0000-000000000002}")->info == &f.iface("IRpc"));
+    }
+
+    void queuedRegistrationsRunAtTheFirstLook()
+    {
+        // The process-wide registries keep pointers into the binding: it
+        // lives as long as they do.
+        static const Binding binding(testbinding::definition());
+        QStringList ran;
+        registerOnFirstLook([&] {
+            ran << "a";
+            binding.registerWith(invRegistry(), remTypeRegistry());
+        });
+        registerOnFirstLook([&] { ran << "b"; });
+        QVERIFY(ran.isEmpty());
+        // The first look finds every registration queued before it, in order.
+        QVERIFY(invRegistry().find(*binding.interfaceInfo(u"IDoc")));
+        QCOMPARE(ran, QStringList({"a", "b"}));
+        QCOMPARE(remTypeRegistry().xmlName(*binding.type(u"Item"))->name, QStringLiteral("Item"));
+        QCOMPARE(ran, QStringList({"a", "b"}));
+
+        // A registration that fails reaches whoever looked; the next look
+        // runs the ones queued after it, and not the failed one again.
+        registerOnFirstLook([&] {
+            ran << "c";
+            throw Error(QStringLiteral("tabela errada"));
+        });
+        registerOnFirstLook([&] { ran << "d"; });
+        QVERIFY_THROWS_EXCEPTION(soap::Error, remTypeRegistry());
+        QCOMPARE(ran, QStringList({"a", "b", "c"}));
+        invRegistry();
+        invRegistry();
+        QCOMPARE(ran, QStringList({"a", "b", "c", "d"}));
     }
 
     void soapAction_data()
