@@ -240,6 +240,8 @@ void TstPreview::opensOnFirstPageGeneratedOnce()
     runPreview(fx.report, [&](const Parts& p) {
         QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
         QCOMPARE(fx.generations, 1);
+        // The pages after the first are laid out behind it.
+        QTRY_VERIFY(p.viewer->complete());
         QCOMPARE(p.viewer->pageCount(), 5);
         QVERIFY(p.page->hasFocus());
         QCOMPARE(p.page->text(), QStringLiteral("1"));
@@ -571,6 +573,8 @@ void TstPreview::cancelledPrintWritesNothing()
 
     runPreview(fx.report, [&](const Parts& p) {
         QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        // The print's own layout is cancelled, not the screen's.
+        QTRY_VERIFY(p.viewer->complete());
         {
             ProgressCanceller cancel(stage);
             QTest::keyClick(p.page, Qt::Key_P, Qt::ControlModifier);
