@@ -10,6 +10,12 @@
 #include "controls/NumEdit.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sqlite.h"
+#include "platform/i18n/LangDispatcher.h"
+#include "platform/report_engine/Document.h"
+#include "report_framework/QueryPipeline.h"
 #include "platform/report_engine/Pipeline.h"
 #include "platform/report_engine/Report.h"
 #include "platform/report_engine/Viewer.h"
@@ -34,6 +40,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <sqlite3.h>
+#include <utility>
 
 using report_framework::TF_Preview;
 using controls::TNumEdit;
@@ -65,6 +73,72 @@ struct FivePageReport {
                 throw core::Error(QStringLiteral("ORA-01403: no data found"));
             }
         });
+    }
+};
+
+// The query's rows, with a look at the preview when the layout reads one
+// chosen row: the preview lays that row out behind its first page, so what
+// the look sees is the window in the middle of its layout.
+class WatchedPipeline : public report_framework::QueryPipeline {
+public:
+    using QueryPipeline::QueryPipeline;
+    int watchedRow = -1;
+    std::function<void()> onRow;
+    int lastRow = -1;   // the last row the layout asked for
+
+    bool fetch(int row) override
+    {
+        lastRow = row;
+        if (row == watchedRow && onRow)
+            std::exchange(onRow, {})();
+        return QueryPipeline::fetch(row);
+    }
+};
+
+// 700 lines of 5 mm from a real SQLite table: thirteen A4 pages, each
+// with its number and the report's page total in the page footer.
+struct SqliteReport {
+    static constexpr int Pages = 13;
+    QTemporaryDir dir;
+    data::sqlite::DatabasePtr handle;
+    data::Connection conn;
+    data::Query query{nullptr, QStringLiteral("TESTE_PREVIEW")};
+    WatchedPipeline pipeline{&query};
+    rpt::Report report;
+
+    SqliteReport()
+    {
+        handle = data::sqlite::open(dir.filePath(QStringLiteral("linhas.db")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        QString sql = QStringLiteral("BEGIN; CREATE TABLE t (n INTEGER, linha TEXT);");
+        for (int i = 1; i <= 700; ++i)
+            sql += QStringLiteral("INSERT INTO t VALUES (%1, 'Linha %1');").arg(i);
+        sql += QStringLiteral("COMMIT;");
+        data::sqlite::exec(handle.get(), sql.toUtf8().constData());
+        conn.setDatabaseName(QStringLiteral("Teste_Preview"));
+        conn.attachHandle(handle.get());
+        query.setSql(QStringLiteral("SELECT linha FROM t ORDER BY n"));
+        query.open();
+
+        report.setDataPipeline(&pipeline);
+        report.detail().setHeight(5);
+        auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
+        text.setDataPipeline(&pipeline);
+        text.setDataField(QStringLiteral("linha"));
+        text.setGeometry(10, 0, 80, 5);
+        report.pageFooter().setHeight(6);
+        auto& number = report.pageFooter().add<rpt::SystemVariable>(QStringLiteral("ppNumero"));
+        number.setVarType(rpt::SystemVariable::VarType::PageNo);
+        number.setGeometry(150, 0, 20, 5);
+        auto& total = report.pageFooter().add<rpt::SystemVariable>(QStringLiteral("ppTotal"));
+        total.setVarType(rpt::SystemVariable::VarType::PageCount);
+        total.setGeometry(175, 0, 20, 5);
+        // Row 150 is on page three, laid out behind the first.
+        pipeline.watchedRow = 150;
+    }
+    ~SqliteReport()
+    {
+        query.close();
+        conn.detachHandle();
     }
 };
 
@@ -166,6 +240,10 @@ private slots:
     void zoomKeptPerUser();
     void findTurnsToTheMatchAndMarksIt_data();
     void findTurnsToTheMatchAndMarksIt();
+    void pageLabelAndTotalWhileLayingOut_data();
+    void pageLabelAndTotalWhileLayingOut();
+    void pagesBeyondTheLaidOutOnes_data();
+    void pagesBeyondTheLaidOutOnes();
 
 private:
     QStringList messages_;
@@ -757,3 +835,146 @@ void TstPreview::findTurnsToTheMatchAndMarksIt()
 
 QTEST_MAIN(TstPreview)
 #include "tst_preview.moc"
+
+// The window shows its first page while the rest is laid out: the label
+// says the total is not known yet, in the user's language, and the page
+// total of the first page's footer is filled in once it is.
+void TstPreview::pageLabelAndTotalWhileLayingOut_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Portuguese") << 1 << "Página 1 de ..." << "Página 1 de 13";
+    QTest::newRow("Spanish") << 2 << "Página 1 de ..." << "Página 1 de 13";
+    QTest::newRow("English") << 3 << "Page 1 of ..." << "Page 1 of 13";
+}
+
+void TstPreview::pageLabelAndTotalWhileLayingOut()
+{
+    QFETCH(int, language);
+    QFETCH(QString, during);
+    QFETCH(QString, after);
+
+    i18n::LangDispatcher lang;
+    lang.setLoadsQtCatalogue(true);
+    i18n::LangDispatcher::setMain(&lang);
+    auto restore = qScopeGuard([] { i18n::LangDispatcher::setMain(nullptr); });
+    lang.setActiveLanguage(language);
+
+    SqliteReport fx;
+    struct {
+        bool seen = false;
+        bool complete = true;
+        int pages = 0;
+        int pageShown = 0;
+        QString status;
+        QStringList firstPage;
+    } mid;
+    fx.pipeline.onRow = [&] {
+        const Parts p = partsOf(report_framework::F_Preview);
+        mid.seen = true;
+        mid.complete = p.viewer->complete();
+        mid.pages = p.viewer->pageCount();
+        mid.pageShown = p.viewer->absolutePageNo();
+        mid.status = p.status->text();
+        mid.firstPage = fx.report.document()->pageTexts(0);
+    };
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_VERIFY(p.viewer->complete());
+        QVERIFY(mid.seen);
+        QVERIFY(!mid.complete);
+        QCOMPARE(mid.pageShown, 1);
+        QVERIFY2(mid.pages >= 1 && mid.pages < SqliteReport::Pages, qPrintable(QString::number(mid.pages)));
+        QCOMPARE(mid.status, during);
+        // The footer's total was still to come: its place held no text.
+        QCOMPARE(mid.firstPage.mid(mid.firstPage.size() - 2), QStringList({"1", ""}));
+
+        QCOMPARE(p.viewer->pageCount(), SqliteReport::Pages);
+        QCOMPARE(p.status->text(), after);
+        QCOMPARE(p.viewer->absolutePageNo(), 1);
+        const QStringList firstPage = fx.report.document()->pageTexts(0);
+        QCOMPARE(firstPage.mid(firstPage.size() - 2), QStringList({"1", "13"}));
+        QCOMPARE(firstPage.first(), QStringLiteral("Linha 1"));
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+    QVERIFY(messages_.isEmpty());
+}
+
+// A page not laid out yet, asked for while the layout goes on, is laid
+// out at once; Esc in the middle of the layout stops it with the window.
+void TstPreview::pagesBeyondTheLaidOutOnes_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("last page button") << "SpeedButton6" << 13 << "Página 13 de 13";
+    QTest::newRow("Ctrl+End") << "Ctrl+End" << 13 << "Página 13 de 13";
+    QTest::newRow("typed page") << "9" << 9 << "Página 9 de ...";
+    QTest::newRow("Esc closes") << "Esc" << 0 << "";
+}
+
+void TstPreview::pagesBeyondTheLaidOutOnes()
+{
+    QFETCH(QString, gesture);
+    QFETCH(int, page);
+    QFETCH(QString, status);
+
+    SqliteReport fx;
+    struct {
+        bool acted = false;
+        bool completeBefore = true;
+        int pageShown = -1;
+        QString status;
+        bool visible = true;
+    } seen;
+    QPointer<TF_Preview> form;
+    fx.pipeline.onRow = [&] {
+        form = report_framework::F_Preview;
+        // The gesture comes as the user's would, between two pages.
+        QMetaObject::invokeMethod(form, [&] {
+            const Parts p = partsOf(form);
+            seen.completeBefore = p.viewer->complete();
+            if (gesture == QLatin1String("SpeedButton6"))
+                QTest::mouseClick(form->findChild<QAbstractButton*>(gesture), Qt::LeftButton);
+            else if (gesture == QLatin1String("Ctrl+End"))
+                QTest::keyClick(p.page, Qt::Key_End, Qt::ControlModifier);
+            else if (gesture == QLatin1String("Esc"))
+                QTest::keyClick(p.page, Qt::Key_Escape);
+            else
+                pressEnter(p.page, gesture);
+            seen.acted = true;
+            seen.visible = form->isVisible();
+            seen.pageShown = p.viewer->absolutePageNo();
+            seen.status = p.status->text();
+        }, Qt::QueuedConnection);
+    };
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_VERIFY(seen.acted);
+        QVERIFY(!seen.completeBefore);
+        if (page == 0) {
+            QVERIFY(!seen.visible);
+            return;
+        }
+        QCOMPARE(seen.pageShown, page);
+        QCOMPARE(seen.status, status);
+        QCOMPARE(p.page->value(), double(page));
+        QTRY_VERIFY(p.viewer->complete());
+        QCOMPARE(p.viewer->absolutePageNo(), page);
+        QCOMPARE(p.status->text(), QStringLiteral("Página %1 de 13").arg(page));
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+    QVERIFY(messages_.isEmpty());
+    if (page == 0) {
+        // Closed in the middle: the layout went with the window, and no
+        // page of it is left to show.
+        const int lastRow = fx.pipeline.lastRow;
+        QVERIFY2(lastRow < 400, qPrintable(QString::number(lastRow)));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.pipeline.lastRow, lastRow);
+        QVERIFY(!fx.report.generating());
+        QVERIFY(!fx.report.document());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
+}
