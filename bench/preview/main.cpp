@@ -91,6 +91,7 @@ public:
     QElapsedTimer clock;
     double ms = -1;
     double wholeMs = -1;
+    int pagesAtFirstPaint = 0;   // laid out when the first page was painted
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -100,6 +101,7 @@ protected:
         auto* viewer = o->parent() ? qobject_cast<rpt::Viewer*>(o->parent()) : nullptr;
         if (!viewer || viewer->pageCount() == 0)
             return false;
+        pagesAtFirstPaint = viewer->pageCount();
         // Taken right after this paint, when the page is on the screen.
         QTimer::singleShot(0, this, [this, viewer] {
             ms = double(clock.nsecsElapsed()) / 1e6;
@@ -226,12 +228,13 @@ int main(int argc, char** argv)
                     texts += it.text.isEmpty() ? 0 : 1;
             }
             std::fprintf(stderr,
-                         "bench-preview: %s to %s: %d pages (%zu items, %zu texts), first page in %.0f ms, "
+                         "bench-preview: %s to %s: %d pages (%zu items, %zu texts), first page in %.0f ms (%d pages laid out "
+                         "then), "
                          "the last laid out behind it in %.0f ms; "
                          "the bare statements give their first analytic row in %.0f ms; "
                          "peak memory after the first run %.0f MiB\n",
                          qPrintable(period.de.toString(Qt::ISODate)), qPrintable(ate.toString(Qt::ISODate)),
-                         doc->pageCount(), items, texts, ours, whole, firstRow, peak);
+                         doc->pageCount(), items, texts, ours, watch.pagesAtFirstPaint, whole, firstRow, peak);
         }
         app.removeEventFilter(&watch);
     }
