@@ -413,8 +413,8 @@ void TF_Preview::NumEdit1Enter()
             report->cancelGeneration();
             throw;
         }
-        // Every page number of the report shows whole in the field (the
-        // field widens again once the total is known).
+        // Every page number of the report shows whole in the field (fitted
+        // again once the total is known).
         ui->NumEdit1->fitFontTo(report->pageCount());
         if (report->generating())
             passo_->start();
@@ -504,7 +504,8 @@ void TF_Preview::SpeedButton1Click()
     rpt::Report* report = ui->ppViewer1->report();
     if (!report)
         return;
-    // The pages shown are the ones printed: the layout ends first.
+    // Printing lays the report out again over the same rows: the screen's
+    // layout ends first, so that the two never take turns on the query.
     prepararPaginas(std::numeric_limits<int>::max());
     if (report->generating())
         return;
