@@ -910,6 +910,8 @@ void TstPreview::pagesBeyondTheLaidOutOnes_data()
     QTest::newRow("last page button") << "SpeedButton6" << 13 << "Página 13 de 13";
     QTest::newRow("Ctrl+End") << "Ctrl+End" << 13 << "Página 13 de 13";
     QTest::newRow("typed page") << "9" << 9 << "Página 9 de ...";
+    // Printing lays the report out whole first: its label has the total.
+    QTest::newRow("Ctrl+P") << "Ctrl+P" << 1 << "Página 1 de 13";
     QTest::newRow("Esc closes") << "Esc" << 0 << "";
 }
 
@@ -920,6 +922,13 @@ void TstPreview::pagesBeyondTheLaidOutOnes()
     QFETCH(QString, status);
 
     SqliteReport fx;
+    QTemporaryDir printed;
+    const QString pdf = printed.filePath(QStringLiteral("preview.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    fx.report.setShowPrintDialog(false);
+    fx.report.setPrinter(&printer);
     struct {
         bool acted = false;
         bool completeBefore = true;
@@ -940,6 +949,8 @@ void TstPreview::pagesBeyondTheLaidOutOnes()
                 QTest::keyClick(p.page, Qt::Key_End, Qt::ControlModifier);
             else if (gesture == QLatin1String("Esc"))
                 QTest::keyClick(p.page, Qt::Key_Escape);
+            else if (gesture == QLatin1String("Ctrl+P"))
+                QTest::keyClick(p.page, Qt::Key_P, Qt::ControlModifier);
             else
                 pressEnter(p.page, gesture);
             seen.acted = true;
@@ -964,6 +975,16 @@ void TstPreview::pagesBeyondTheLaidOutOnes()
         QTest::keyClick(p.page, Qt::Key_Escape);
     });
     QVERIFY(messages_.isEmpty());
+    if (gesture == QLatin1String("Ctrl+P")) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished());
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QCOMPARE(text.count(QLatin1Char('\f')), SqliteReport::Pages);
+        QVERIFY(text.contains(QLatin1String("Linha 700")));
+    } else {
+        QVERIFY(!QFile::exists(pdf));
+    }
     if (page == 0) {
         // Closed in the middle: the layout went with the window, and no
         // page of it is left to show.
