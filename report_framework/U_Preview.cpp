@@ -195,12 +195,21 @@ void TF_Preview::proximoPasso()
         report->generateStep();
     } catch (...) {
         passo_->stop();
+        falhou(*report);
         throw;
     }
     if (!report->generating()) {
         passo_->stop();
         ui->NumEdit1->fitFontTo(report->pageCount());
     }
+}
+
+void TF_Preview::falhou(const rpt::Report& report)
+{
+    // A layout that broke off has no last page and no total to show: the
+    // preview goes, once the error has been shown.
+    if (!report.generating())
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TF_Preview::prepararPaginas(int pagina)
@@ -216,6 +225,9 @@ void TF_Preview::prepararPaginas(int pagina)
     } catch (const core::Cancelled&) {
         // The pages laid out stay, and the rest goes on behind them.
         return;
+    } catch (...) {
+        falhou(*report);
+        throw;
     }
     if (!report->generating())
         ui->NumEdit1->fitFontTo(report->pageCount());

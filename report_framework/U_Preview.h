@@ -77,6 +77,7 @@ private:
     // window; a cancel there leaves the pages laid out so far.
     void prepararPaginas(int pagina);
     void pararGeracao();
+    void falhou(const rpt::Report& report);
 
     void traduzir();
     std::unique_ptr<Ui::F_Preview> ui;

@@ -244,6 +244,8 @@ private slots:
     void pageLabelAndTotalWhileLayingOut();
     void pagesBeyondTheLaidOutOnes_data();
     void pagesBeyondTheLaidOutOnes();
+    void errorWhileLayingOutClosesThePreview_data();
+    void errorWhileLayingOutClosesThePreview();
 
 private:
     QStringList messages_;
@@ -998,4 +1000,38 @@ void TstPreview::pagesBeyondTheLaidOutOnes()
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     }
+}
+
+// The rows fail behind the first page (the connection dropped): the error
+// is shown once and the preview goes, with no layout left running.
+void TstPreview::errorWhileLayingOutClosesThePreview_data()
+{
+    QTest::addColumn<bool>("lastPage");
+    QTest::newRow("laid out behind the page shown") << false;
+    QTest::newRow("laid out for the last page") << true;
+}
+
+void TstPreview::errorWhileLayingOutClosesThePreview()
+{
+    QFETCH(bool, lastPage);
+    SqliteReport fx;
+    const QString error = QStringLiteral("ORA-03113: end-of-file on communication channel");
+    if (lastPage) {
+        // The last page is asked for while page 3 is laid out; the error
+        // comes later, in the layout that reaches it.
+        fx.pipeline.onRow = [&] {
+            fx.pipeline.watchedRow = 400;
+            fx.pipeline.onRow = [&] { throw core::Error(error); };
+            QMetaObject::invokeMethod(report_framework::F_Preview, [] {
+                QTest::mouseClick(report_framework::F_Preview->findChild<QAbstractButton*>("SpeedButton6"),
+                                  Qt::LeftButton);
+            }, Qt::QueuedConnection);
+        };
+    } else {
+        fx.pipeline.onRow = [&] { throw core::Error(error); };
+    }
+    runPreview(fx.report, [&](const Parts& p) { QTRY_VERIFY(!p.form->isVisible()); });
+    QCOMPARE(messages_, QStringList{error});
+    QVERIFY(!fx.report.generating());
+    QVERIFY(!fx.report.document());
 }
