@@ -7,10 +7,10 @@
 // - abt050_preview_1ano, abt050_preview_10anos: that time, against the bare
 //   statements of the same period (totals and analytic, through the sqlite3
 //   C API, every column read): the part of the command no window can spare.
-// The end of the layout behind the first page and the peak memory of the
-// process after the first run of each period go to
-// standard error; the ten years run first, so that their figure is theirs
-// alone.
+// The pages laid out when the first one is painted, the end of the layout
+// that goes on behind it and the peak memory of the process after the first
+// run of each period go to standard error; the ten years run first, so that
+// their figure is theirs alone.
 #include "controls/DateEdit.h"
 #include "db/KaldoDatabase.h"
 #include "module/Library.h"
