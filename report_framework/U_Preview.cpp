@@ -30,6 +30,8 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
+#include <limits>
 
 namespace report_framework {
 
@@ -92,6 +94,12 @@ TF_Preview::TF_Preview(QWidget* owner)
     // Page width, with 100% ready for the percentage zooms.
     ui->ppViewer1->setZoomPercentage(100);
     ui->ppViewer1->setZoomSetting(rpt::Viewer::ZoomSetting::PageWidth);
+    // One page a turn of the event loop: the window answers the user
+    // between two pages, and nothing waits inside the layout.
+    passo_ = new QTimer(this);
+    passo_->setInterval(0);
+    app::on(passo_, &QTimer::timeout, this, [this](auto&&...) { proximoPasso(); });
+    ui->ppViewer1->setPagesWanted([this](int pagina) { prepararPaginas(pagina); });
 
     using controls::Glyph;
     controls::styleToolBarButton(ui->B_Sair, Glyph::Sair);
@@ -158,7 +166,72 @@ TF_Preview::TF_Preview(QWidget* owner)
     app::on(ui->E_Localizar, &QLineEdit::returnPressed, this, [this](auto&&...) { localizar(true); });
 }
 
-TF_Preview::~TF_Preview() = default;
+TF_Preview::~TF_Preview()
+{
+    pararGeracao();
+}
+
+void TF_Preview::done(int result)
+{
+    pararGeracao();
+    QDialog::done(result);
+}
+
+void TF_Preview::pararGeracao()
+{
+    passo_->stop();
+    if (rpt::Report* report = ui->ppViewer1->report())
+        report->cancelGeneration();
+}
+
+void TF_Preview::proximoPasso()
+{
+    rpt::Report* report = ui->ppViewer1->report();
+    if (!report || !report->generating()) {
+        passo_->stop();
+        return;
+    }
+    try {
+        report->generateStep();
+    } catch (...) {
+        passo_->stop();
+        falhou(*report);
+        throw;
+    }
+    if (!report->generating()) {
+        passo_->stop();
+        ui->NumEdit1->fitFontTo(report->pageCount());
+    }
+}
+
+void TF_Preview::falhou(const rpt::Report& report)
+{
+    // A layout that broke off has no last page and no total to show: the
+    // preview goes, once the error has been shown.
+    if (!report.generating())
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TF_Preview::prepararPaginas(int pagina)
+{
+    rpt::Report* report = ui->ppViewer1->report();
+    if (!report || !report->generating() || preparando_)
+        return;
+    const QScopedValueRollback busy(preparando_, true);
+    ProgressoRelatorio progresso(this);
+    progresso.acompanhar(report);
+    try {
+        report->generateUntil(pagina);
+    } catch (const core::Cancelled&) {
+        // The pages laid out stay, and the rest goes on behind them.
+        return;
+    } catch (...) {
+        falhou(*report);
+        throw;
+    }
+    if (!report->generating())
+        ui->NumEdit1->fitFontTo(report->pageCount());
+}
 
 void TF_Preview::traduzir()
 {
@@ -300,6 +373,10 @@ void TF_Preview::guardarZoom()
 void TF_Preview::localizar(bool frente)
 {
     rpt::Report* report = ui->ppViewer1->report();
+    // Every page is looked through: the layout ends first.
+    prepararPaginas(std::numeric_limits<int>::max());
+    if (report && report->generating())
+        return;
     const auto documento = report ? report->document() : nullptr;
     const QString texto = ui->E_Localizar->text();
     if (!documento || texto.trimmed().isEmpty()) {
@@ -334,16 +411,25 @@ void TF_Preview::NumEdit1Enter()
         ProgressoRelatorio progresso(this);
         progresso.acompanhar(report);
         try {
-            report->printToDevices();
+            report->beginGeneration();
+            // The first page now, the rest from the event loop.
+            report->generateUntil(1);
         } catch (const core::Cancelled&) {
             // A cancelled generation has nothing to show: the preview goes,
             // once the modal loop that is opening it runs.
+            report->cancelGeneration();
             Executed = true;
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             throw;
+        } catch (...) {
+            report->cancelGeneration();
+            throw;
         }
-        // Every page number of the report shows whole in the field.
+        // Every page number of the report shows whole in the field (fitted
+        // again once the total is known).
         ui->NumEdit1->fitFontTo(report->pageCount());
+        if (report->generating())
+            passo_->start();
     }
     Executed = true;
 }
@@ -427,8 +513,15 @@ void TF_Preview::ppViewer1StatusChange()
 
 void TF_Preview::SpeedButton1Click()
 {
-    if (rpt::Report* report = ui->ppViewer1->report())
-        imprimir(*report, this, [this] { ui->ppViewer1->print(); });
+    rpt::Report* report = ui->ppViewer1->report();
+    if (!report)
+        return;
+    // Printing lays the report out again over the same rows: the screen's
+    // layout ends first, so that the two never take turns on the query.
+    prepararPaginas(std::numeric_limits<int>::max());
+    if (report->generating())
+        return;
+    imprimir(*report, this, [this] { ui->ppViewer1->print(); });
 }
 void TF_Preview::SpeedButton2Click() { close(); }
 void TF_Preview::SpeedButton3Click() { ui->ppViewer1->firstPage(); }

@@ -2,7 +2,9 @@
 // TF_Preview: shows a generated report page by page, with paging, zoom and
 // printing. The window only binds the report to its viewer, starts the
 // generation when its page field first takes the focus, and drives the
-// viewer. Used for one Execute only; the caller releases it afterwards.
+// viewer. The first page is laid out at once; the rest is laid out a page
+// at a time from the event loop while the user reads it. Used for one
+// Execute only; the caller releases it afterwards.
 #include <QDialog>
 #include <QPointer>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "platform/report_engine/TextSearch.h"
 
 class QMenu;
+class QTimer;
 namespace Ui { class F_Preview; }
 namespace rpt { class Report; }
 
@@ -51,6 +54,9 @@ public:
     void Zoom1Click();
     void Sair1Click();
 
+    // Closing the window (Esc, "Sair") stops a layout under way.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -65,6 +71,14 @@ private:
     void guardarZoom();
     void aplicarZoomGuardado();
 
+    // One more page laid out, from the event loop.
+    void proximoPasso();
+    // The report laid out up to `pagina` (or whole) now, under the progress
+    // window; a cancel there leaves the pages laid out so far.
+    void prepararPaginas(int pagina);
+    void pararGeracao();
+    void falhou(const rpt::Report& report);
+
     void traduzir();
     std::unique_ptr<Ui::F_Preview> ui;
     QMenu* PopupMenu1 = nullptr;
@@ -73,6 +87,8 @@ private:
     QString procurado_;
     // The report was generated into the viewer during this showing.
     bool Executed = false;
+    QTimer* passo_ = nullptr;
+    bool preparando_ = false;
 };
 
 // The preview window in use, if any (report windows remember the one they

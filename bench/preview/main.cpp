@@ -7,9 +7,10 @@
 // - abt050_preview_1ano, abt050_preview_10anos: that time, against the bare
 //   statements of the same period (totals and analytic, through the sqlite3
 //   C API, every column read): the part of the command no window can spare.
-// The peak memory of the process after the first run of each period goes to
-// standard error; the ten years run first, so that their figure is theirs
-// alone.
+// The pages laid out when the first one is painted, the end of the layout
+// that goes on behind it and the peak memory of the process after the first
+// run of each period go to standard error; the ten years run first, so that
+// their figure is theirs alone.
 #include "controls/DateEdit.h"
 #include "db/KaldoDatabase.h"
 #include "module/Library.h"
@@ -83,12 +84,14 @@ double bare(sqlite3* db, const QByteArray& sql, double empresa, const QDate& de,
     return firstRow;
 }
 
-// Notes the first paint of a page in a preview's viewer, and closes that
-// preview once the paint is done.
+// Notes the first paint of a page in a preview's viewer, then the end of
+// the layout that goes on behind it, and closes that preview.
 class FirstPage : public QObject {
 public:
     QElapsedTimer clock;
     double ms = -1;
+    double wholeMs = -1;
+    int pagesAtFirstPaint = 0;   // laid out when the first page was painted
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -98,13 +101,25 @@ protected:
         auto* viewer = o->parent() ? qobject_cast<rpt::Viewer*>(o->parent()) : nullptr;
         if (!viewer || viewer->pageCount() == 0)
             return false;
+        pagesAtFirstPaint = viewer->pageCount();
         // Taken right after this paint, when the page is on the screen.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, viewer] {
             ms = double(clock.nsecsElapsed()) / 1e6;
-            if (report_framework::F_Preview)
-                report_framework::F_Preview->close();
+            waitForTheRest(viewer);
         });
         return false;
+    }
+
+private:
+    void waitForTheRest(rpt::Viewer* viewer)
+    {
+        if (!viewer->complete()) {
+            QTimer::singleShot(1, this, [this, viewer] { waitForTheRest(viewer); });
+            return;
+        }
+        wholeMs = double(clock.nsecsElapsed()) / 1e6;
+        if (report_framework::F_Preview)
+            report_framework::F_Preview->close();
     }
 };
 
@@ -181,6 +196,7 @@ int main(int argc, char** argv)
             double peak = 0;
             double base = std::numeric_limits<double>::max();
             double firstRow = std::numeric_limits<double>::max();
+            double whole = std::numeric_limits<double>::max();
             for (int i = 0; i < runs; ++i) {
                 QElapsedTimer t;
                 t.start();
@@ -197,6 +213,7 @@ int main(int argc, char** argv)
                     fail(QStringLiteral("no page of %1 to %2 was shown").arg(period.de.toString(Qt::ISODate),
                                                                               ate.toString(Qt::ISODate)));
                 ours = std::min(ours, watch.ms);
+                whole = std::min(whole, watch.wholeMs);
                 // Later runs hold the last run's pages while they lay out.
                 if (i == 0)
                     peak = peakMiB();
@@ -211,11 +228,13 @@ int main(int argc, char** argv)
                     texts += it.text.isEmpty() ? 0 : 1;
             }
             std::fprintf(stderr,
-                         "bench-preview: %s to %s: %d pages (%zu items, %zu texts), first page in %.0f ms; "
+                         "bench-preview: %s to %s: %d pages (%zu items, %zu texts), first page in %.0f ms (%d pages laid out "
+                         "then), "
+                         "the last laid out behind it in %.0f ms; "
                          "the bare statements give their first analytic row in %.0f ms; "
                          "peak memory after the first run %.0f MiB\n",
                          qPrintable(period.de.toString(Qt::ISODate)), qPrintable(ate.toString(Qt::ISODate)),
-                         doc->pageCount(), items, texts, ours, firstRow, peak);
+                         doc->pageCount(), items, texts, ours, watch.pagesAtFirstPaint, whole, firstRow, peak);
         }
         app.removeEventFilter(&watch);
     }

@@ -2,7 +2,6 @@
 
 #include "platform/core/Errors.h"
 #include "platform/report_engine/DisplayFormat.h"
-#include "platform/report_engine/Paginator.h"
 #include "platform/report_engine/Pipeline.h"
 #include "platform/report_engine/Report.h"
 
@@ -479,7 +478,94 @@ QString Layout::groupKey(int group, int row)
     return formatValue(pipeline->value(row, groupColumns_[size_t(group)]), g.breakFormat(), locale_);
 }
 
-std::shared_ptr<Document> Layout::run()
+void Layout::finishPages(int upTo)
+{
+    // A page is whole once the next one begins: its footer goes on, and it
+    // keeps no spare room for items.
+    for (; pagesFinished_ < upTo; ++pagesFinished_) {
+        place(footer_, pagesFinished_, footerTop_);
+        Page& done = doc_->pages[size_t(pagesFinished_)];
+        if (sink_) {
+            sink_->page(*doc_, pagesFinished_, done);
+            done = Page();
+        } else {
+            done.items.shrink_to_fit();
+        }
+    }
+}
+
+void Layout::ensureHeaders(int page)
+{
+    for (; pagesWithHeader_ <= page; ++pagesWithHeader_) {
+        finishPages(pagesWithHeader_);
+        place(header_, pagesWithHeader_, report_.pageSetup().marginTop);
+    }
+}
+
+void Layout::flush()
+{
+    for (const Block& b : pending_) {
+        if (b.keepHeight > 0)
+            pager_->keepTogether(b.keepHeight);
+        if (b.height <= 0 && b.items.empty())
+            continue;
+        const Paginator::Place at = pager_->place(b.height);
+        ensureHeaders(at.page);
+        place(b, at.page, at.top);
+    }
+    pending_.clear();
+}
+
+void Layout::add(Block b)
+{
+    // A band goes onto its page as soon as it is prepared; only the bands
+    // of a group kept together wait, until the group's height is known.
+    // Holding every band of a long report until the end cost more memory
+    // than its pages.
+    pending_.push_back(std::move(b));
+    if (keptOpen_ == 0)
+        flush();
+}
+
+void Layout::closeGroups(int from, int row)
+{
+    for (int g = groupCount_ - 1; g >= from; --g) {
+        const bool kept = report_.group(g).keepTogether();
+        pending_.push_back(prepare(report_.group(g).footer(), row));
+        if (kept) {
+            double h = 0;
+            for (size_t k = groupStart_[size_t(g)]; k < pending_.size(); ++k)
+                h += pending_[k].height;
+            pending_[groupStart_[size_t(g)]].keepHeight = h;
+            --keptOpen_;
+        }
+        if (keptOpen_ == 0)
+            flush();
+    }
+}
+
+void Layout::layOutRow(int row)
+{
+    const int r = pipeline_ ? row : -1;
+    int broken = groupCount_;   // outermost group that breaks at this row
+    for (int g = 0; g < groupCount_ && pipeline_; ++g) {
+        const QString key = groupKey(g, row);
+        if (row == 0 || key != keys_[size_t(g)])
+            broken = std::min(broken, g);
+        keys_[size_t(g)] = key;
+    }
+    if (row > 0 && broken < groupCount_)
+        closeGroups(broken, row - 1);
+    for (int g = broken; g < groupCount_; ++g) {
+        if (report_.group(g).keepTogether())
+            ++keptOpen_;
+        groupStart_[size_t(g)] = pending_.size();
+        add(prepare(report_.group(g).header(), r));
+    }
+    add(prepare(report_.detail(), r));
+}
+
+void Layout::begin()
 {
     const PageSetup& ps = report_.pageSetup();
     doc_->pageWidth = ps.pageWidth();
@@ -493,138 +579,100 @@ std::shared_ptr<Document> Layout::run()
 
     // Page header and footer are prepared once; their page numbers are
     // filled in per page.
-    const Block header = prepare(report_.pageHeader(), -1);
-    const Block footer = prepare(report_.pageFooter(), -1);
-    const double bodyTop = ps.marginTop + header.height;
-    const double footerTop = ps.pageHeight() - ps.marginBottom - footer.height;
-    if (footerTop - bodyTop <= 0)
+    header_ = prepare(report_.pageHeader(), -1);
+    footer_ = prepare(report_.pageFooter(), -1);
+    const double bodyTop = ps.marginTop + header_.height;
+    footerTop_ = ps.pageHeight() - ps.marginBottom - footer_.height;
+    if (footerTop_ - bodyTop <= 0)
         throw core::Error(QStringLiteral("As margens e as faixas do relatório não deixam espaço para os dados."));
+    pager_.emplace(bodyTop, footerTop_);
 
-    Paginator pager(bodyTop, footerTop);
-    // A page is whole once the next one begins: its footer goes on, and it
-    // keeps no spare room for items.
-    int pagesFinished = 0;
-    auto finishPages = [&](int upTo) {
-        for (; pagesFinished < upTo; ++pagesFinished) {
-            place(footer, pagesFinished, footerTop);
-            Page& done = doc_->pages[size_t(pagesFinished)];
-            if (sink_) {
-                sink_->page(*doc_, pagesFinished, done);
-                done = Page();
-            } else {
-                done.items.shrink_to_fit();
-            }
-        }
-    };
-    int pagesWithHeader = 0;
-    auto ensureHeaders = [&](int page) {
-        for (; pagesWithHeader <= page; ++pagesWithHeader) {
-            finishPages(pagesWithHeader);
-            place(header, pagesWithHeader, ps.marginTop);
-        }
-    };
-
-    // The body: every band between page header and page footer, in order.
-    // A band goes onto its page as soon as it is prepared; only the bands
-    // of a group kept together wait, until the group's height is known.
-    // Holding every band of a long report until the end cost more memory
-    // than its pages.
-    std::vector<Block> pending;
-    int keptOpen = 0;   // groups kept together that have begun and not ended
-    auto flush = [&] {
-        for (const Block& b : pending) {
-            if (b.keepHeight > 0)
-                pager.keepTogether(b.keepHeight);
-            if (b.height <= 0 && b.items.empty())
-                continue;
-            const Paginator::Place at = pager.place(b.height);
-            ensureHeaders(at.page);
-            place(b, at.page, at.top);
-        }
-        pending.clear();
-    };
-    auto add = [&](Block b) {
-        pending.push_back(std::move(b));
-        if (keptOpen == 0)
-            flush();
-    };
-
-    Pipeline* pipeline = report_.dataPipeline();
-    const int groups = report_.groupCount();
-    groupColumns_.assign(size_t(groups), -1);
-    if (pipeline)
-        for (int g = 0; g < groups; ++g)
-            groupColumns_[size_t(g)] = pipeline->columnIndex(report_.group(g).breakField());
-
+    pipeline_ = report_.dataPipeline();
+    groupCount_ = report_.groupCount();
+    groupColumns_.assign(size_t(groupCount_), -1);
+    if (pipeline_)
+        for (int g = 0; g < groupCount_; ++g)
+            groupColumns_[size_t(g)] = pipeline_->columnIndex(report_.group(g).breakField());
     // Rows are asked for one by one: a pipeline read forward only knows
     // its count only at the end.
-    const int expected = pipeline ? pipeline->expectedRowCount() : 1;
-    int rows = 0;
-    std::vector<QString> keys(static_cast<size_t>(groups));
-    std::vector<size_t> groupStart(static_cast<size_t>(groups), 0);
-    auto closeGroups = [&](int from, int row) {
-        for (int g = groups - 1; g >= from; --g) {
-            const bool kept = report_.group(g).keepTogether();
-            pending.push_back(prepare(report_.group(g).footer(), row));
-            if (kept) {
-                double h = 0;
-                for (size_t k = groupStart[size_t(g)]; k < pending.size(); ++k)
-                    h += pending[k].height;
-                pending[groupStart[size_t(g)]].keepHeight = h;
-                --keptOpen;
+    expected_ = pipeline_ ? pipeline_->expectedRowCount() : 1;
+    keys_.assign(size_t(groupCount_), QString());
+    groupStart_.assign(size_t(groupCount_), 0);
+    phase_ = Phase::Rows;
+}
+
+void Layout::reportProgress(int done, int total)
+{
+    // The handler may throw a cancel: the layout is whole at this point,
+    // and the next step goes on from it.
+    intact_ = true;
+    report_.reportProgress(Report::Progress::Stage::Rows, done, total);
+    intact_ = false;
+}
+
+bool Layout::step()
+{
+    intact_ = false;
+    const int target = pagesFinished_ + 1;
+    while (phase_ == Phase::Rows && pagesFinished_ < target) {
+        if (!fetched_) {
+            if (pipeline_ ? !pipeline_->fetch(row_) : row_ >= 1) {
+                phase_ = Phase::Summary;
+                break;
             }
-            if (keptOpen == 0)
-                flush();
+            fetched_ = true;
+            if (row_ % 512 == 0)
+                reportProgress(row_, expected_);
         }
-    };
-    for (int row = 0; pipeline ? pipeline->fetch(row) : row < 1; ++row) {
-        rows = row + 1;
-        if (row % 512 == 0)
-            report_.reportProgress(Report::Progress::Stage::Rows, row, expected);
-        const int r = pipeline ? row : -1;
-        int broken = groups;   // outermost group that breaks at this row
-        for (int g = 0; g < groups && pipeline; ++g) {
-            const QString key = groupKey(g, row);
-            if (row == 0 || key != keys[size_t(g)]) {
-                broken = std::min(broken, g);
-            }
-            keys[size_t(g)] = key;
-        }
-        if (row > 0 && broken < groups)
-            closeGroups(broken, row - 1);
-        for (int g = broken; g < groups; ++g) {
-            if (report_.group(g).keepTogether())
-                ++keptOpen;
-            groupStart[size_t(g)] = pending.size();
-            add(prepare(report_.group(g).header(), r));
-        }
-        add(prepare(report_.detail(), r));
+        layOutRow(row_);
+        fetched_ = false;
+        ++row_;
     }
-    if (rows > 0 && groups > 0 && pipeline)
-        closeGroups(0, rows - 1);
-    add(prepare(report_.summary(), pipeline ? rows - 1 : -1));
-    flush();
-    report_.reportProgress(Report::Progress::Stage::Rows, rows, rows);
+    if (phase_ == Phase::Summary) {
+        const int rows = row_;
+        if (rows > 0 && groupCount_ > 0 && pipeline_)
+            closeGroups(0, rows - 1);
+        add(prepare(report_.summary(), pipeline_ ? rows - 1 : -1));
+        flush();
+        phase_ = Phase::LastPage;
+        reportProgress(rows, rows);
+    }
+    if (phase_ == Phase::LastPage) {
+        ensureHeaders(pager_->page());
+        const int total = int(doc_->pages.size());
+        finishPages(total);
 
-    ensureHeaders(pager.page());
-    const int total = int(doc_->pages.size());
-    finishPages(total);
-
-    // The total page count, now that it is known.
-    const QString totalText = QString::number(total);
-    for (const DeferredItem& d : pageCountItems_)
-        placeText(doc_->pages[size_t(d.page)].items[d.index], d.prep, totalText);
-    if (sink_) {
-        std::vector<PageItem> totals;
-        totals.reserve(totalSlots_.size());
-        for (TotalSlot& t : totalSlots_) {
-            t.item.type = PageItem::Type::Text;
-            placeText(t.item, t.prep, totalText);
-            totals.push_back(t.item);
+        // The total page count, now that it is known.
+        const QString totalText = QString::number(total);
+        for (const DeferredItem& d : pageCountItems_)
+            placeText(doc_->pages[size_t(d.page)].items[d.index], d.prep, totalText);
+        if (sink_) {
+            std::vector<PageItem> totals;
+            totals.reserve(totalSlots_.size());
+            for (TotalSlot& t : totalSlots_) {
+                t.item.type = PageItem::Type::Text;
+                placeText(t.item, t.prep, totalText);
+                totals.push_back(t.item);
+            }
+            sink_->finish(*doc_, total, totals);
         }
-        sink_->finish(*doc_, total, totals);
+        phase_ = Phase::Done;
+    }
+    intact_ = true;
+    return phase_ != Phase::Done;
+}
+
+std::shared_ptr<Document> Layout::finish()
+{
+    while (step()) {
     }
     return doc_;
+}
+
+std::shared_ptr<Document> Layout::run()
+{
+    begin();
+    return finish();
 }
 
 } // namespace rpt::detail

@@ -4,6 +4,7 @@
 // once, then paginated.
 #include "platform/report_engine/Components.h"
 #include "platform/report_engine/Document.h"
+#include "platform/report_engine/Paginator.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rpt {
@@ -62,7 +64,25 @@ public:
     // With a sink, each page goes to it once finished and the Document run()
     // returns keeps none of them (only their number); the sink is not owned.
     Layout(const Report& report, QDateTime printTime, QLocale locale = QLocale(), PageSink* sink = nullptr);
+    // begin(), the steps, finish(): the whole report at once.
     std::shared_ptr<Document> run();
+
+    // In steps, for a screen that shows the first pages while the rest is
+    // laid out: begin() once, then step() until it returns false.
+    void begin();
+    // Lays rows out until at least one more page is whole, or to the end;
+    // false once the report is laid out whole. A cancel thrown by the
+    // progress handler leaves the layout as it was: the next step goes on.
+    bool step();
+    // The steps left; the document, whole.
+    std::shared_ptr<Document> finish();
+    // The document being laid out: its first pagesFinished() pages are whole
+    // (without a sink), the later ones are not to be shown yet.
+    const std::shared_ptr<Document>& document() const { return doc_; }
+    int pagesFinished() const { return pagesFinished_; }
+    // False when the last step was left by an error in the middle of its
+    // work: the layout cannot go on.
+    bool intact() const { return intact_; }
 
 private:
     enum class Deferred : quint8 { None, PageNo, PageCount };
@@ -90,6 +110,13 @@ private:
     QString groupKey(int group, int row);
     void registerFonts();
     quint16 totalSlot(const PageItem& item, const Prep& prep);
+    void finishPages(int upTo);
+    void ensureHeaders(int page);
+    void flush();
+    void add(Block b);
+    void closeGroups(int from, int row);
+    void layOutRow(int row);
+    void reportProgress(int done, int total);
 
     const Report& report_;
     QDateTime printTime_;
@@ -119,6 +146,26 @@ private:
     static constexpr qsizetype RecentTexts = 16384;
     QSet<QString> recentTexts_;
     double left_ = 0;
+
+    // Where the layout is between two steps.
+    enum class Phase : quint8 { NotBegun, Rows, Summary, LastPage, Done };
+    Phase phase_ = Phase::NotBegun;
+    bool intact_ = true;
+    Block header_;
+    Block footer_;
+    double footerTop_ = 0;
+    std::optional<Paginator> pager_;
+    int pagesFinished_ = 0;     // pages whole, footer and all
+    int pagesWithHeader_ = 0;
+    std::vector<Block> pending_;
+    int keptOpen_ = 0;          // groups kept together that have begun and not ended
+    Pipeline* pipeline_ = nullptr;
+    int groupCount_ = 0;
+    int expected_ = 0;
+    int row_ = 0;               // the next row to lay out
+    bool fetched_ = false;      // row_ is read, not laid out yet
+    std::vector<QString> keys_;
+    std::vector<size_t> groupStart_;
 };
 
 } // namespace detail

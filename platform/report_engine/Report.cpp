@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopedValueRollback>
 
 namespace rpt {
 
@@ -109,7 +110,81 @@ Component* Report::findComponent(const QString& name) const
 
 int Report::pageCount() const
 {
+    if (stepping_)
+        return stepping_->pagesFinished();
     return document_ ? document_->pageCount() : 0;
+}
+
+void Report::beginGeneration()
+{
+    cancelGeneration();
+    emit statusMessage(tr("Gerando o relatório..."));
+    if (beforePrint_)
+        beforePrint_();
+    auto layout = std::make_unique<detail::Layout>(*this, QDateTime::currentDateTime(), QLocale());
+    layout->begin();
+    document_ = layout->document();
+    stepping_ = std::move(layout);
+}
+
+bool Report::generateStep()
+{
+    if (!stepping_ || inStep_)
+        return generating();
+    const int before = stepping_->pagesFinished();
+    bool more = false;
+    {
+        const QScopedValueRollback busy(inStep_, true);
+        try {
+            more = stepping_->step();
+        } catch (...) {
+            if (!stepping_->intact() || dropAfterStep_) {
+                dropAfterStep_ = false;
+                stepping_.reset();
+                document_.reset();
+                emit statusMessage(QString());
+            }
+            throw;
+        }
+    }
+    if (dropAfterStep_) {
+        // The window went while the step ran (its progress window lets
+        // events through).
+        dropAfterStep_ = false;
+        stepping_.reset();
+        document_.reset();
+        return false;
+    }
+    if (!more) {
+        invalidValues_ = document_->invalidValues;
+        lastPageCount_ = document_->pageCount();
+        stepping_.reset();
+    }
+    if (before == 0)
+        emit pagesGenerated();
+    else
+        emit pagesAdded();
+    return more;
+}
+
+void Report::generateUntil(int pages)
+{
+    if (inStep_)
+        return;
+    while (stepping_ && (pages <= 0 || stepping_->pagesFinished() < pages))
+        generateStep();
+}
+
+void Report::cancelGeneration()
+{
+    if (!stepping_)
+        return;
+    if (inStep_) {
+        dropAfterStep_ = true;
+        return;
+    }
+    stepping_.reset();
+    document_.reset();
 }
 
 std::shared_ptr<const Document> Report::generate()
@@ -131,6 +206,7 @@ std::shared_ptr<Document> Report::generate(PageSink* sink)
 
 void Report::printToDevices()
 {
+    cancelGeneration();
     try {
         document_ = generate();
     } catch (...) {

@@ -27,6 +27,9 @@ namespace rpt {
 class Document;
 class PageSink;
 class Pipeline;
+namespace detail {
+class Layout;
+}
 
 // Paper and margins in millimetres; width and height are those of the
 // paper held in portrait.
@@ -153,8 +156,29 @@ public:
     // The same on the named device, leaving deviceType() alone.
     bool printTo(const QString& deviceType);
 
+    // The screen generation in steps, for a viewer that shows the first
+    // pages while the rest is laid out; the window drives the steps from its
+    // event loop. beginGeneration() runs the before-print handler and lays
+    // nothing out; each generateStep() lays out at least one more page, or
+    // the rest, and returns whether more is to come. pagesGenerated is
+    // emitted once the first page is whole, pagesAdded after every later
+    // step; document() is the document being laid out, of which pageCount()
+    // pages are whole. A cancel thrown by the progress handler leaves the
+    // generation where it was; any other error ends it.
+    void beginGeneration();
+    bool generateStep();
+    // Steps until `pages` pages are whole or the report is (pages <= 0: to
+    // the end). Does nothing when called from inside a step.
+    void generateUntil(int pages);
+    bool generating() const { return stepping_ != nullptr; }
+    // Ends a generation in steps where it is, leaving no screen pages (a
+    // call from inside a step takes effect when the step returns).
+    void cancelGeneration();
+
     // The pages of the last screen generation (null before the first).
     std::shared_ptr<const Document> document() const { return document_; }
+    // Pages of the screen document; while it is laid out in steps, the
+    // pages already whole.
     int pageCount() const;
 
     // Lays the report out and writes it as PDF into `file` (open), which the
@@ -175,8 +199,11 @@ public:
     int lastPageCount() const { return lastPageCount_; }
 
 signals:
-    // The screen pages were replaced by a new generation.
+    // The screen pages were replaced by a new generation (in steps: its
+    // first page is whole).
     void pagesGenerated();
+    // A generation in steps has more pages whole, or has ended.
+    void pagesAdded();
     // Progress of a generation, for the viewer's status line.
     void statusMessage(const QString& text);
 
@@ -205,6 +232,9 @@ private:
     std::shared_ptr<const Document> document_;
     int invalidValues_ = 0;
     int lastPageCount_ = 0;
+    std::unique_ptr<detail::Layout> stepping_;
+    bool inStep_ = false;
+    bool dropAfterStep_ = false;
 };
 
 } // namespace rpt

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace rpt {
 
@@ -55,9 +56,12 @@ void Viewer::setReport(Report* report)
     report_ = report;
     document_.reset();
     pageNo_ = 0;
+    pages_ = 0;
+    complete_ = true;
     highlightPage_ = 0;
     if (report_) {
         connect(report_, &Report::pagesGenerated, this, &Viewer::onPagesGenerated);
+        connect(report_, &Report::pagesAdded, this, &Viewer::onPagesAdded);
         connect(report_, &Report::statusMessage, this, &Viewer::setStatus);
     }
     updateScrollBars();
@@ -67,15 +71,39 @@ void Viewer::setReport(Report* report)
 void Viewer::onPagesGenerated()
 {
     document_ = report_ ? report_->document() : nullptr;
+    takePageCount();
     pageNo_ = 0;
     highlightPage_ = 0;
     updateScrollBars();
     showPage(1);
 }
 
-int Viewer::pageCount() const
+void Viewer::onPagesAdded()
 {
-    return document_ ? document_->pageCount() : 0;
+    takePageCount();
+    if (pageNo_ < 1)
+        return;
+    if (complete_) {
+        // The page totals are filled in at the end, on the pages shown before.
+        setStatus(pageStatus());
+        viewport()->update();
+    }
+}
+
+void Viewer::takePageCount()
+{
+    // A generation dropped half way leaves the pages that were whole.
+    if (!report_ || report_->document() != document_)
+        return;
+    pages_ = report_->pageCount();
+    complete_ = !report_->generating();
+}
+
+QString Viewer::pageStatus() const
+{
+    if (!complete_)
+        return tr("Página %1 de ...").arg(pageNo_);
+    return tr("Página %1 de %2").arg(pageNo_).arg(pages_);
 }
 
 void Viewer::firstPage()
@@ -95,7 +123,7 @@ void Viewer::nextPage()
 
 void Viewer::lastPage()
 {
-    showPage(pageCount());
+    showPage(std::numeric_limits<int>::max());
 }
 
 void Viewer::gotoPage(int absolutePageNo)
@@ -105,6 +133,12 @@ void Viewer::gotoPage(int absolutePageNo)
 
 void Viewer::showPage(int pageNo)
 {
+    if (!complete_ && pageNo > pages_ && report_ && report_->generating()) {
+        if (pagesWanted_)
+            pagesWanted_(pageNo);
+        else
+            report_->generateUntil(pageNo);
+    }
     const int count = pageCount();
     if (count == 0)
         return;
@@ -114,7 +148,7 @@ void Viewer::showPage(int pageNo)
         verticalScrollBar()->setValue(0);
         viewport()->update();
     }
-    setStatus(tr("Página %1 de %2").arg(pageNo_).arg(count));
+    setStatus(pageStatus());
     // Also when the page stays: whoever asked for a page outside the report
     // learns the one shown.
     emit pageChanged();
@@ -289,7 +323,7 @@ void Viewer::print()
         ~RestoreStatus()
         {
             if (v->pageNo_ > 0)
-                v->setStatus(tr("Página %1 de %2").arg(v->pageNo_).arg(v->pageCount()));
+                v->setStatus(v->pageStatus());
         }
     } restore{this};
     printOnPrinter(*report_);

@@ -1,13 +1,15 @@
 #pragma once
 // The report viewer: one page of a report's screen pages at a time, with
 // dead space around it, zoom, paging and printing. The report is bound, not
-// owned; its generation (Report::printToDevices) feeds the viewer.
+// owned; its generation (Report::printToDevices, or in steps from
+// Report::beginGeneration) feeds the viewer.
 #include "platform/report_engine/Report.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QScrollBar;
@@ -42,14 +44,25 @@ public:
     void setReport(Report* report);
     Report* report() const { return report_; }
 
-    // Paging; page numbers are 1-based. gotoPage clamps to the report's pages.
+    // How pages beyond the laid-out ones are reached while the report is
+    // laid out in steps: the handler lays it out up to that page (1-based)
+    // or to its end, with Report::generateUntil, showing its progress as
+    // the window likes. Without one the viewer calls generateUntil itself.
+    void setPagesWanted(std::function<void(int page)> handler) { pagesWanted_ = std::move(handler); }
+
+    // Paging; page numbers are 1-based. gotoPage clamps to the report's pages
+    // (laying out the ones not laid out yet first).
     void firstPage();
     void priorPage();
     void nextPage();
     void lastPage();
     void gotoPage(int absolutePageNo);
     int absolutePageNo() const { return pageNo_; }   // 0 while nothing is shown
-    int pageCount() const;
+    // The pages that can be shown: while the report is laid out in steps,
+    // the ones already whole.
+    int pageCount() const { return pages_; }
+    // The report's last page is laid out: pageCount() is its total.
+    bool complete() const { return complete_; }
 
     void setZoomSetting(ZoomSetting z);
     ZoomSetting zoomSetting() const { return zoomSetting_; }
@@ -100,6 +113,9 @@ protected:
 
 private:
     void onPagesGenerated();
+    void onPagesAdded();
+    void takePageCount();
+    QString pageStatus() const;
     void showPage(int pageNo);
     void setStatus(const QString& s);
     void updateScrollBars();
@@ -108,6 +124,9 @@ private:
     QPointer<Report> report_;
     std::shared_ptr<const Document> document_;
     int pageNo_ = 0;
+    int pages_ = 0;
+    bool complete_ = true;
+    std::function<void(int)> pagesWanted_;
     ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
     int zoomPercent_ = 100;
     int deadSpace_ = 30;

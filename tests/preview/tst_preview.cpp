@@ -10,6 +10,12 @@
 #include "controls/NumEdit.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sqlite.h"
+#include "platform/i18n/LangDispatcher.h"
+#include "platform/report_engine/Document.h"
+#include "report_framework/QueryPipeline.h"
 #include "platform/report_engine/Pipeline.h"
 #include "platform/report_engine/Report.h"
 #include "platform/report_engine/Viewer.h"
@@ -34,6 +40,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <sqlite3.h>
+#include <utility>
 
 using report_framework::TF_Preview;
 using controls::TNumEdit;
@@ -65,6 +73,72 @@ struct FivePageReport {
                 throw core::Error(QStringLiteral("ORA-01403: no data found"));
             }
         });
+    }
+};
+
+// The query's rows, with a look at the preview when the layout reads one
+// chosen row: the preview lays that row out behind its first page, so what
+// the look sees is the window in the middle of its layout.
+class WatchedPipeline : public report_framework::QueryPipeline {
+public:
+    using QueryPipeline::QueryPipeline;
+    int watchedRow = -1;
+    std::function<void()> onRow;
+    int lastRow = -1;   // the last row the layout asked for
+
+    bool fetch(int row) override
+    {
+        lastRow = row;
+        if (row == watchedRow && onRow)
+            std::exchange(onRow, {})();
+        return QueryPipeline::fetch(row);
+    }
+};
+
+// 700 lines of 5 mm from a real SQLite table: thirteen A4 pages, each
+// with its number and the report's page total in the page footer.
+struct SqliteReport {
+    static constexpr int Pages = 13;
+    QTemporaryDir dir;
+    data::sqlite::DatabasePtr handle;
+    data::Connection conn;
+    data::Query query{nullptr, QStringLiteral("TESTE_PREVIEW")};
+    WatchedPipeline pipeline{&query};
+    rpt::Report report;
+
+    SqliteReport()
+    {
+        handle = data::sqlite::open(dir.filePath(QStringLiteral("linhas.db")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        QString sql = QStringLiteral("BEGIN; CREATE TABLE t (n INTEGER, linha TEXT);");
+        for (int i = 1; i <= 700; ++i)
+            sql += QStringLiteral("INSERT INTO t VALUES (%1, 'Linha %1');").arg(i);
+        sql += QStringLiteral("COMMIT;");
+        data::sqlite::exec(handle.get(), sql.toUtf8().constData());
+        conn.setDatabaseName(QStringLiteral("Teste_Preview"));
+        conn.attachHandle(handle.get());
+        query.setSql(QStringLiteral("SELECT linha FROM t ORDER BY n"));
+        query.open();
+
+        report.setDataPipeline(&pipeline);
+        report.detail().setHeight(5);
+        auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
+        text.setDataPipeline(&pipeline);
+        text.setDataField(QStringLiteral("linha"));
+        text.setGeometry(10, 0, 80, 5);
+        report.pageFooter().setHeight(6);
+        auto& number = report.pageFooter().add<rpt::SystemVariable>(QStringLiteral("ppNumero"));
+        number.setVarType(rpt::SystemVariable::VarType::PageNo);
+        number.setGeometry(150, 0, 20, 5);
+        auto& total = report.pageFooter().add<rpt::SystemVariable>(QStringLiteral("ppTotal"));
+        total.setVarType(rpt::SystemVariable::VarType::PageCount);
+        total.setGeometry(175, 0, 20, 5);
+        // Row 150 is on page three, laid out behind the first.
+        pipeline.watchedRow = 150;
+    }
+    ~SqliteReport()
+    {
+        query.close();
+        conn.detachHandle();
     }
 };
 
@@ -166,6 +240,12 @@ private slots:
     void zoomKeptPerUser();
     void findTurnsToTheMatchAndMarksIt_data();
     void findTurnsToTheMatchAndMarksIt();
+    void pageLabelAndTotalWhileLayingOut_data();
+    void pageLabelAndTotalWhileLayingOut();
+    void pagesBeyondTheLaidOutOnes_data();
+    void pagesBeyondTheLaidOutOnes();
+    void errorWhileLayingOutClosesThePreview_data();
+    void errorWhileLayingOutClosesThePreview();
 
 private:
     QStringList messages_;
@@ -240,6 +320,8 @@ void TstPreview::opensOnFirstPageGeneratedOnce()
     runPreview(fx.report, [&](const Parts& p) {
         QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
         QCOMPARE(fx.generations, 1);
+        // The pages after the first are laid out behind it.
+        QTRY_VERIFY(p.viewer->complete());
         QCOMPARE(p.viewer->pageCount(), 5);
         QVERIFY(p.page->hasFocus());
         QCOMPARE(p.page->text(), QStringLiteral("1"));
@@ -571,6 +653,8 @@ void TstPreview::cancelledPrintWritesNothing()
 
     runPreview(fx.report, [&](const Parts& p) {
         QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
+        // The print's own layout is cancelled, not the screen's.
+        QTRY_VERIFY(p.viewer->complete());
         {
             ProgressCanceller cancel(stage);
             QTest::keyClick(p.page, Qt::Key_P, Qt::ControlModifier);
@@ -753,3 +837,201 @@ void TstPreview::findTurnsToTheMatchAndMarksIt()
 
 QTEST_MAIN(TstPreview)
 #include "tst_preview.moc"
+
+// The window shows its first page while the rest is laid out: the label
+// says the total is not known yet, in the user's language, and the page
+// total of the first page's footer is filled in once it is.
+void TstPreview::pageLabelAndTotalWhileLayingOut_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Portuguese") << 1 << "Página 1 de ..." << "Página 1 de 13";
+    QTest::newRow("Spanish") << 2 << "Página 1 de ..." << "Página 1 de 13";
+    QTest::newRow("English") << 3 << "Page 1 of ..." << "Page 1 of 13";
+}
+
+void TstPreview::pageLabelAndTotalWhileLayingOut()
+{
+    QFETCH(int, language);
+    QFETCH(QString, during);
+    QFETCH(QString, after);
+
+    i18n::LangDispatcher lang;
+    lang.setLoadsQtCatalogue(true);
+    i18n::LangDispatcher::setMain(&lang);
+    auto restore = qScopeGuard([] { i18n::LangDispatcher::setMain(nullptr); });
+    lang.setActiveLanguage(language);
+
+    SqliteReport fx;
+    struct {
+        bool seen = false;
+        bool complete = true;
+        int pages = 0;
+        int pageShown = 0;
+        QString status;
+        QStringList firstPage;
+    } mid;
+    fx.pipeline.onRow = [&] {
+        const Parts p = partsOf(report_framework::F_Preview);
+        mid.seen = true;
+        mid.complete = p.viewer->complete();
+        mid.pages = p.viewer->pageCount();
+        mid.pageShown = p.viewer->absolutePageNo();
+        mid.status = p.status->text();
+        mid.firstPage = fx.report.document()->pageTexts(0);
+    };
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_VERIFY(p.viewer->complete());
+        QVERIFY(mid.seen);
+        QVERIFY(!mid.complete);
+        QCOMPARE(mid.pageShown, 1);
+        QVERIFY2(mid.pages >= 1 && mid.pages < SqliteReport::Pages, qPrintable(QString::number(mid.pages)));
+        QCOMPARE(mid.status, during);
+        // The footer's total was still to come: its place held no text.
+        QCOMPARE(mid.firstPage.mid(mid.firstPage.size() - 2), QStringList({"1", ""}));
+
+        QCOMPARE(p.viewer->pageCount(), SqliteReport::Pages);
+        QCOMPARE(p.status->text(), after);
+        QCOMPARE(p.viewer->absolutePageNo(), 1);
+        const QStringList firstPage = fx.report.document()->pageTexts(0);
+        QCOMPARE(firstPage.mid(firstPage.size() - 2), QStringList({"1", "13"}));
+        QCOMPARE(firstPage.first(), QStringLiteral("Linha 1"));
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+    QVERIFY(messages_.isEmpty());
+}
+
+// A page not laid out yet, asked for while the layout goes on, is laid
+// out at once; Esc in the middle of the layout stops it with the window.
+void TstPreview::pagesBeyondTheLaidOutOnes_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("last page button") << "SpeedButton6" << 13 << "Página 13 de 13";
+    QTest::newRow("Ctrl+End") << "Ctrl+End" << 13 << "Página 13 de 13";
+    QTest::newRow("typed page") << "9" << 9 << "Página 9 de ...";
+    // Printing lays the report out whole first: its label has the total.
+    QTest::newRow("Ctrl+P") << "Ctrl+P" << 1 << "Página 1 de 13";
+    QTest::newRow("Esc closes") << "Esc" << 0 << "";
+}
+
+void TstPreview::pagesBeyondTheLaidOutOnes()
+{
+    QFETCH(QString, gesture);
+    QFETCH(int, page);
+    QFETCH(QString, status);
+
+    SqliteReport fx;
+    QTemporaryDir printed;
+    const QString pdf = printed.filePath(QStringLiteral("preview.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    fx.report.setShowPrintDialog(false);
+    fx.report.setPrinter(&printer);
+    struct {
+        bool acted = false;
+        bool completeBefore = true;
+        int pageShown = -1;
+        QString status;
+        bool visible = true;
+    } seen;
+    QPointer<TF_Preview> form;
+    fx.pipeline.onRow = [&] {
+        form = report_framework::F_Preview;
+        // The gesture comes as the user's would, between two pages.
+        QMetaObject::invokeMethod(form, [&] {
+            const Parts p = partsOf(form);
+            seen.completeBefore = p.viewer->complete();
+            if (gesture == QLatin1String("SpeedButton6"))
+                QTest::mouseClick(form->findChild<QAbstractButton*>(gesture), Qt::LeftButton);
+            else if (gesture == QLatin1String("Ctrl+End"))
+                QTest::keyClick(p.page, Qt::Key_End, Qt::ControlModifier);
+            else if (gesture == QLatin1String("Esc"))
+                QTest::keyClick(p.page, Qt::Key_Escape);
+            else if (gesture == QLatin1String("Ctrl+P"))
+                QTest::keyClick(p.page, Qt::Key_P, Qt::ControlModifier);
+            else
+                pressEnter(p.page, gesture);
+            seen.acted = true;
+            seen.visible = form->isVisible();
+            seen.pageShown = p.viewer->absolutePageNo();
+            seen.status = p.status->text();
+        }, Qt::QueuedConnection);
+    };
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_VERIFY(seen.acted);
+        QVERIFY(!seen.completeBefore);
+        if (page == 0) {
+            QVERIFY(!seen.visible);
+            return;
+        }
+        QCOMPARE(seen.pageShown, page);
+        QCOMPARE(seen.status, status);
+        QCOMPARE(p.page->value(), double(page));
+        QTRY_VERIFY(p.viewer->complete());
+        QCOMPARE(p.viewer->absolutePageNo(), page);
+        QCOMPARE(p.status->text(), QStringLiteral("Página %1 de 13").arg(page));
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+    QVERIFY(messages_.isEmpty());
+    if (gesture == QLatin1String("Ctrl+P")) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished());
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QCOMPARE(text.count(QLatin1Char('\f')), SqliteReport::Pages);
+        QVERIFY(text.contains(QLatin1String("Linha 700")));
+    } else {
+        QVERIFY(!QFile::exists(pdf));
+    }
+    if (page == 0) {
+        // Closed in the middle: the layout went with the window, and no
+        // page of it is left to show.
+        const int lastRow = fx.pipeline.lastRow;
+        QVERIFY2(lastRow < 400, qPrintable(QString::number(lastRow)));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.pipeline.lastRow, lastRow);
+        QVERIFY(!fx.report.generating());
+        QVERIFY(!fx.report.document());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
+}
+
+// The rows fail behind the first page (the connection dropped): the error
+// is shown once and the preview goes, with no layout left running.
+void TstPreview::errorWhileLayingOutClosesThePreview_data()
+{
+    QTest::addColumn<bool>("lastPage");
+    QTest::newRow("laid out behind the page shown") << false;
+    QTest::newRow("laid out for the last page") << true;
+}
+
+void TstPreview::errorWhileLayingOutClosesThePreview()
+{
+    QFETCH(bool, lastPage);
+    SqliteReport fx;
+    const QString error = QStringLiteral("ORA-03113: end-of-file on communication channel");
+    if (lastPage) {
+        // The last page is asked for while page 3 is laid out; the error
+        // comes later, in the layout that reaches it.
+        fx.pipeline.onRow = [&] {
+            fx.pipeline.watchedRow = 400;
+            fx.pipeline.onRow = [&] { throw core::Error(error); };
+            QMetaObject::invokeMethod(report_framework::F_Preview, [] {
+                QTest::mouseClick(report_framework::F_Preview->findChild<QAbstractButton*>("SpeedButton6"),
+                                  Qt::LeftButton);
+            }, Qt::QueuedConnection);
+        };
+    } else {
+        fx.pipeline.onRow = [&] { throw core::Error(error); };
+    }
+    runPreview(fx.report, [&](const Parts& p) { QTRY_VERIFY(!p.form->isVisible()); });
+    QCOMPARE(messages_, QStringList{error});
+    QVERIFY(!fx.report.generating());
+    QVERIFY(!fx.report.document());
+}

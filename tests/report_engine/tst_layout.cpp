@@ -6,6 +6,7 @@
 #include "platform/report_engine/Document.h"
 
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,8 @@ private slots:
     void images_data();
     void images();
     void beforePrintRunsEachGeneration();
+    void inStepsAsWhole_data();
+    void inStepsAsWhole();
 };
 
 void TestLayout::pageCountOnEveryPage()
@@ -359,3 +362,91 @@ int runLayoutTests(int argc, char** argv)
 }
 
 #include "tst_layout.moc"
+
+// The screen generation in steps gives the pages of the layout done at
+// once; a page counted as whole gets nothing more but its page total, and
+// a cancel from the progress handler leaves the layout to go on from where
+// it was.
+void TestLayout::inStepsAsWhole_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("rowsPerDay");
+    QTest::addColumn<bool>("keepDays");
+    QTest::addColumn<bool>("cancels");
+    QTest::newRow("one row") << 1 << 1 << false << false;
+    QTest::newRow("a list of three pages") << 3 * RowsPerPage << 1 << false << false;
+    QTest::newRow("days kept together") << 200 << 10 << true << false;
+    QTest::newRow("days, cancelled at every progress") << 1500 << 7 << false << true;
+}
+
+void TestLayout::inStepsAsWhole()
+{
+    QFETCH(int, rows);
+    QFETCH(int, rowsPerDay);
+    QFETCH(bool, keepDays);
+    QFETCH(bool, cancels);
+    ListReport r = makeListReport(rows, rowsPerDay);
+    auto& g = r.report->addGroup();
+    g.setBreakField("DATA_ALCADA");
+    g.setKeepTogether(keepDays);
+    g.header().setHeight(4);
+    g.header().add<rpt::DBText>("ppDBText7").setDataField("data_alcada");
+    g.footer().setHeight(3);
+    // Two generations a minute apart would print two times.
+    r.report->findComponent("ppSystemVariable2")->setVisible(false);
+
+    r.report->printToDevices();
+    const auto whole = r.report->document();
+    const auto textsOf = [](const rpt::Document& doc, int page) { return doc.pageTexts(page); };
+
+    QSet<int> cancelledAt;
+    int cancelled = 0;
+    if (cancels)
+        r.report->setProgress([&](const rpt::Report::Progress& p) {
+            if (!cancelledAt.contains(p.done)) {
+                cancelledAt.insert(p.done);
+                throw core::Cancelled();
+            }
+        });
+    r.report->beginGeneration();
+    const auto doc = r.report->document();
+    std::vector<size_t> itemsWhenWhole;
+    std::vector<QStringList> textsWhenWhole;
+    std::vector<bool> inLastStep;   // counted whole by the step that ended the layout
+    while (r.report->generating()) {
+        const int before = r.report->pageCount();
+        try {
+            r.report->generateStep();
+        } catch (const core::Cancelled&) {
+            ++cancelled;
+            QCOMPARE(r.report->pageCount(), before);
+            continue;
+        }
+        QVERIFY(r.report->pageCount() > before);
+        for (int i = before; i < r.report->pageCount(); ++i) {
+            itemsWhenWhole.push_back(doc->pages[size_t(i)].items.size());
+            textsWhenWhole.push_back(textsOf(*doc, i));
+            inLastStep.push_back(!r.report->generating());
+        }
+    }
+    QCOMPARE(r.report->document(), doc);
+    QCOMPARE(doc->pageCount(), whole->pageCount());
+    QCOMPARE(int(itemsWhenWhole.size()), whole->pageCount());
+    // A page at a time: only the last pages wait for the end.
+    if (whole->pageCount() > 2)
+        QVERIFY(!inLastStep[size_t(whole->pageCount() - 3)]);
+    if (cancels)
+        QCOMPARE(cancelled, rows / 512 + 2);   // every 512th row, and the end
+    const QString total = QString::number(whole->pageCount());
+    for (int i = 0; i < whole->pageCount(); ++i) {
+        QCOMPARE(textsOf(*doc, i), textsOf(*whole, i));
+        QCOMPARE(doc->pages[size_t(i)].items.size(), itemsWhenWhole[size_t(i)]);
+        // Only the page total of the footer was still to come.
+        QStringList then = textsWhenWhole[size_t(i)];
+        if (!inLastStep[size_t(i)]) {
+            QCOMPARE(then.count(QString()), 1);
+            then.replace(then.indexOf(QString()), total);
+        }
+        QCOMPARE(then, textsOf(*whole, i));
+    }
+}

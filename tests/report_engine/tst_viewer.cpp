@@ -45,6 +45,7 @@ private slots:
     void init();
     void cleanup();
     void showsFirstPageAfterGeneration();
+    void showsPagesAsTheyAreLaidOut();
     void paging_data();
     void paging();
     void zoom();
@@ -85,6 +86,30 @@ void TestViewer::showsFirstPageAfterGeneration()
     QCOMPARE(viewer_->pageCount(), 5);
     QVERIFY(pages.count() >= 1);
     QVERIFY(status.count() >= 1);
+    QCOMPARE(viewer_->status(), QString("Página 1 de 5"));
+}
+
+// A generation in steps: the viewer shows the pages already whole, and a
+// page beyond them is laid out when asked for.
+void TestViewer::showsPagesAsTheyAreLaidOut()
+{
+    r_.report->beginGeneration();
+    QCOMPARE(viewer_->pageCount(), 0);
+    QVERIFY(r_.report->generateStep());
+    QCOMPARE(viewer_->absolutePageNo(), 1);
+    QCOMPARE(viewer_->pageCount(), 1);
+    QVERIFY(!viewer_->complete());
+    QCOMPARE(viewer_->status(), QString("Página 1 de ..."));
+    viewer_->nextPage();
+    QCOMPARE(viewer_->absolutePageNo(), 2);
+    QVERIFY(r_.report->generating());
+    QCOMPARE(viewer_->status(), QString("Página 2 de ..."));
+    viewer_->lastPage();
+    QVERIFY(!r_.report->generating());
+    QVERIFY(viewer_->complete());
+    QCOMPARE(viewer_->absolutePageNo(), 5);
+    QCOMPARE(viewer_->status(), QString("Página 5 de 5"));
+    viewer_->firstPage();
     QCOMPARE(viewer_->status(), QString("Página 1 de 5"));
 }
 

@@ -303,6 +303,10 @@ Original error:
         <source>Página %1 de %2</source>
         <translation>Page %1 of %2</translation>
     </message>
+    <message>
+        <source>Página %1 de ...</source>
+        <translation>Page %1 of ...</translation>
+    </message>
 </context>
 <context>
     <name>rpt::Report</name>

@@ -303,6 +303,10 @@ Error original:
         <source>Página %1 de %2</source>
         <translation>Página %1 de %2</translation>
     </message>
+    <message>
+        <source>Página %1 de ...</source>
+        <translation>Página %1 de ...</translation>
+    </message>
 </context>
 <context>
     <name>rpt::Report</name>
