@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs (only those missing).
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config mold
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
   libsqlite3-dev sqlite3 libicu-dev libpugixml-dev libxlsxwriter-dev python3-openpyxl
   unixodbc unixodbc-dev odbcinst libsqliteodbc
