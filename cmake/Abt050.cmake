@@ -95,8 +95,9 @@ endfunction()
 # for libraries and once for programs, in a target of its own that the others
 # reuse. The test programs get a set of their own, made as their files are
 # (without optimisation): the Widgets set, the whole of QtCore that <QtTest>
-# brings in, the test library but qtest.h (which reads QT_NETWORK_LIB, set
-# only where a test links QtNetwork) and the standard headers tests include.
+# brings in, the test library but qtest.h and the headers that include it
+# (it reads QT_NETWORK_LIB, set only where a test links QtNetwork, and GCC
+# then refuses the set), and the standard headers tests include.
 set(ABT050_PCH_CORE
   <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QSet> <QObject> <QPointer>
   <QFile> <QFileInfo> <QDir> <QDate> <QDateTime> <QLocale> <QRegularExpression> <QTimer>
@@ -110,8 +111,7 @@ set(ABT050_PCH_WIDGETS ${ABT050_PCH_GUI}
   <QHBoxLayout> <QDialog> <QHeaderView> <QDateEdit> <QTableView>)
 set(ABT050_PCH_TESTS ${ABT050_PCH_WIDGETS} <QtCore/QtCore>
   <QtTest/qtestcase.h> <QtTest/qtestdata.h> <QtTest/qbenchmark.h> <QtTest/qsignalspy.h>
-  <QtTest/qtesteventloop.h> <QtTest/qtestsystem.h> <QtTest/qtest_gui.h> <QtTest/qtest_widgets.h>
-  <QtTest/qabstractitemmodeltester.h> <memory> <functional> <sstream> <map> <set>)
+  <QtTest/qtesteventloop.h> <QtTest/qtestsystem.h> <QtTest/qabstractitemmodeltester.h> <memory> <functional> <sstream> <map> <set>)
 option(ABT050_PRECOMPILE_HEADERS "Precompile the Qt headers every area includes" ON)
 # ccache (a convenience of our own machines, not of CI) caches files built on
 # a precompiled header only with this sloppiness; the header itself comes in
