@@ -42,6 +42,14 @@ function(abt050_area)
   set_property(GLOBAL APPEND PROPERTY ABT050_AREAS abt050_${A_NAME})
 endfunction()
 
+# The test programs' own files are built without optimisation, in every build
+# folder: the compiler spends most of a test's build time on them, and the code
+# they exercise keeps its own flags (the module as it ships, the benchmarks at
+# -O2). _FORTIFY_SOURCE asks for optimisation (glibc warns without it), and
+# the per-folder test-case paths Qt defines (read only by QFINDTESTDATA, which
+# no test uses) would keep the tests from sharing one precompiled header.
+set(ABT050_TEST_COMPILE_OPTIONS -O0 -U_FORTIFY_SOURCE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+
 # abt050_add_test(NAME name SOURCES a.cpp ... [LIBS ...] [INCLUDES folder ...] [DLOPEN])
 # One Qt Test executable per area, run under the offscreen platform with
 # the pt_BR locale so number and date formats are those of our users.
@@ -57,6 +65,8 @@ function(abt050_add_test)
     abt050_stage_includes(TARGET ${T_NAME} FOLDER ${_inc} PRIVATE)
   endforeach()
   target_compile_definitions(${T_NAME} PRIVATE ABT050_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_options(${T_NAME} PRIVATE ${ABT050_TEST_COMPILE_OPTIONS})
+  set_property(TARGET ${T_NAME} PROPERTY ABT050_TEST_PROGRAM ON)
   if(T_DLOPEN)
     add_dependencies(${T_NAME} abt050)
     target_compile_definitions(${T_NAME} PRIVATE ABT050_LIBRARY_PATH="$<TARGET_FILE:abt050>")
@@ -83,8 +93,11 @@ endfunction()
 # widget it did not include. GCC takes a precompiled header only where it was
 # made with the same -fPIC or -fPIE, so each set is made twice at most, once
 # for libraries and once for programs, in a target of its own that the others
-# reuse. QtTest stays out: its headers read per-folder test macros, which
-# would make the set useless to all tests but one.
+# reuse. The test programs get a set of their own, made as their files are
+# (without optimisation): the Widgets set, the whole of QtCore that <QtTest>
+# brings in, the test library but qtest.h and the headers that include it
+# (it reads QT_NETWORK_LIB, set only where a test links QtNetwork, and GCC
+# then refuses the set), and the standard headers tests include.
 set(ABT050_PCH_CORE
   <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QSet> <QObject> <QPointer>
   <QFile> <QFileInfo> <QDir> <QDate> <QDateTime> <QLocale> <QRegularExpression> <QTimer>
@@ -96,6 +109,9 @@ set(ABT050_PCH_WIDGETS ${ABT050_PCH_GUI}
   <QApplication> <QWidget> <QLabel> <QLineEdit> <QToolButton> <QPushButton> <QComboBox>
   <QAction> <QMenu> <QRadioButton> <QAbstractButton> <QPlainTextEdit> <QVBoxLayout>
   <QHBoxLayout> <QDialog> <QHeaderView> <QDateEdit> <QTableView>)
+set(ABT050_PCH_TESTS ${ABT050_PCH_WIDGETS} <QtCore/QtCore>
+  <QtTest/qtestcase.h> <QtTest/qtestdata.h> <QtTest/qbenchmark.h> <QtTest/qsignalspy.h>
+  <QtTest/qtesteventloop.h> <QtTest/qtestsystem.h> <QtTest/qabstractitemmodeltester.h> <memory> <functional> <sstream> <map> <set>)
 option(ABT050_PRECOMPILE_HEADERS "Precompile the Qt headers every area includes" ON)
 # ccache (a convenience of our own machines, not of CI) caches files built on
 # a precompiled header only with this sloppiness; the header itself comes in
@@ -178,7 +194,10 @@ function(abt050_precompile_qt_headers)
       continue()
     endif()
     _abt050_qt_closure(${_t} _qt)
-    if("Widgets" IN_LIST _qt)
+    get_target_property(_test ${_t} ABT050_TEST_PROGRAM)
+    if(_test)
+      set(_set TESTS)
+    elseif("Widgets" IN_LIST _qt)
       set(_set WIDGETS)
     elseif("Gui" IN_LIST _qt)
       set(_set GUI)
@@ -187,15 +206,24 @@ function(abt050_precompile_qt_headers)
     else()
       continue()
     endif()
-    if(_type STREQUAL "EXECUTABLE")
+    if(_set STREQUAL "TESTS")
+      set(_pic "")
+      set(_donor abt050_pch_tests)
+    elseif(_type STREQUAL "EXECUTABLE")
       set(_pic pie)
     else()
       set(_pic pic)
     endif()
-    string(TOLOWER "abt050_pch_${_set}_${_pic}" _donor)
+    if(_pic)
+      string(TOLOWER "abt050_pch_${_set}_${_pic}" _donor)
+    endif()
     if(NOT TARGET ${_donor})
       add_library(${_donor} OBJECT EXCLUDE_FROM_ALL ${_empty})
-      if(_set STREQUAL "WIDGETS")
+      if(_set STREQUAL "TESTS")
+        target_link_libraries(${_donor} PRIVATE Qt6::Test Qt6::Widgets)
+        target_compile_options(${_donor} PRIVATE ${ABT050_TEST_COMPILE_OPTIONS})
+        set(_pic pie)
+      elseif(_set STREQUAL "WIDGETS")
         target_link_libraries(${_donor} PRIVATE Qt6::Widgets)
       elseif(_set STREQUAL "GUI")
         target_link_libraries(${_donor} PRIVATE Qt6::Gui)
@@ -238,4 +266,61 @@ function(abt050_precompile_qt_headers)
       endif()
     endif()
   endforeach()
+endfunction()
+
+# Call once, after every target is defined: AUTOMOC only where a file has
+# something for moc. On a target without Qt classes it still scans every file,
+# writes its macro list with the compiler and compiles an empty file, about a
+# second of processor time each. AUTOMOC reads the target's sources and the
+# headers of the same name beside them; so does this check.
+function(abt050_automoc_where_needed)
+  _abt050_targets_below(${PROJECT_SOURCE_DIR} _targets)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(_automoc ${_t} AUTOMOC)
+    get_target_property(_autouic ${_t} AUTOUIC)
+    get_target_property(_autorcc ${_t} AUTORCC)
+    if(NOT _automoc OR _autouic OR _autorcc)
+      continue()
+    endif()
+    get_target_property(_sources ${_t} SOURCES)
+    get_target_property(_src_dir ${_t} SOURCE_DIR)
+    set(_files "")
+    foreach(_s IN LISTS _sources)
+      if(NOT IS_ABSOLUTE "${_s}")
+        set(_s "${_src_dir}/${_s}")
+      endif()
+      list(APPEND _files "${_s}")
+      if(_s MATCHES "\\.cpp$")
+        string(REGEX REPLACE "\\.cpp$" ".h" _h "${_s}")
+        list(APPEND _files "${_h}")
+      endif()
+    endforeach()
+    set(_moc FALSE)
+    foreach(_f IN LISTS _files)
+      if(_f MATCHES "\\.(cpp|h|hpp)$" AND EXISTS "${_f}")
+        file(STRINGS "${_f}" _hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|\\.moc\"|moc_")
+        if(_hits)
+          set(_moc TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(NOT _moc)
+      set_target_properties(${_t} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+endfunction()
+
+# Call once, before any target is defined: mold links in a fraction of the time
+# ld takes (the tests are about eighty programs, the sanitizer build links
+# them all again); ld where mold is not installed.
+function(abt050_use_mold)
+  find_program(ABT050_MOLD mold)
+  if(ABT050_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
 endfunction()

@@ -5,7 +5,7 @@
 # Usage: scripts/install-deps.sh [--tests]
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config mold
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
   libsqlite3-dev libicu-dev libpugixml-dev libxlsxwriter-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc
