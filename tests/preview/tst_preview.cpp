@@ -49,6 +49,17 @@ using ZS = rpt::Viewer::ZoomSetting;
 
 namespace {
 
+// A detail band of 5 mm printing the pipeline's "linha" field.
+void addLineDetail(rpt::Report& report, rpt::Pipeline& pipeline)
+{
+    report.setDataPipeline(&pipeline);
+    report.detail().setHeight(5);
+    auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
+    text.setDataPipeline(&pipeline);
+    text.setDataField(QStringLiteral("linha"));
+    text.setGeometry(10, 0, 80, 5);
+}
+
 // 250 detail lines of 5 mm: five A4 pages.
 struct FivePageReport {
     rpt::MemoryPipeline pipeline{{QStringLiteral("LINHA")}};
@@ -60,12 +71,7 @@ struct FivePageReport {
     {
         for (int i = 1; i <= 250; ++i)
             pipeline.addRow({QStringLiteral("Linha %1").arg(i)});
-        report.setDataPipeline(&pipeline);
-        report.detail().setHeight(5);
-        auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
-        text.setDataPipeline(&pipeline);
-        text.setDataField(QStringLiteral("linha"));
-        text.setGeometry(10, 0, 80, 5);
+        addLineDetail(report, pipeline);
         report.setBeforePrint([this] {
             ++generations;
             if (failuresLeft > 0) {
@@ -119,12 +125,7 @@ struct SqliteReport {
         query.setSql(QStringLiteral("SELECT linha FROM t ORDER BY n"));
         query.open();
 
-        report.setDataPipeline(&pipeline);
-        report.detail().setHeight(5);
-        auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
-        text.setDataPipeline(&pipeline);
-        text.setDataField(QStringLiteral("linha"));
-        text.setGeometry(10, 0, 80, 5);
+        addLineDetail(report, pipeline);
         report.pageFooter().setHeight(6);
         auto& number = report.pageFooter().add<rpt::SystemVariable>(QStringLiteral("ppNumero"));
         number.setVarType(rpt::SystemVariable::VarType::PageNo);
