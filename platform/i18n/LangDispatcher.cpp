@@ -8,7 +8,7 @@
 namespace i18n {
 
 namespace {
-LangDispatcher* g_main = nullptr;
+LangDispatcher* g_mainDispatcher = nullptr;
 
 // The texts the application's translators are asked for that are the
 // module's business, in the module's language, in front of whatever
@@ -64,8 +64,8 @@ private:
 };
 } // namespace
 
-LangDispatcher* LangDispatcher::main() { return g_main; }
-void LangDispatcher::setMain(LangDispatcher* dispatcher) { g_main = dispatcher; }
+LangDispatcher* LangDispatcher::main() { return g_mainDispatcher; }
+void LangDispatcher::setMain(LangDispatcher* dispatcher) { g_mainDispatcher = dispatcher; }
 
 LangDispatcher::LangDispatcher(QObject* parent)
     : QObject(parent),

@@ -56,10 +56,10 @@ QString Localizer::text(const QString& id, const QString& builtin) const
 }
 
 namespace {
-const Localizer* g_main = nullptr;
+const Localizer* g_mainLocalizer = nullptr;
 }
 
-const Localizer* Localizer::main() { return g_main; }
-void Localizer::setMain(const Localizer* localizer) { g_main = localizer; }
+const Localizer* Localizer::main() { return g_mainLocalizer; }
+void Localizer::setMain(const Localizer* localizer) { g_mainLocalizer = localizer; }
 
 } // namespace i18n

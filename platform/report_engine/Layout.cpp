@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/report_engine/DisplayFormat.h"
+#include "platform/report_engine/Measure_p.h"
 #include "platform/report_engine/Pipeline.h"
 #include "platform/report_engine/Report.h"
 
@@ -11,9 +12,6 @@
 namespace rpt::detail {
 
 namespace {
-// Metrics are read at 1200 dots per inch: fine enough that hinting and
-// rounding leave no trace in a layout measured in millimetres.
-constexpr double MeasureDpi = 1200.0;
 constexpr double MmPerPx = 25.4 / MeasureDpi;
 constexpr double MmPerPoint = 25.4 / 72.0;
 constexpr double ImageDpi = 96.0;

@@ -8,6 +8,8 @@
 // has goes into a font of its own whose codes each copy as their character
 // (all stand for glyph 0, which readers leave undrawn): the text is shown
 // invisible there and the face's missing-glyph box drawn as a path.
+#include "platform/report_engine/Measure_p.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -21,9 +23,6 @@
 namespace rpt::detail {
 
 class PdfObjects;
-
-// The resolution the layout measures texts at.
-constexpr double MeasureDpi = 1200.0;
 
 // A text shaped for a content stream: the glyph ids as the bytes of a PDF
 // literal string (escaped), cut into runs of one font resource each (a

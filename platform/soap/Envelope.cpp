@@ -34,38 +34,33 @@ pugi::xml_node childByLocalName(const pugi::xml_node& parent, QStringView name)
     return {};
 }
 
-[[noreturn]] void reject(const QString& why)
-{
-    throw ResponseError(QStringLiteral("Resposta do serviço inválida: %1").arg(why));
-}
-
 } // namespace
 
 ResponseEnvelope::ResponseEnvelope(const QByteArray& bytes, const ResponseLimits& limits)
 {
     if (bytes.size() > limits.maxBytes)
-        reject(QStringLiteral("tamanho de %1 bytes acima do limite de %2").arg(bytes.size()).arg(limits.maxBytes));
+        rejectResponse(QStringLiteral("tamanho de %1 bytes acima do limite de %2").arg(bytes.size()).arg(limits.maxBytes));
     // Document types are parsed (not expanded: pugixml never expands
     // entities it was not told about) only so that they can be refused.
     const pugi::xml_parse_result parsed =
         doc_.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_doctype);
     if (!parsed)
-        reject(QStringLiteral("XML mal formado (%1, posição %2)")
+        rejectResponse(QStringLiteral("XML mal formado (%1, posição %2)")
                    .arg(QString::fromUtf8(parsed.description()))
                    .arg(parsed.offset));
     DepthCheck check(limits.maxDepth);
     doc_.traverse(check);
     if (check.doctype)
-        reject(QStringLiteral("declaração DOCTYPE não é aceita"));
+        rejectResponse(QStringLiteral("declaração DOCTYPE não é aceita"));
     if (check.tooDeep)
-        reject(QStringLiteral("aninhamento acima de %1 níveis").arg(limits.maxDepth));
+        rejectResponse(QStringLiteral("aninhamento acima de %1 níveis").arg(limits.maxDepth));
 
     const pugi::xml_node envelope = doc_.document_element();
     if (localName(envelope) != QLatin1String("Envelope"))
-        reject(QStringLiteral("o elemento raiz não é um Envelope SOAP"));
+        rejectResponse(QStringLiteral("o elemento raiz não é um Envelope SOAP"));
     const pugi::xml_node body = childByLocalName(envelope, u"Body");
     if (!body)
-        reject(QStringLiteral("Envelope sem Body"));
+        rejectResponse(QStringLiteral("Envelope sem Body"));
     const pugi::xml_node fault = childByLocalName(body, u"Fault");
     if (fault) {
         // SOAP 1.1 faultcode/faultstring, SOAP 1.2 Code/Reason.

@@ -19,6 +19,12 @@ public:
     using Error::Error;
 };
 
+// Refuses a response, in the words every refusal shares.
+[[noreturn]] inline void rejectResponse(const QString& why)
+{
+    throw ResponseError(QStringLiteral("Resposta do serviço inválida: %1").arg(why));
+}
+
 // The request never got an answer (connection refused, timeout, HTTP error
 // without a SOAP body).
 class TransportError : public Error {

@@ -15,11 +15,6 @@ using xml::qstr;
 
 namespace {
 
-[[noreturn]] void reject(const QString& why)
-{
-    throw ResponseError(QStringLiteral("Resposta do serviço inválida: %1").arg(why));
-}
-
 [[noreturn]] void wrongValue(const pugi::xml_node& node, const QString& expected, const QString& text)
 {
     throw ResponseError(QStringLiteral("Resposta do serviço inválida: o elemento \"%1\" deveria conter %2, "
@@ -89,7 +84,7 @@ public:
     Scope(Reader& reader, pugi::xml_node from) : reader_(reader), mark_(reader.following_.size()), from_(from)
     {
         if (reader.depth_ >= reader.limits_.maxDepth)
-            reject(QStringLiteral("aninhamento acima de %1 níveis").arg(reader.limits_.maxDepth));
+            rejectResponse(QStringLiteral("aninhamento acima de %1 níveis").arg(reader.limits_.maxDepth));
         try {
             node_ = reader.resolve(from);
             reader.spend(qsizetype(2 * std::strlen(from.name()) + 5));
@@ -121,7 +116,7 @@ void Reader::spend(qsizetype bytes)
 {
     expanded_ += bytes;
     if (expanded_ > limits_.maxBytes)
-        reject(QStringLiteral("com as referências resolvidas, tamanho acima do limite de %1 bytes").arg(limits_.maxBytes));
+        rejectResponse(QStringLiteral("com as referências resolvidas, tamanho acima do limite de %1 bytes").arg(limits_.maxBytes));
 }
 
 void Reader::indexIds(const pugi::xml_node& anyNode)
@@ -165,25 +160,25 @@ pugi::xml_node Reader::resolve(pugi::xml_node node)
         if (!href)
             return node;
         if (steps >= limits_.maxDepth)
-            reject(QStringLiteral("aninhamento acima de %1 níveis").arg(limits_.maxDepth));
+            rejectResponse(QStringLiteral("aninhamento acima de %1 níveis").arg(limits_.maxDepth));
         if (steps > 0)
             spend(qsizetype(2 * std::strlen(node.name()) + 5));
         const QString ref = qstr(href.value());
         if (!ref.startsWith(QLatin1Char('#')))
-            reject(QStringLiteral("o elemento \"%1\" aponta para \"%2\", fora da resposta")
+            rejectResponse(QStringLiteral("o elemento \"%1\" aponta para \"%2\", fora da resposta")
                        .arg(localName(node), ref.left(64)));
         const QString id = ref.mid(1);
         if (!indexed_)
             indexIds(node);
         if (followingSet_.contains(id))
-            reject(QStringLiteral("a referência \"%1\" do elemento \"%2\" forma um ciclo")
+            rejectResponse(QStringLiteral("a referência \"%1\" do elemento \"%2\" forma um ciclo")
                        .arg(ref.left(64), localName(node)));
         const auto it = ids_.constFind(id);
         if (it == ids_.cend())
-            reject(QStringLiteral("o elemento \"%1\" aponta para \"%2\", que não existe na resposta")
+            rejectResponse(QStringLiteral("o elemento \"%1\" aponta para \"%2\", que não existe na resposta")
                        .arg(localName(node), ref.left(64)));
         if (duplicateIds_.contains(id))
-            reject(QStringLiteral("o elemento \"%1\" aponta para \"%2\", identificador de mais de um elemento")
+            rejectResponse(QStringLiteral("o elemento \"%1\" aponta para \"%2\", identificador de mais de um elemento")
                        .arg(localName(node), ref.left(64)));
         following_.push_back(id);
         followingSet_.insert(id);
@@ -251,7 +246,7 @@ void Reader::requireMembers(pugi::xml_node parent, const Remotable& target, cons
             continue;
         if (cls.members[i].type->kind == Kind::Array && w.itemName.isEmpty() && style_ == Style::Document)
             continue;
-        reject(QStringLiteral("falta o membro obrigatório \"%1\" no elemento \"%2\"").arg(w.name, localName(parent)));
+        rejectResponse(QStringLiteral("falta o membro obrigatório \"%1\" no elemento \"%2\"").arg(w.name, localName(parent)));
     }
 }
 

@@ -6,8 +6,6 @@ namespace site_check {
 
 namespace {
 
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
-
 [[noreturn]] void invalido(const QString& texto) { throw ArgumentoInvalido(texto); }
 
 QString unico(const QCommandLineParser& p, const QString& nome)

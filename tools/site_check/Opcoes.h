@@ -8,6 +8,9 @@
 
 namespace site_check {
 
+// How the check reads and writes dates, as the enterprise system does.
+inline const QString FormatoData = QStringLiteral("dd/MM/yyyy");
+
 struct Opcoes {
     QString pasta;       // folder of the rendition's schema files
     QString odbc;        // or an ODBC data source / connection text

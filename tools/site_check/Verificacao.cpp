@@ -21,8 +21,6 @@ namespace site_check {
 
 namespace {
 
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
-
 // The statements whose plans the report's speed depends on.
 const QStringList ConsultasDoRelatorio{QStringLiteral("abt050/Q_Analitico"), QStringLiteral("abt050/Q_Sintetico")};
 
