@@ -67,6 +67,9 @@ function(abt050_add_test)
   target_compile_definitions(${T_NAME} PRIVATE ABT050_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_compile_options(${T_NAME} PRIVATE ${ABT050_TEST_COMPILE_OPTIONS})
   set_property(TARGET ${T_NAME} PROPERTY ABT050_TEST_PROGRAM ON)
+  # A test's files are compiled one by one: their helpers in unnamed
+  # namespaces often share names, and few tests have more than one file.
+  set_property(TARGET ${T_NAME} PROPERTY UNITY_BUILD OFF)
   if(T_DLOPEN)
     add_dependencies(${T_NAME} abt050)
     target_compile_definitions(${T_NAME} PRIVATE ABT050_LIBRARY_PATH="$<TARGET_FILE:abt050>")

@@ -20,10 +20,8 @@
 
 namespace rpt::detail {
 
-namespace {
-
-constexpr quint32 Unknown = 0xffffffffu;
-
+// HarfBuzz's handles, owned. Named outside the unnamed namespace because
+// PdfFonts::Face holds them.
 struct FaceDeleter {
     void operator()(hb_face_t* f) const { hb_face_destroy(f); }
 };
@@ -36,6 +34,10 @@ struct BlobDeleter {
 struct InputDeleter {
     void operator()(hb_subset_input_t* i) const { hb_subset_input_destroy(i); }
 };
+
+namespace {
+
+constexpr quint32 Unknown = 0xffffffffu;
 
 bool anyUsed(const std::vector<bool>& used)
 {
