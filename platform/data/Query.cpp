@@ -166,7 +166,9 @@ void Query::setReadAsNeeded(bool on)
 std::unique_ptr<RowCursor> Query::openRows(Connection& conn, const QString& text, Columns& columns,
                                            const std::function<bool(int)>& hook)
 {
-    std::vector<std::vector<Param>> parts = slicing_ ? slicing_(params_) : std::vector<std::vector<Param>>();
+    // A reader of every row gains nothing from the parts: each costs a run
+    // of the statement, so only a read as needed is sliced.
+    std::vector<std::vector<Param>> parts = slicing_ && asNeeded_ ? slicing_(params_) : std::vector<std::vector<Param>>();
     if (parts.size() < 2)
         return conn.openCursor(text, parts.empty() ? params_ : parts.front(), columns, hook);
     std::unique_ptr<RowCursor> first = conn.openCursor(text, parts.front(), columns, hook);

@@ -77,11 +77,12 @@ public:
     // Whether every row of the open query has been read.
     bool allRead() const { return !cursor_ && !interrupted_; }
 
-    // Runs the statement over parts of its range, one after the other, and
-    // appends their rows (see Slices.h): for a statement whose rows are
-    // grouped and ordered by that range's key first, so that the rows are
-    // those of one run. Read forward only or as needed, a part runs only
-    // when its rows are asked for. Takes effect at the next open().
+    // Read as needed, runs the statement over parts of its range, one after
+    // the other, each when its rows are first asked for, and appends their
+    // rows (see Slices.h): for a statement whose rows are grouped and
+    // ordered by that range's key first, so that the rows are those of one
+    // run. Read whole or forward only, the statement runs once. Takes
+    // effect at the next open().
     void setSlicing(Slicing slicing) { slicing_ = std::move(slicing); }
 
     void open();

@@ -135,6 +135,13 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
     const auto [query, report] = abrirConsultas(true);
+    // Months the command did not come to (a cancel, Esc before the last
+    // page) stay unread: their statement ends with the command instead of
+    // holding the database until the next one.
+    const core::ScopeExit naoLidas([consulta = query] {
+        if (!consulta->allRead())
+            consulta->close();
+    });
     if (query->isEmpty()) {
         app::Messages::show(RelatoriosSaldoDisponivel::SemDados, app::MsgType::Information);
         core::Abort();

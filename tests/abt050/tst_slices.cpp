@@ -151,8 +151,8 @@ private slots:
         QTest::newRow("an empty period") << QDate(2010, 1, 1) << QDate(2010, 3, 31) << 3;
     }
 
-    // Month by month gives the rows, columns and values of the statement
-    // run once over the period, in the same order, however it is read.
+    // Read as needed, month by month gives the rows, columns and values of
+    // the statement run once over the period, in the same order.
     void sameRowsAsOneRun()
     {
         QFETCH(QDate, from);
@@ -168,23 +168,26 @@ private slots:
             QVERIFY(expected.size() > 0);
 
         data::Query* sliced = relatorios.Q_Analitico;
-        for (const char* way : {"whole", "as needed", "forward only"}) {
-            if (qstrcmp(way, "as needed") == 0)
-                sliced->setReadAsNeeded(true);
-            else if (qstrcmp(way, "forward only") == 0)
-                sliced->setForwardOnly(true);
-            int ran = 0;
-            sqlite3_trace_v2(fx->db, SQLITE_TRACE_STMT, traceStatement, &ran);
-            relatorios.abrir(sliced, filtro);
-            const QList<Row> got = rowsOf(*sliced);
-            sqlite3_trace_v2(fx->db, 0, nullptr, nullptr);
-            QVERIFY2(sliced->allRead(), way);
-            QCOMPARE(sliced->fieldNames(), once.fieldNames());
-            for (int c = 0; c < once.fieldCount(); ++c)
-                QCOMPARE(sliced->field(c).dataType(), once.field(c).dataType());
-            QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: %2 rows, %3 expected").arg(way).arg(got.size()).arg(expected.size())));
-            QCOMPARE(ran, runs);
-        }
+        sliced->setReadAsNeeded(true);
+        int ran = 0;
+        sqlite3_trace_v2(fx->db, SQLITE_TRACE_STMT, traceStatement, &ran);
+        const auto quiet = qScopeGuard([this] { sqlite3_trace_v2(fx->db, 0, nullptr, nullptr); });
+        relatorios.abrir(sliced, filtro);
+        const QList<Row> got = rowsOf(*sliced);
+        QVERIFY(sliced->allRead());
+        QCOMPARE(sliced->fieldNames(), once.fieldNames());
+        for (int c = 0; c < once.fieldCount(); ++c)
+            QCOMPARE(sliced->field(c).dataType(), once.field(c).dataType());
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("%1 rows, %2 expected").arg(got.size()).arg(expected.size())));
+        QCOMPARE(ran, runs);
+        // The rows stay: going over them again runs nothing.
+        QVERIFY(rowsOf(*sliced) == expected);
+        QCOMPARE(ran, runs);
+        // Read whole, the statement runs once.
+        sliced->setReadAsNeeded(false);
+        ran = 0;
+        relatorios.abrir(sliced, filtro);
+        QCOMPARE(ran, 1);
     }
 
     // The preview shows page 1 while later months are still unread; Ctrl+P
