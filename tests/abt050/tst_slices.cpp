@@ -88,6 +88,8 @@ public:
     ~FirstPaint() override { qApp->removeEventFilter(this); }
     int rowsHeld = -1;
     bool allRead = true;
+    // Done right after that paint, from the event loop.
+    std::function<void()> then;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -99,6 +101,8 @@ protected:
             return false;
         rowsHeld = query_->recordCount();
         allRead = query_->allRead();
+        if (then)
+            QTimer::singleShot(0, this, then);
         return false;
     }
 
@@ -252,6 +256,49 @@ private slots:
         QVERIFY(expected.count(QLatin1Char('\f')) > 10);
         QCOMPARE(expected.count(QLatin1Char('\f')), screenPages);
         QCOMPARE(pdfText(printed), expected);
+    }
+
+    // Esc on page 1 ends the command with the months it did not come to
+    // unread, and their statement ends with it.
+    void escOnPageOneLeavesNoStatementOpen()
+    {
+        std::unique_ptr<TF_RSaldoDisponivelVencimento> w(TF_Print_Form5::Create<TF_RSaldoDisponivelVencimento>());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->rbAnalitico->setChecked(true);
+        w->AdrockDateTimeEdit1->setDate(QDate(2023, 1, 1));
+        w->AdrockDateTimeEdit2->setDate(QDate(2025, 12, 31));
+        data::Query* query = w->Relatorios().Q_Analitico;
+        FirstPaint first(query);
+        first.then = [] {
+            if (report_framework::F_Preview)
+                QTest::keyClick(report_framework::F_Preview.data(), Qt::Key_Escape);
+        };
+        // The preview waits for its Esc (if the watcher sees it at all).
+        ModalWatcher watcher;
+        watcher.actions << [&](QWidget*) { QTRY_VERIFY(first.rowsHeld >= 0); };
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        watcher.actions.clear();
+        // The preview goes before the next command, as between two clicks.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.rowsHeld > 0);
+        QVERIFY(!first.allRead);
+        QVERIFY(!query->isActive());
+        for (sqlite3_stmt* st = sqlite3_next_stmt(fx->db, nullptr); st; st = sqlite3_next_stmt(fx->db, st))
+            QVERIFY2(!sqlite3_stmt_busy(st), sqlite3_sql(st));
+
+        // The next command reads the period again; its last page, to the end.
+        watcher.actions << [&](QWidget* preview) {
+            QTRY_VERIFY(w->Relatorios().RelatorioAnalitico->pageCount() > 0);
+            auto* last = preview->findChild<QToolButton*>(QStringLiteral("SpeedButton6"));
+            QVERIFY(last);
+            QTest::mouseClick(last, Qt::LeftButton);
+            QTest::keyClick(preview, Qt::Key_Escape);
+        };
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QVERIFY(watcher.actions.isEmpty());
+        QVERIFY(query->isActive() && query->allRead());
+        QVERIFY(query->recordCount() > first.rowsHeld * 4);
     }
 };
 
