@@ -1,7 +1,8 @@
 #pragma once
 // The query component: statement text held as lines, named parameters, and
-// the rows of an open query held in memory for navigation both ways, or,
-// read forward only, held one at a time.
+// the rows of an open query held in memory for navigation both ways (read
+// whole at once, or as a reader asks for them), or, read forward only, held
+// one at a time.
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
 #include "platform/data/RowStore.h"
@@ -96,7 +97,8 @@ public:
     void close();
     bool isActive() const { return active_; }
 
-    // Navigation over the rows read by open() (forward only: read so far).
+    // Navigation over the rows read by open() (forward only or as needed:
+    // read so far).
     int recordCount() const { return rowCount_; }
     bool isEmpty() const { return rowCount_ == 0; }
     int recNo() const { return row_; }   // 0-based
