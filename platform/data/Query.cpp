@@ -114,7 +114,10 @@ void Query::open()
         if (forwardOnly_ || asNeeded_) {
             // The hook is looked up at every call: the progress window that
             // watched the opening may be gone when later rows are read.
-            cursor_ = openRows(conn, text, columns, [this](int rows) { return !onProgress || onProgress(rows); });
+            std::function<bool(int)> hook;
+            if (onProgress)
+                hook = [this](int rows) { return !onProgress || onProgress(rows); };
+            cursor_ = openRows(conn, text, columns, hook);
             readAhead(columns);
         } else {
             const std::unique_ptr<RowCursor> cursor = openRows(conn, text, columns, onProgress);
