@@ -169,15 +169,15 @@ void Query::setReadAsNeeded(bool on)
 std::unique_ptr<RowCursor> Query::openRows(Connection& conn, const QString& text, Columns& columns,
                                            const std::function<bool(int)>& hook)
 {
-    // A reader of every row gains nothing from the parts: each costs a run
+    // A reader of every row gains nothing from the slices: each costs a run
     // of the statement, so only a read as needed is sliced.
-    std::vector<std::vector<Param>> parts = slicing_ && asNeeded_ ? slicing_(params_) : std::vector<std::vector<Param>>();
-    if (parts.size() < 2)
-        return conn.openCursor(text, parts.empty() ? params_ : parts.front(), columns, hook);
-    std::unique_ptr<RowCursor> first = conn.openCursor(text, parts.front(), columns, hook);
+    std::vector<std::vector<Param>> slices = slicing_ && asNeeded_ ? slicing_(params_) : std::vector<std::vector<Param>>();
+    if (slices.size() < 2)
+        return conn.openCursor(text, slices.empty() ? params_ : slices.front(), columns, hook);
+    std::unique_ptr<RowCursor> first = conn.openCursor(text, slices.front(), columns, hook);
     // The connection outlives the cursor: closing it closes the query first.
     return std::make_unique<SlicedCursor>(
-        std::move(first), std::move(parts), [&conn, text, hook](const std::vector<Param>& params, int rowsBefore) {
+        std::move(first), std::move(slices), [&conn, text, hook](const std::vector<Param>& params, int rowsBefore) {
             Columns same;
             std::function<bool(int)> counted;
             if (hook)

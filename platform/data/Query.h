@@ -78,7 +78,7 @@ public:
     // Whether every row of the open query has been read.
     bool allRead() const { return !cursor_ && !interrupted_; }
 
-    // Read as needed, runs the statement over parts of its range, one after
+    // Read as needed, runs the statement over slices of its range, one after
     // the other, each when its rows are first asked for, and appends their
     // rows (see Slices.h): for a statement whose rows are grouped and
     // ordered by that range's key first, so that the rows are those of one
@@ -162,7 +162,7 @@ signals:
 private:
     Connection& resolveConnection();
     void rebuildParams();
-    // The statement opened, in its parts when it is sliced.
+    // The statement opened, slice by slice when it is sliced.
     std::unique_ptr<RowCursor> openRows(Connection& conn, const QString& text, Columns& columns,
                                         const std::function<bool(int)>& hook);
     void readAhead(const Columns& columns);

@@ -25,19 +25,19 @@ std::vector<std::vector<Param>> monthSlices(const std::vector<Param>& bound, con
     const QDate end = to->value().toDate();
     if (!begin.isValid() || !end.isValid() || begin > end)
         return {};
-    std::vector<std::vector<Param>> parts;
+    std::vector<std::vector<Param>> slices;
     for (QDate d = begin; d <= end;) {
         const QDate monthEnd(d.year(), d.month(), d.daysInMonth());
         find(params, first)->setAsDate(d);
         find(params, last)->setAsDate(std::min(monthEnd, end));
-        parts.push_back(params);
+        slices.push_back(params);
         d = monthEnd.addDays(1);
     }
-    return parts;
+    return slices;
 }
 
-SlicedCursor::SlicedCursor(std::unique_ptr<RowCursor> first, std::vector<std::vector<Param>> parts, OpenPart open)
-    : current_(std::move(first)), parts_(std::move(parts)), open_(std::move(open))
+SlicedCursor::SlicedCursor(std::unique_ptr<RowCursor> first, std::vector<std::vector<Param>> slices, OpenSlice open)
+    : current_(std::move(first)), slices_(std::move(slices)), open_(std::move(open))
 {
 }
 
@@ -48,11 +48,11 @@ bool SlicedCursor::fetch(RowStore& rows)
             ++given_;
             return true;
         }
-        // The part's statement goes before the next one runs: one open
+        // The slice's statement goes before the next one runs: one open
         // statement at a time, as some ODBC drivers allow no more.
         current_.reset();
-        if (++part_ < parts_.size())
-            current_ = open_(parts_[part_], given_);
+        if (++slice_ < slices_.size())
+            current_ = open_(slices_[slice_], given_);
     }
     return false;
 }

@@ -63,7 +63,7 @@ QList<Row> rowsOf(data::Query& q)
 
 int traceStatement(unsigned, void* ctx, void* stmt, void*)
 {
-    // The analytic statement's text, and only its, names this part.
+    // The analytic statement's text, and only its, names this column.
     if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).contains("parcela_comprado"))
         ++*static_cast<int*>(ctx);
     return 0;
@@ -75,7 +75,7 @@ QString pdfText(const QString& file)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     if (!p.waitForFinished() || p.exitCode() != 0)
         return {};
-    // The time of issue is the print's own.
+    // The time of emission is the print's own.
     return QString::fromUtf8(p.readAllStandardOutput())
         .replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d")), QStringLiteral("(emissão)"));
 }
