@@ -295,7 +295,7 @@ private:
     {
         consulta_.next();
         if (opcoes_.progresso && (feito % LinhasPorProgresso == 0 || consulta_.eof()))
-            opcoes_.progresso(feito, consulta_.isForwardOnly() ? 0 : consulta_.recordCount());
+            opcoes_.progresso(feito, consulta_.isForwardOnly() || consulta_.isReadAsNeeded() ? 0 : consulta_.recordCount());
     }
 
     const FuncoesXlsx& x_ = funcoesXlsx();

@@ -21,7 +21,7 @@ QVariant QueryPipeline::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= query_->fieldCount())
         return {};
-    if (query_->isForwardOnly() && !query_->holdsRow(row))
+    if (!query_->holdsRow(row))
         return {};
     return query_->cell(row, column);
 }
@@ -31,7 +31,7 @@ bool QueryPipeline::fetch(int row)
     if (!query_ || !query_->isActive() || row < 0)
         return false;
     if (!query_->isForwardOnly())
-        return row < query_->recordCount();
+        return query_->readUpTo(row);
     // A second pass over rows already let go fails with the query's own
     // reason rather than printing a report without them.
     if (row < query_->recNo())
@@ -43,10 +43,10 @@ bool QueryPipeline::fetch(int row)
 
 int QueryPipeline::expectedRowCount() const
 {
-    // Read forward only, the count is known at the end alone.
+    // Read forward only or as needed, the count is known at the end alone.
     if (!query_ || !query_->isActive())
         return 0;
-    return query_->isForwardOnly() ? 0 : query_->recordCount();
+    return query_->allRead() ? query_->recordCount() : 0;
 }
 
 int QueryPipeline::currentRow() const

@@ -11,7 +11,9 @@ namespace report_framework {
 // report's generation; a closed query reads as having no rows. A query
 // read forward only (data::Query::setForwardOnly) is read as the layout
 // asks for its rows, holding the current one and the one before it, so one
-// generation goes over it, from its first row.
+// generation goes over it, from its first row. A query read as needed
+// (data::Query::setReadAsNeeded) reads on as the layout asks and keeps the
+// rows, so a later generation goes over them again without reading.
 class QueryPipeline : public rpt::Pipeline {
 public:
     explicit QueryPipeline(data::Query* query = nullptr) : query_(query) {}

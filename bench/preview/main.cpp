@@ -6,7 +6,9 @@
 // for that one year; best of several runs.
 // - abt050_preview_1ano, abt050_preview_10anos: that time, against the bare
 //   statements of the same period (totals and analytic, through the sqlite3
-//   C API, every column read): the part of the command no window can spare.
+//   C API, every column read), each run once over the whole period: what a
+//   window that reads the period whole before page 1 waits for (the preview
+//   reads the analytic statement month by month, as its pages ask).
 // The pages laid out when the first one is painted, the end of the layout
 // that goes on behind it and the peak memory of the process after the first
 // run of each period go to standard error; the ten years run first, so that

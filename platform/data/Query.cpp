@@ -106,15 +106,22 @@ void Query::open()
         throw DatabaseError(QStringLiteral("%1: Nenhuma instrução SQL informada").arg(objectName()));
 
     // Either engine reads every row, in one forward pass, into the compact
-    // store (forward only: the first); a failure leaves the query closed
-    // and empty.
+    // store (forward only or as needed: the first); a failure leaves the
+    // query closed and empty.
     Columns columns;
+    interrupted_ = false;
     try {
-        if (forwardOnly_) {
-            cursor_ = conn.openCursor(text, params_, columns, onProgress);
+        if (forwardOnly_ || asNeeded_) {
+            // The hook is looked up at every call: the progress window that
+            // watched the opening may be gone when later rows are read.
+            std::function<bool(int)> hook;
+            if (onProgress)
+                hook = [this](int rows) { return !onProgress || onProgress(rows); };
+            cursor_ = openRows(conn, text, columns, hook);
             readAhead(columns);
         } else {
-            conn.select(text, params_, columns, rows_, onProgress);
+            const std::unique_ptr<RowCursor> cursor = openRows(conn, text, columns, onProgress);
+            readAll(*cursor, rows_, int(columns.names.size()));
             // The rows stay while the query is open: not the room grown for them.
             rows_.squeeze();
         }
@@ -147,6 +154,66 @@ void Query::setForwardOnly(bool on)
 {
     close();
     forwardOnly_ = on;
+    if (on)
+        asNeeded_ = false;
+}
+
+void Query::setReadAsNeeded(bool on)
+{
+    close();
+    asNeeded_ = on;
+    if (on)
+        forwardOnly_ = false;
+}
+
+std::unique_ptr<RowCursor> Query::openRows(Connection& conn, const QString& text, Columns& columns,
+                                           const std::function<bool(int)>& hook)
+{
+    // A reader of every row gains nothing from the slices: each costs a run
+    // of the statement, so only a read as needed is sliced.
+    std::vector<std::vector<Param>> slices = slicing_ && asNeeded_ ? slicing_(params_) : std::vector<std::vector<Param>>();
+    if (slices.size() < 2)
+        return conn.openCursor(text, slices.empty() ? params_ : slices.front(), columns, hook);
+    std::unique_ptr<RowCursor> first = conn.openCursor(text, slices.front(), columns, hook);
+    // The connection outlives the cursor: closing it closes the query first.
+    return std::make_unique<SlicedCursor>(
+        std::move(first), std::move(slices), [&conn, text, hook](const std::vector<Param>& params, int rowsBefore) {
+            Columns same;
+            std::function<bool(int)> counted;
+            if (hook)
+                counted = [hook, rowsBefore](int rows) { return hook(rowsBefore + rows); };
+            return conn.openCursor(text, params, same, counted);
+        });
+}
+
+bool Query::readOne()
+{
+    if (interrupted_)
+        throw DatabaseError(QStringLiteral("%1: A leitura das linhas foi interrompida depois da linha %2")
+                                .arg(objectName())
+                                .arg(rowCount_));
+    if (!cursor_)
+        return false;
+    try {
+        if (cursor_->fetch(rows_)) {
+            rowCount_ = rows_.rowCount();
+            return true;
+        }
+    } catch (...) {
+        cursor_.reset();
+        interrupted_ = true;
+        throw;
+    }
+    cursor_.reset();
+    return false;
+}
+
+bool Query::readUpTo(int row)
+{
+    if (asNeeded_)
+        while (row >= rowCount_ && readOne()) {
+        }
+    return row >= 0 && row < rowCount_ && holdsRow(row);
 }
 
 void Query::readAhead(const Columns& columns)
@@ -189,6 +256,7 @@ void Query::close()
     active_ = false;
     fields_.clear();
     cursor_.reset();
+    interrupted_ = false;
     rows_.clear();
     spare_.clear();
     base_ = 0;
@@ -219,9 +287,16 @@ void Query::next()
         emit afterScroll();
         return;
     }
+    // Read as needed, the next row joins the ones held.
+    if (asNeeded_ && !eof_ && readOne()) {
+        ++row_;
+        bof_ = false;
+        emit afterScroll();
+        return;
+    }
     // Forward only, the next row takes the place of the ones held; the
     // current row stays readable when there is none.
-    if (cursor_ && !eof_) {
+    if (!asNeeded_ && cursor_ && !eof_) {
         spare_.reset(rows_.columnCount());
         if (cursor_->fetch(spare_)) {
             std::swap(rows_, spare_);
@@ -251,7 +326,11 @@ void Query::prior()
 
 void Query::last()
 {
-    // Forward only, the last row is known once every row was read.
+    // Forward only or as needed, the last row is known once every row was
+    // read.
+    if (asNeeded_)
+        while (readOne()) {
+        }
     while (cursor_ && !eof_)
         next();
     row_ = rowCount_ > 0 ? rowCount_ - 1 : 0;
@@ -266,7 +345,8 @@ void Query::moveTo(int row)
         return;
     if (row < base_)
         cannotGoBack();
-    while (cursor_ && row >= rowCount_ && !eof_)
+    readUpTo(row);
+    while (!asNeeded_ && cursor_ && row >= rowCount_ && !eof_)
         next();
     row_ = std::clamp(row, 0, rowCount_ - 1);
     bof_ = row_ == 0;

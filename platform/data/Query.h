@@ -1,10 +1,12 @@
 #pragma once
 // The query component: statement text held as lines, named parameters, and
-// the rows of an open query held in memory for navigation both ways, or,
-// read forward only, held one at a time.
+// the rows of an open query held in memory for navigation both ways (read
+// whole at once, or as a reader asks for them), or, read forward only, held
+// one at a time.
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
 #include "platform/data/RowStore.h"
+#include "platform/data/Slices.h"
 #include "platform/data/Statement.h"
 
 #include <QObject>
@@ -61,6 +63,29 @@ public:
     // Setting it closes the query.
     void setForwardOnly(bool on);
     bool isForwardOnly() const { return forwardOnly_; }
+    // Read as needed, open() reads the first row alone (and as many more as
+    // columns without a declared type need, as above) and the query reads
+    // on as a reader asks for rows past those (next(), last(), moveTo(),
+    // readUpTo()), keeping every row it read: a second pass over them, or
+    // back, reads nothing again. recordCount() counts the rows read so far;
+    // allRead() says whether that is all of them. Setting either way of
+    // reading turns the other off, and closes the query.
+    void setReadAsNeeded(bool on);
+    bool isReadAsNeeded() const { return asNeeded_; }
+    // Read as needed: reads on until `row` is held or the rows end; whether
+    // it is held. Read whole: whether `row` is one of the rows.
+    bool readUpTo(int row);
+    // Whether every row of the open query has been read.
+    bool allRead() const { return !cursor_ && !interrupted_; }
+
+    // Read as needed, runs the statement over slices of its range, one after
+    // the other, each when its rows are first asked for, and appends their
+    // rows (see Slices.h): for a statement whose rows are grouped and
+    // ordered by that range's key first, so that the rows are those of one
+    // run. Read whole or forward only, the statement runs once. Takes
+    // effect at the next open().
+    void setSlicing(Slicing slicing) { slicing_ = std::move(slicing); }
+
     void open();
 
     // Called now and then while open() reads (with the rows read so far);
@@ -72,7 +97,8 @@ public:
     void close();
     bool isActive() const { return active_; }
 
-    // Navigation over the rows read by open() (forward only: read so far).
+    // Navigation over the rows read by open() (forward only or as needed:
+    // read so far).
     int recordCount() const { return rowCount_; }
     bool isEmpty() const { return rowCount_ == 0; }
     int recNo() const { return row_; }   // 0-based
@@ -136,7 +162,12 @@ signals:
 private:
     Connection& resolveConnection();
     void rebuildParams();
+    // The statement opened, slice by slice when it is sliced.
+    std::unique_ptr<RowCursor> openRows(Connection& conn, const QString& text, Columns& columns,
+                                        const std::function<bool(int)>& hook);
     void readAhead(const Columns& columns);
+    // Read as needed: one more row appended; false at the end.
+    bool readOne();
     [[noreturn]] void cannotGoBack() const;
     // The store that holds `row`, which becomes the row's index there.
     const RowStore& store(int& row) const
@@ -159,6 +190,11 @@ private:
     // then it holds the rows just before `rows_`), and the number of the
     // first row `rows_` holds.
     bool forwardOnly_ = false;
+    bool asNeeded_ = false;
+    // Read as needed, a read that failed or was cancelled left the rows
+    // after the ones held unread: reading on fails rather than ending there.
+    bool interrupted_ = false;
+    Slicing slicing_;
     std::unique_ptr<RowCursor> cursor_;
     RowStore spare_;
     int base_ = 0;

@@ -253,6 +253,13 @@ void RelatoriosSaldoDisponivel::criarAnalitico()
     Q_Analitico = new data::Query(this);
     Q_Analitico->setObjectName(QStringLiteral("Q_Analitico"));
     Q_Analitico->setStatement(data::Statement::load(QStringLiteral("abt050/Q_Analitico")));
+    // Its rows are grouped by day and ordered by day first, in both texts,
+    // so month by month gives the rows of the whole period: read as needed
+    // (the preview), the first page waits for the first month's grouping
+    // and sorting, not the period's.
+    Q_Analitico->setSlicing([](const std::vector<data::Param>& bound) {
+        return data::monthSlices(bound, QStringLiteral("data_inicial"), QStringLiteral("data_final"));
+    });
     ppDBPipeline2.setQuery(Q_Analitico);
 
     // Analytic report: a shaded line a day, what falls due below it.

@@ -93,7 +93,7 @@ void TF_RSaldoDisponivelVencimento::FormShow(QObject* sender)
     DBLookupComboBox1->setKeyValue(EmpresaAtual());
 }
 
-std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsultas()
+std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsultas(bool lerAoPedir)
 {
     try {
         RelatoriosSaldoDisponivel::conferirPeriodo(AdrockDateTimeEdit1->date(), AdrockDateTimeEdit2->date());
@@ -107,6 +107,12 @@ std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsul
                                                        DBLookupComboBox1->text(), UsuarioBanco(), *logotipo_};
         const auto forma = rbSintetico->isChecked() ? RelatoriosSaldoDisponivel::Forma::Sintetico
                                                     : RelatoriosSaldoDisponivel::Forma::Analitico;
+        // The first page shows once the rows it takes are read; the rows
+        // stay, as printing from the preview and a retried generation lay
+        // the report out again.
+        data::Query* consulta = forma == RelatoriosSaldoDisponivel::Forma::Sintetico ? relatorios_->Q_Sintetico
+                                                                                     : relatorios_->Q_Analitico;
+        consulta->setReadAsNeeded(lerAoPedir);
         report_framework::ProgressoRelatorio progresso(this);
         const auto e = relatorios_->executar(forma, filtro, [&](data::Query& q) { progresso.acompanhar(&q); });
         return {e.consulta, e.relatorio};
@@ -121,14 +127,21 @@ void TF_RSaldoDisponivelVencimento::B_ExportarClick(QObject*)
     // The focused field's exit processing runs first, as for the view command.
     if (!controls::leaveFocusedField(this))
         core::Abort();
-    const auto [query, report] = abrirConsultas();
+    const auto [query, report] = abrirConsultas(false);
     exportar_relatorio(query, report, 0);
 }
 
 void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
-    const auto [query, report] = abrirConsultas();
+    const auto [query, report] = abrirConsultas(true);
+    // Months the command did not come to (a cancel, Esc before the last
+    // page) stay unread: their statement ends with the command instead of
+    // holding the database until the next one.
+    const core::ScopeExit naoLidas([consulta = query] {
+        if (!consulta->allRead())
+            consulta->close();
+    });
     if (query->isEmpty()) {
         app::Messages::show(RelatoriosSaldoDisponivel::SemDados, app::MsgType::Information);
         core::Abort();

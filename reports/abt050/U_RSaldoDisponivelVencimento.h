@@ -47,8 +47,10 @@ public:
 
 private:
     // The filters checked (the silent abort after the message when the
-    // period is reversed), the totals and the chosen report's query run.
-    std::pair<data::Query*, rpt::Report*> abrirConsultas();
+    // period is reversed), the totals and the chosen report's query run;
+    // lerAoPedir: the report's rows read as its pages ask for them (view
+    // and print), else read whole before anything (export).
+    std::pair<data::Query*, rpt::Report*> abrirConsultas(bool lerAoPedir);
 
     std::unique_ptr<Ui::F_RSaldoDisponivelVencimento> ui;
     RelatoriosSaldoDisponivel* relatorios_ = nullptr;

@@ -158,7 +158,8 @@ private slots:
     }
 
     // The module's statements give the same fields and rows on both engines,
-    // read whole or forward only.
+    // read whole, forward only, or as needed (those with rows by day month
+    // by month, as the preview reads the analytic rows).
     void sameRowsAsNative_data()
     {
         QTest::addColumn<QString>("statement");
@@ -208,6 +209,18 @@ private slots:
         QCOMPARE(run(QStringLiteral("Odbc"), true), expected);
         QCOMPARE(run(QStringLiteral("Odbc"), false, true), expected);
         QCOMPARE(run(QStringLiteral("Odbc"), true, true), expected);
+        for (const QString& alias : {QStringLiteral("Nativa"), QStringLiteral("Odbc")}) {
+            data::Query q(data::Statement::load(statement), alias);
+            if (bind)
+                bind(q);
+            q.setReadAsNeeded(true);
+            if (statement == QLatin1String("abt050/Q_Analitico") || statement == QLatin1String("abt050/Q_Sintetico"))
+                q.setSlicing([](const std::vector<data::Param>& bound) {
+                    return data::monthSlices(bound, QStringLiteral("data_inicial"), QStringLiteral("data_final"));
+                });
+            q.open();
+            QCOMPARE(dump(q), expected);
+        }
     }
 
     // A statement that keeps the source busy before its first row, read

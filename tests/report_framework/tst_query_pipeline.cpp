@@ -69,13 +69,13 @@ private slots:
         conn.detachHandle();
     }
 
-    // The layout asks a query read forward only for its rows one by one,
-    // with a group footer reading the last row of its group once the next
-    // row has shown the break: the pages must be those of the same query
-    // held whole. `days` gives the group key of each row in order; the
+    // The layout asks a query read forward only (or as needed) for its rows
+    // one by one, with a group footer reading the last row of its group once
+    // the next row has shown the break: the pages must be those of the same
+    // query held whole. `days` gives the group key of each row in order; the
     // amount is null on the first `nullAmounts` rows (the query then reads
     // ahead to judge that expression's type, holding more than one row).
-    void forwardOnlySameGroups_data()
+    void readAsAskedSameGroups_data()
     {
         QTest::addColumn<QList<int>>("days");
         QTest::addColumn<int>("nullAmounts");
@@ -93,7 +93,7 @@ private slots:
         QTest::newRow("many pages") << (run(1, 100) + run(2, 150) + run(3, 1) + run(4, 120)) << 2 << false << 5;
     }
 
-    void forwardOnlySameGroups()
+    void readAsAskedSameGroups()
     {
         QFETCH(QList<int>, days);
         QFETCH(int, nullAmounts);
@@ -161,6 +161,20 @@ private slots:
         // than print a report without them.
         if (days.size() > 1)
             QVERIFY_THROWS_EXCEPTION(core::Error, r.report->printToDevices());
+
+        // Read as needed: the rows come as the layout asks for them and
+        // stay, so a second pass gives the same pages without reading.
+        q.setReadAsNeeded(true);
+        q.open();
+        QCOMPARE(q.recordCount(), int(qMin(days.size(), nullAmounts + 1)));
+        QCOMPARE(pipeline.expectedRowCount(), 0);   // not known yet
+        r.report->printToDevices();
+        QCOMPARE(allTexts(*r.report), whole);
+        QVERIFY(q.allRead());
+        QCOMPARE(q.recordCount(), days.size());
+        QCOMPARE(pipeline.expectedRowCount(), days.size());
+        r.report->printToDevices();
+        QCOMPARE(allTexts(*r.report), whole);
         q.close();
         conn.detachHandle();
     }

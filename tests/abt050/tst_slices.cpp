@@ -1,0 +1,306 @@
+// The analytic report read month by month, on demo data made by the test:
+// the same rows as its statement run once over the whole period, in every
+// way of reading, and the preview's first page shown before the last month
+// is read, with the whole report printed from that preview.
+#include "KaldoFixture.h"
+#include "ModalWatcher.h"
+
+#include "controls/DBLookupComboBox.h"
+#include "controls/DateEdit.h"
+#include "db/demo/DemoData.h"
+#include "module/Library.h"
+#include "platform/app/ModuleApplication.h"
+#include "platform/core/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/report_engine/Document.h"
+#include "platform/report_engine/Printing.h"
+#include "platform/report_engine/Report.h"
+#include "platform/report_engine/Viewer.h"
+#include "report_framework/U_Preview.h"
+#include "reports/abt050/RelatoriosSaldoDisponivel.h"
+#include "reports/abt050/U_RSaldoDisponivelVencimento.h"
+
+#include <QDateEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using report_framework::TF_Print_Form5;
+
+namespace {
+
+constexpr int LastYear = 2025;   // the demo data covers 2023 to 2025
+
+// One value as read: its kind and its bytes (texts as stored, numbers as
+// the double they are), so that equal means byte-equal and number-equal.
+using Row = QList<std::pair<int, QByteArray>>;
+
+QList<Row> rowsOf(data::Query& q)
+{
+    QList<Row> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        Row row;
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const int r = q.recNo();
+            if (q.cellIsNull(r, c)) {
+                row.append({0, QByteArray()});
+            } else if (const QByteArrayView text = q.cellText(r, c); !text.isNull()) {
+                row.append({1, text.toByteArray()});
+            } else {
+                const double d = q.cellAsFloat(r, c);
+                row.append({2, QByteArray(reinterpret_cast<const char*>(&d), sizeof d)});
+            }
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+int traceStatement(unsigned, void* ctx, void* stmt, void*)
+{
+    // The analytic statement's text, and only its, names this column.
+    if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).contains("parcela_comprado"))
+        ++*static_cast<int*>(ctx);
+    return 0;
+}
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished() || p.exitCode() != 0)
+        return {};
+    // The time of emission is the print's own.
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d")), QStringLiteral("(emissão)"));
+}
+
+// Notes, at the first paint of a page in a preview, how many rows the
+// query held and whether it had read them all.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const data::Query* query) : query_(query) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+    int rowsHeld = -1;
+    bool allRead = true;
+    // Done right after that paint, from the event loop.
+    std::function<void()> then;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || rowsHeld >= 0)
+            return false;
+        auto* viewer = o->parent() ? qobject_cast<rpt::Viewer*>(o->parent()) : nullptr;
+        if (!viewer || viewer->pageCount() == 0)
+            return false;
+        rowsHeld = query_->recordCount();
+        allRead = query_->allRead();
+        if (then)
+            QTimer::singleShot(0, this, then);
+        return false;
+    }
+
+private:
+    const data::Query* query_;
+};
+
+} // namespace
+
+class TestSlices : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KaldoFixture> fx;
+
+private slots:
+    void initTestCase()
+    {
+        fx = std::make_unique<KaldoFixture>(QString::fromLatin1(kaldo::DemoUser), 1);
+        kaldo::fillDemoData(fx->db, 3, 900, LastYear);
+        // A stretch of days without anything due.
+        fx->exec(QStringLiteral(
+            "DELETE FROM kaldo_pec.forma_pagamento_ordem_compra WHERE data BETWEEN '2024-06-10' AND '2024-06-20';"
+            "DELETE FROM kaldo_pec.acerto_forma_pagamento WHERE sequencial_titulo_pagar IN (SELECT sequencial_titulo_pagar "
+            "FROM kaldo_fin.titulo_pagar WHERE data_vencimento BETWEEN '2024-06-10' AND '2024-06-20');"
+            "UPDATE kaldo_pec.alcada_compra_diaria SET valor_comprado = 0, valor_faturado = 0 "
+            "WHERE data BETWEEN '2024-06-10' AND '2024-06-20';"));
+        module::ensureStarted();
+        module::DBSync(fx->db);
+    }
+
+    void cleanupTestCase()
+    {
+        module::LibExit();
+        fx.reset();
+    }
+
+    void sameRowsAsOneRun_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<int>("runs");   // of the statement, one a month
+        QTest::newRow("one day") << QDate(2024, 3, 5) << QDate(2024, 3, 5) << 1;
+        QTest::newRow("inside a month") << QDate(2024, 4, 3) << QDate(2024, 4, 27) << 1;
+        QTest::newRow("across a month's end") << QDate(2024, 4, 20) << QDate(2024, 5, 10) << 2;
+        QTest::newRow("across a year's end") << QDate(2023, 12, 15) << QDate(2024, 1, 15) << 2;
+        QTest::newRow("a leap February") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << 1;
+        QTest::newRow("leap day to March") << QDate(2024, 2, 29) << QDate(2024, 3, 1) << 2;
+        QTest::newRow("several years") << QDate(2023, 1, 1) << QDate(2025, 12, 31) << 36;
+        QTest::newRow("days with nothing due") << QDate(2024, 6, 8) << QDate(2024, 7, 2) << 2;
+        QTest::newRow("an empty period") << QDate(2010, 1, 1) << QDate(2010, 3, 31) << 3;
+    }
+
+    // Read as needed, month by month gives the rows, columns and values of
+    // the statement run once over the period, in the same order.
+    void sameRowsAsOneRun()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(int, runs);
+        RelatoriosSaldoDisponivel relatorios(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
+        const RelatoriosSaldoDisponivel::Filtro filtro{1, from, to, {}, {}, {}};
+
+        data::Query once(data::Statement::load(QStringLiteral("abt050/Q_Analitico")));
+        relatorios.abrir(&once, filtro);
+        const QList<Row> expected = rowsOf(once);
+        if (from.year() != 2010)
+            QVERIFY(expected.size() > 0);
+
+        data::Query* sliced = relatorios.Q_Analitico;
+        sliced->setReadAsNeeded(true);
+        int ran = 0;
+        sqlite3_trace_v2(fx->db, SQLITE_TRACE_STMT, traceStatement, &ran);
+        const auto quiet = qScopeGuard([this] { sqlite3_trace_v2(fx->db, 0, nullptr, nullptr); });
+        relatorios.abrir(sliced, filtro);
+        const QList<Row> got = rowsOf(*sliced);
+        QVERIFY(sliced->allRead());
+        QCOMPARE(sliced->fieldNames(), once.fieldNames());
+        for (int c = 0; c < once.fieldCount(); ++c)
+            QCOMPARE(sliced->field(c).dataType(), once.field(c).dataType());
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("%1 rows, %2 expected").arg(got.size()).arg(expected.size())));
+        QCOMPARE(ran, runs);
+        // The rows stay: going over them again runs nothing.
+        QVERIFY(rowsOf(*sliced) == expected);
+        QCOMPARE(ran, runs);
+        // Read whole, the statement runs once.
+        sliced->setReadAsNeeded(false);
+        ran = 0;
+        relatorios.abrir(sliced, filtro);
+        QCOMPARE(ran, 1);
+    }
+
+    // The preview shows page 1 while later months are still unread; Ctrl+P
+    // there prints the whole report, as read whole from one run.
+    void previewShowsPageOneBeforeTheLastMonthIsRead()
+    {
+        const QDate from(2024, 1, 1), to(2025, 12, 31);
+        std::unique_ptr<TF_RSaldoDisponivelVencimento> w(TF_Print_Form5::Create<TF_RSaldoDisponivelVencimento>());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->rbAnalitico->setChecked(true);
+        w->AdrockDateTimeEdit1->setDate(from);
+        w->AdrockDateTimeEdit2->setDate(to);
+        data::Query* query = w->Relatorios().Q_Analitico;
+        rpt::Report* report = w->Relatorios().RelatorioAnalitico;
+
+        QTemporaryDir dir;
+        const QString printed = dir.filePath(QStringLiteral("preview.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        report->setShowPrintDialog(false);
+        report->setPrinter(&printer);
+
+        QStringList errors;
+        app::ModuleApplication::instance().setOnException(
+            [&](QObject*, const std::exception& e) { errors << core::errorText(e); });
+        const auto restore = qScopeGuard([] { app::ModuleApplication::instance().setOnException({}); });
+        FirstPaint first(query);
+        ModalWatcher watcher;
+        int screenPages = 0;
+        watcher.actions << [&](QWidget* preview) {
+            QTRY_VERIFY(first.rowsHeld >= 0);
+            QTest::keyClick(preview, Qt::Key_P, Qt::ControlModifier);
+            screenPages = report->pageCount();
+            QTest::keyClick(preview, Qt::Key_Escape);
+        };
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QCOMPARE(watcher.shown.size(), 1);
+
+        // The same report read whole from one run of the statement.
+        RelatoriosSaldoDisponivel whole(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
+        whole.Q_Analitico->setSlicing({});
+        const RelatoriosSaldoDisponivel::Filtro filtro{1, from, to, w->DBLookupComboBox1->text(),
+                                                       QString::fromLatin1(kaldo::DemoUser), QByteArray()};
+        whole.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
+        const int total = whole.Q_Analitico->recordCount();
+        QVERIFY2(first.rowsHeld > 0 && first.rowsHeld < total / 4,
+                 qPrintable(QStringLiteral("%1 of %2 rows held at the first paint").arg(first.rowsHeld).arg(total)));
+        QVERIFY(!first.allRead);
+        QVERIFY(query->allRead());
+        QCOMPARE(query->recordCount(), total);
+
+        const QString expectedPdf = dir.filePath(QStringLiteral("whole.pdf"));
+        QPrinter wholePrinter(QPrinter::HighResolution);
+        wholePrinter.setOutputFormat(QPrinter::PdfFormat);
+        wholePrinter.setOutputFileName(expectedPdf);
+        whole.RelatorioAnalitico->setPrinter(&wholePrinter);
+        QVERIFY(rpt::printOnPrinter(*whole.RelatorioAnalitico));
+        const QString expected = pdfText(expectedPdf);
+        QVERIFY(expected.count(QLatin1Char('\f')) > 10);
+        QCOMPARE(expected.count(QLatin1Char('\f')), screenPages);
+        QCOMPARE(pdfText(printed), expected);
+    }
+
+    // Esc on page 1 ends the command with the months it did not come to
+    // unread, and their statement ends with it.
+    void escOnPageOneLeavesNoStatementOpen()
+    {
+        std::unique_ptr<TF_RSaldoDisponivelVencimento> w(TF_Print_Form5::Create<TF_RSaldoDisponivelVencimento>());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->rbAnalitico->setChecked(true);
+        w->AdrockDateTimeEdit1->setDate(QDate(2023, 1, 1));
+        w->AdrockDateTimeEdit2->setDate(QDate(2025, 12, 31));
+        data::Query* query = w->Relatorios().Q_Analitico;
+        FirstPaint first(query);
+        first.then = [] {
+            if (report_framework::F_Preview)
+                QTest::keyClick(report_framework::F_Preview.data(), Qt::Key_Escape);
+        };
+        // The preview waits for its Esc (if the watcher sees it at all).
+        ModalWatcher watcher;
+        watcher.actions << [&](QWidget*) { QTRY_VERIFY(first.rowsHeld >= 0); };
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        watcher.actions.clear();
+        // The preview goes before the next command, as between two clicks.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.rowsHeld > 0);
+        QVERIFY(!first.allRead);
+        QVERIFY(!query->isActive());
+        for (sqlite3_stmt* st = sqlite3_next_stmt(fx->db, nullptr); st; st = sqlite3_next_stmt(fx->db, st))
+            QVERIFY2(!sqlite3_stmt_busy(st), sqlite3_sql(st));
+
+        // The next command reads the period again; its last page, to the end.
+        watcher.actions << [&](QWidget* preview) {
+            QTRY_VERIFY(w->Relatorios().RelatorioAnalitico->pageCount() > 0);
+            auto* last = preview->findChild<QToolButton*>(QStringLiteral("SpeedButton6"));
+            QVERIFY(last);
+            QTest::mouseClick(last, Qt::LeftButton);
+            QTest::keyClick(preview, Qt::Key_Escape);
+        };
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QVERIFY(watcher.actions.isEmpty());
+        QVERIFY(query->isActive() && query->allRead());
+        QVERIFY(query->recordCount() > first.rowsHeld * 4);
+    }
+};
+
+QTEST_MAIN(TestSlices)
+#include "tst_slices.moc"
