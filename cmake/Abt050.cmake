@@ -89,33 +89,29 @@ function(abt050_add_bench)
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
 endfunction()
 
-# Precompiled Qt headers. Every area parses the same Qt headers again in each
-# of its files; one precompiled set per kind of target saves most of that.
-# A target gets the set of the highest Qt library it links (Core, Gui or
-# Widgets), never more, so a file of a widget-free target still cannot use a
-# widget it did not include. GCC takes a precompiled header only where it was
-# made with the same -fPIC or -fPIE, so each set is made twice at most, once
-# for libraries and once for programs, in a target of its own that the others
-# reuse. The test programs get a set of their own, made as their files are
-# (without optimisation): the Widgets set, the whole of QtCore that <QtTest>
-# brings in, the test library but qtest.h and the headers that include it
-# (it reads QT_NETWORK_LIB, set only where a test links QtNetwork, and GCC
-# then refuses the set), and the standard headers tests include.
-set(ABT050_PCH_CORE
+# Precompiled headers for the test programs. Their files, built without
+# optimisation, spend most of their time reading the same Qt and QtTest
+# headers; one precompiled set, made once and reused by every test program,
+# saves most of that. The libraries and programs go without: compiled a batch
+# at a time (the unity build) they read Qt's headers once a batch, and sets of
+# their own, made before anything else can start, cost more than they saved.
+# The set: the Qt headers the areas include, the whole of QtCore that
+# <QtTest> brings in, the test library but qtest.h and the headers that
+# include it (it reads QT_NETWORK_LIB, set only where a test links QtNetwork,
+# and GCC then refuses the set), and the standard headers tests include.
+set(ABT050_PCH_TESTS
   <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QSet> <QObject> <QPointer>
   <QFile> <QFileInfo> <QDir> <QDate> <QDateTime> <QLocale> <QRegularExpression> <QTimer>
-  <QElapsedTimer> <QCoreApplication> <QTextStream> <QScopeGuard>)
-set(ABT050_PCH_GUI ${ABT050_PCH_CORE}
+  <QElapsedTimer> <QCoreApplication> <QTextStream> <QScopeGuard>
   <QImage> <QPainter> <QFont> <QFontMetricsF> <QColor> <QPixmap> <QKeyEvent> <QPageSize>
-  <QPageLayout> <QGuiApplication>)
-set(ABT050_PCH_WIDGETS ${ABT050_PCH_GUI}
+  <QPageLayout> <QGuiApplication>
   <QApplication> <QWidget> <QLabel> <QLineEdit> <QToolButton> <QPushButton> <QComboBox>
   <QAction> <QMenu> <QRadioButton> <QAbstractButton> <QPlainTextEdit> <QVBoxLayout>
-  <QHBoxLayout> <QDialog> <QHeaderView> <QDateEdit> <QTableView>)
-set(ABT050_PCH_TESTS ${ABT050_PCH_WIDGETS} <QtCore/QtCore>
+  <QHBoxLayout> <QDialog> <QHeaderView> <QDateEdit> <QTableView>
+  <QtCore/QtCore>
   <QtTest/qtestcase.h> <QtTest/qtestdata.h> <QtTest/qbenchmark.h> <QtTest/qsignalspy.h>
   <QtTest/qtesteventloop.h> <QtTest/qtestsystem.h> <QtTest/qabstractitemmodeltester.h> <memory> <functional> <sstream> <map> <set>)
-option(ABT050_PRECOMPILE_HEADERS "Precompile the Qt headers every area includes" ON)
+option(ABT050_PRECOMPILE_HEADERS "Precompile the headers the test programs include" ON)
 # ccache (a convenience of our own machines, not of CI) caches files built on
 # a precompiled header only with this sloppiness; the header itself comes in
 # by -include with its full path, which is the other thing it asks for.
@@ -126,45 +122,6 @@ foreach(_lang C CXX)
       ${CMAKE_${_lang}_COMPILER_LAUNCHER})
   endif()
 endforeach()
-
-# The Qt libraries `target` reaches through its links, in ${out}.
-function(_abt050_qt_closure target out)
-  set(_seen "")
-  set(_todo ${target})
-  set(_qt "")
-  while(_todo)
-    list(POP_FRONT _todo _t)
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _t "${_t}")
-    if(NOT TARGET "${_t}" OR "${_t}" IN_LIST _seen)
-      continue()
-    endif()
-    list(APPEND _seen "${_t}")
-    if(_t MATCHES "^Qt6::(Core|Gui|Widgets)$")
-      list(APPEND _qt ${CMAKE_MATCH_1})
-    endif()
-    get_target_property(_alias ${_t} ALIASED_TARGET)
-    if(_alias)
-      list(APPEND _todo ${_alias})
-      continue()
-    endif()
-    get_target_property(_imported ${_t} IMPORTED)
-    get_target_property(_type ${_t} TYPE)
-    if(_imported)
-      continue()
-    endif()
-    get_target_property(_iface ${_t} INTERFACE_LINK_LIBRARIES)
-    if(_iface)
-      list(APPEND _todo ${_iface})
-    endif()
-    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(_libs ${_t} LINK_LIBRARIES)
-      if(_libs)
-        list(APPEND _todo ${_libs})
-      endif()
-    endif()
-  endwhile()
-  set(${out} ${_qt} PARENT_SCOPE)
-endfunction()
 
 # Every target defined in `dir` and below, in ${out}.
 function(_abt050_targets_below dir out)
@@ -190,73 +147,37 @@ function(_abt050_compiled_targets out)
   set(${out} ${_compiled} PARENT_SCOPE)
 endfunction()
 
-# Call once, after every target is defined: gives each C++ library and
-# program of the project its precompiled set.
-function(abt050_precompile_qt_headers)
+# Call once, after every target is defined: gives each test program the
+# tests' precompiled set.
+function(abt050_precompile_test_headers)
   if(NOT ABT050_PRECOMPILE_HEADERS)
     return()
   endif()
   _abt050_compiled_targets(_targets)
   set(_empty ${PROJECT_BINARY_DIR}/pch/empty.cpp)
-  file(CONFIGURE OUTPUT ${_empty} CONTENT "// The precompiled Qt headers are made with this file.\n")
+  file(CONFIGURE OUTPUT ${_empty} CONTENT "// The precompiled headers are made with this file.\n")
   foreach(_t IN LISTS _targets)
-    get_target_property(_type ${_t} TYPE)
-    # C sources (a stub driver, a probe) would need a set of their own.
-    get_target_property(_sources ${_t} SOURCES)
-    if(NOT _sources MATCHES "\\.cpp(;|$)" OR _sources MATCHES "\\.c(;|$)")
-      continue()
-    endif()
-    _abt050_qt_closure(${_t} _qt)
     get_target_property(_test ${_t} ABT050_TEST_PROGRAM)
-    if(_test)
-      set(_set TESTS)
-    elseif("Widgets" IN_LIST _qt)
-      set(_set WIDGETS)
-    elseif("Gui" IN_LIST _qt)
-      set(_set GUI)
-    elseif("Core" IN_LIST _qt)
-      set(_set CORE)
-    else()
+    if(NOT _test)
       continue()
     endif()
-    if(_set STREQUAL "TESTS")
-      set(_pic "")
-      set(_donor abt050_pch_tests)
-    elseif(_type STREQUAL "EXECUTABLE")
-      set(_pic pie)
-    else()
-      set(_pic pic)
+    if(NOT TARGET abt050_pch_tests)
+      add_library(abt050_pch_tests OBJECT EXCLUDE_FROM_ALL ${_empty})
+      target_link_libraries(abt050_pch_tests PRIVATE Qt6::Test Qt6::Widgets)
+      target_compile_options(abt050_pch_tests PRIVATE ${ABT050_TEST_COMPILE_OPTIONS})
+      # Compiled as a program's files are: GCC takes a set only with the
+      # -fPIC or -fPIE it was made with.
+      set_target_properties(abt050_pch_tests PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(abt050_pch_tests PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+      target_precompile_headers(abt050_pch_tests PRIVATE ${ABT050_PCH_TESTS})
     endif()
-    if(_pic)
-      string(TOLOWER "abt050_pch_${_set}_${_pic}" _donor)
-    endif()
-    if(NOT TARGET ${_donor})
-      add_library(${_donor} OBJECT EXCLUDE_FROM_ALL ${_empty})
-      if(_set STREQUAL "TESTS")
-        target_link_libraries(${_donor} PRIVATE Qt6::Test Qt6::Widgets)
-        target_compile_options(${_donor} PRIVATE ${ABT050_TEST_COMPILE_OPTIONS})
-        set(_pic pie)
-      elseif(_set STREQUAL "WIDGETS")
-        target_link_libraries(${_donor} PRIVATE Qt6::Widgets)
-      elseif(_set STREQUAL "GUI")
-        target_link_libraries(${_donor} PRIVATE Qt6::Gui)
-      else()
-        target_link_libraries(${_donor} PRIVATE Qt6::Core)
-      endif()
-      set_target_properties(${_donor} PROPERTIES AUTOMOC OFF)
-      if(_pic STREQUAL "pie")
-        # Compiled as a program's files are.
-        set_target_properties(${_donor} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-        target_compile_options(${_donor} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
-      endif()
-      target_precompile_headers(${_donor} PRIVATE ${ABT050_PCH_${_set}})
-    endif()
-    target_precompile_headers(${_t} REUSE_FROM ${_donor})
-    # Loading a set costs about a second and a half of processor time, more
-    # than the empty file AUTOMOC compiles for a target without Qt classes
-    # in its headers (those beside its sources included) takes altogether.
+    target_precompile_headers(${_t} REUSE_FROM abt050_pch_tests)
+    # Loading the set costs about a second and a half of processor time,
+    # more than the empty file AUTOMOC compiles for a test without Qt
+    # classes in its headers takes altogether.
     get_target_property(_automoc ${_t} AUTOMOC)
     if(_automoc)
+      get_target_property(_sources ${_t} SOURCES)
       get_target_property(_src_dir ${_t} SOURCE_DIR)
       get_target_property(_bin_dir ${_t} BINARY_DIR)
       set(_qt_classes FALSE)

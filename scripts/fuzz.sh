@@ -10,7 +10,10 @@ cd "$(dirname "$0")/.."
 runs="${1:-30000}"
 seed="${FUZZ_SEED:-1}"
 
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+# Without debug information, as the sanitizer build: a finding's stack names
+# its functions all the same, and the build takes two thirds of the time.
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz
 
 status=0
