@@ -115,9 +115,61 @@ function grammarErrors(text) {
             message: `texto depois do fim do comando: ${quote(next.text)}` }];
 }
 
+// The text outside comments, literals, quoted names and parentheses, each
+// character of those a blank: what orders a statement's own rows, and not
+// a subquery's (a rendition that orders inside a subquery stands for a
+// database function that orders inside itself).
+function topLevel(text) {
+  let out = '';
+  let depth = 0;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (c === '-' && text[i + 1] === '-') {
+      while (i < text.length && text[i] !== '\n') { out += ' '; i++; }
+      out += '\n';
+    } else if (c === '/' && text[i + 1] === '*') {
+      const end = text.indexOf('*/', i + 2);
+      const stop = end < 0 ? text.length : end + 2;
+      out += text.slice(i, stop).replace(/[^\n]/g, ' ');
+      i = stop - 1;
+    } else if (c === "'" || c === '"') {
+      let j = i + 1;
+      while (j < text.length && !(text[j] === c && text[j + 1] !== c)) j += text[j] === c ? 2 : 1;
+      out += text.slice(i, j + 1).replace(/[^\n]/g, ' ');
+      i = j;
+    } else if (c === '(') {
+      depth++;
+      out += ' ';
+    } else if (c === ')') {
+      depth--;
+      out += ' ';
+    } else {
+      out += depth > 0 && c !== '\n' ? ' ' : c;
+    }
+  }
+  return out;
+}
+
+const ordersRows = (text) => /\border\s+by\b/i.test(topLevel(text));
+
+// A rendition (the .sqlite.sql beside an Oracle text) that orders its rows
+// tells what readers of them expect; without the same on Oracle, the rows
+// come in whatever order the plan gives.
+function orderErrors(file, text) {
+  const rendition = file.replace(/(\.oracle)?\.sql$/, '.sqlite.sql');
+  if (rendition === file || !fs.existsSync(rendition) || ordersRows(text)
+      || !ordersRows(fs.readFileSync(rendition, 'utf8')))
+    return [];
+  return [{ ...positionOf(text, text.trimEnd().length),
+            message: `sem ORDER BY, mas ${path.basename(rendition)} ordena as linhas: a ordem ficaria a cargo do plano` }];
+}
+
 function errorsOf(file) {
   const text = fs.readFileSync(file, 'utf8');
-  return /^\s*SET\s+ROLE\b/i.test(text) ? roleErrors(text) : grammarErrors(text);
+  if (/^\s*SET\s+ROLE\b/i.test(text))
+    return roleErrors(text);
+  const errors = grammarErrors(text);
+  return errors.length > 0 ? errors : orderErrors(file, text);
 }
 
 // Build trees inside the source tree (a CMakeCache.txt) hold copies; hidden

@@ -9,3 +9,4 @@ select id_alcada_compra_diaria
 from kaldo_pec.alcada_compra_diaria
 where codigo_empresa = :codigo_empresa
 and data between :data_inicial and :data_final
+order by data
