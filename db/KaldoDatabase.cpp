@@ -70,6 +70,10 @@ data::sqlite::DatabasePtr openDatabase(const QString& dir, bool create, int busy
         exec(db.get(), QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
     if (create) {
         // A database being made from nothing can be made again: no syncs.
+        // Write-ahead logging, kept by the files: a report reading one state
+        // for the whole of its layout keeps no writer waiting.
+        for (const QString& schema : schemaNames())
+            exec(db.get(), QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema));
         for (const QString& schema : schemaNames())
             exec(db.get(), QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
         createSchema(db.get());

@@ -87,6 +87,11 @@ int main(int argc, char** argv)
             if (!made.open(QIODevice::ReadWrite) || ::fsync(made.handle()) != 0)
                 throw std::runtime_error(("não foi possível gravar " + made.fileName()).toStdString());
         }
+        // The files keep write-ahead logs: a log left beside an earlier file
+        // of the same name would be read into the new one.
+        for (const QString& schema : kaldo::schemaNames())
+            for (const char* side : {"-wal", "-shm"})
+                QFile::remove(kaldo::schemaFile(out, schema) + QLatin1String(side));
         for (const QString& schema : kaldo::schemaNames())
             if (std::rename(QFile::encodeName(kaldo::schemaFile(work.path(), schema)).constData(),
                             QFile::encodeName(kaldo::schemaFile(out, schema)).constData())

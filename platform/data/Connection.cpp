@@ -28,6 +28,7 @@ Connection::Connection(QObject* parent) : QObject(parent) {}
 Connection::~Connection()
 {
     closeDatasets();
+    endReading();
     owned_.reset();
     auto& list = aliases();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -101,6 +102,7 @@ void Connection::detachHandle()
     if (ownsHandle())
         return;
     closeDatasets();
+    endReading();
     dialect_ = Dialect::Sqlite;
     db_ = nullptr;
     hdbc_ = nullptr;
@@ -134,6 +136,7 @@ void Connection::closeDatasets()
 void Connection::close()
 {
     closeDatasets();
+    endReading();
     owned_.reset();
     db_ = nullptr;
     ownedOdbc_ = odbc::Link();

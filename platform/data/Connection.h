@@ -5,6 +5,7 @@
 // or logs in by itself through its login hook, which reads the parameter
 // list.
 #include "platform/data/Odbc.h"
+#include "platform/data/ReadTransaction.h"
 #include "platform/data/Sqlite.h"
 #include "platform/data/Statement.h"
 
@@ -97,11 +98,23 @@ public:
     std::unique_ptr<RowCursor> openCursor(const QString& text, const std::vector<Param>& params, Columns& columns,
                                           const std::function<bool(int)>& onProgress) const;
 
+    // A run's one committed state (ReadTransaction.h): the one under way,
+    // else a new one, the connection opened first. Throws when it cannot be
+    // begun. The static form finds the connection by its alias.
+    ReadTransactionPtr readOneState();
+    static ReadTransactionPtr readOneState(const QString& alias);
+    // The run's transaction under way (null when none): a query that opens
+    // now holds it while it still has rows to read.
+    ReadTransactionPtr currentReadState() const { return reading_.lock(); }
+
     // Open queries register themselves so that close() can close them.
     void registerDataset(Query* q);
     void unregisterDataset(Query* q);
 
 private:
+    // Ends the run's transaction, if any, before the handle goes.
+    void endReading() noexcept;
+
     QString alias_;
     QString driver_;
     QStringList params_;
@@ -111,6 +124,7 @@ private:
     odbc::Link ownedOdbc_;
     Dialect dialect_ = Dialect::Sqlite;
     std::vector<Query*> datasets_;
+    std::weak_ptr<ReadTransaction> reading_;
 };
 
 } // namespace data

@@ -119,6 +119,10 @@ void Query::open()
                 hook = [this](int rows) { return !onProgress || onProgress(rows); };
             cursor_ = openRows(conn, text, columns, hook);
             readAhead(columns);
+            // Rows still to read are read in the run's state: the query
+            // keeps its transaction until it has read them.
+            if (cursor_)
+                reading_ = conn.currentReadState();
         } else {
             const std::unique_ptr<RowCursor> cursor = openRows(conn, text, columns, onProgress);
             readAll(*cursor, rows_, int(columns.names.size()));
@@ -126,7 +130,7 @@ void Query::open()
             rows_.squeeze();
         }
     } catch (...) {
-        cursor_.reset();
+        endRows();
         rows_.clear();
         throw;
     }
@@ -200,11 +204,11 @@ bool Query::readOne()
             return true;
         }
     } catch (...) {
-        cursor_.reset();
+        endRows();
         interrupted_ = true;
         throw;
     }
-    cursor_.reset();
+    endRows();
     return false;
 }
 
@@ -225,12 +229,20 @@ void Query::readAhead(const Columns& columns)
             unjudged.push_back(c);
     while (rows_.rowCount() == 0 || !unjudged.empty()) {
         if (!cursor_->fetch(rows_)) {
-            cursor_.reset();
+            endRows();
             return;
         }
         const int last = rows_.rowCount() - 1;
         std::erase_if(unjudged, [&](int c) { return rows_.at(last, c).type != RowStore::Cell::Null; });
     }
+}
+
+void Query::endRows()
+{
+    // The statement goes first, then (perhaps the last hold on it) the
+    // run's transaction.
+    cursor_.reset();
+    reading_.reset();
 }
 
 void Query::cannotGoBack() const
@@ -255,7 +267,7 @@ void Query::close()
     emit beforeClose();
     active_ = false;
     fields_.clear();
-    cursor_.reset();
+    endRows();
     interrupted_ = false;
     rows_.clear();
     spare_.clear();
@@ -306,7 +318,7 @@ void Query::next()
             emit afterScroll();
             return;
         }
-        cursor_.reset();
+        endRows();
     }
     eof_ = true;
 }

@@ -5,6 +5,7 @@
 // one at a time.
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
+#include "platform/data/ReadTransaction.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/Slices.h"
 #include "platform/data/Statement.h"
@@ -168,6 +169,8 @@ private:
     void readAhead(const Columns& columns);
     // Read as needed: one more row appended; false at the end.
     bool readOne();
+    // The open statement ended (read to its end, failed or closed).
+    void endRows();
     [[noreturn]] void cannotGoBack() const;
     // The store that holds `row`, which becomes the row's index there.
     const RowStore& store(int& row) const
@@ -196,6 +199,9 @@ private:
     bool interrupted_ = false;
     Slicing slicing_;
     std::unique_ptr<RowCursor> cursor_;
+    // The run's transaction (ReadTransaction.h), held while `cursor_` has
+    // rows to read.
+    ReadTransactionPtr reading_;
     RowStore spare_;
     int base_ = 0;
     int rowCount_ = 0;

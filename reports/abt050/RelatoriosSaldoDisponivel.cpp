@@ -1,6 +1,7 @@
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
 #include "platform/core/FormatSettings.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Lookup.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
@@ -324,6 +325,12 @@ RelatoriosSaldoDisponivel::Execucao RelatoriosSaldoDisponivel::executar(
     conferirPeriodo(filtro.dataInicial, filtro.dataFinal);
     const Execucao e = forma == Forma::Sintetico ? Execucao{Q_Sintetico, Relatorio} : Execucao{Q_Analitico, RelatorioAnalitico};
     Q_ASSERT_X(e.consulta, "RelatoriosSaldoDisponivel::executar", "form not built");
+    // The totals and every row of the form, its later months read while the
+    // report is laid out included, come from one committed state: the TOTAL
+    // is the sum of the lines printed above it whatever other users commit
+    // meanwhile. The form's query keeps the transaction while it has rows
+    // to read.
+    const data::ReadTransactionPtr leitura = data::Connection::readOneState(e.consulta->databaseName());
     for (data::Query* q : {Q_TotalGeral, e.consulta}) {
         if (antesDeAbrir)
             antesDeAbrir(*q);

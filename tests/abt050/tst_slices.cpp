@@ -1,7 +1,8 @@
 // The analytic report read month by month, on demo data made by the test:
 // the same rows as its statement run once over the whole period, in every
 // way of reading, and the preview's first page shown before the last month
-// is read, with the whole report printed from that preview.
+// is read, with the whole report printed from that preview. Another user's
+// commit or lock while the months are read changes nothing in the report.
 #include "KaldoFixture.h"
 #include "ModalWatcher.h"
 
@@ -11,6 +12,7 @@
 #include "module/Library.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/core/Errors.h"
+#include "platform/core/SaveFile.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Printing.h"
@@ -80,6 +82,66 @@ QString pdfText(const QString& file)
         .replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d")), QStringLiteral("(emissão)"));
 }
 
+// Another user's change, committed on a connection of its own: every
+// owner renamed and every day's "caixa previsto" doubled; `undo` puts back
+// the values as they were, exactly.
+void anotherUserCommits(const QString& folder, bool undo = false)
+{
+    const data::sqlite::DatabasePtr other = kaldo::openDatabase(folder);
+    data::sqlite::exec(other.get(), undo ? QStringLiteral("BEGIN;"
+                                                          "UPDATE kaldo_ven.entidade SET nome = substr(nome, 2);"
+                                                          "UPDATE kaldo_pec.alcada_compra_diaria SET caixa_previsto = caixa_previsto / 2;"
+                                                          "COMMIT")
+                                         : QStringLiteral("BEGIN;"
+                                                          "UPDATE kaldo_ven.entidade SET nome = 'Z' || nome;"
+                                                          "UPDATE kaldo_pec.alcada_compra_diaria SET caixa_previsto = caixa_previsto * 2;"
+                                                          "COMMIT"));
+}
+
+// The amounts of a printed line, as numbers ("1.234,56" or "1,234.56").
+QList<double> amountsOf(const QString& line)
+{
+    static const QRegularExpression amount(QStringLiteral("(?<![\\d/])(-?)(\\d{1,3}(?:[.,]\\d{3})*[.,]\\d{2})(?![\\d/])"));
+    QList<double> out;
+    for (auto it = amount.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString digits = m.captured(2);
+        digits.remove(QLatin1Char('.')).remove(QLatin1Char(','));
+        out << (m.captured(1).isEmpty() ? 1 : -1) * digits.toDouble() / 100;
+    }
+    return out;
+}
+
+// Checks that the TOTAL line of a printed analytic report is, column by
+// column, the sum of its day lines (to the cent, for each line rounded),
+// when every day of the period has its line: a day whose only installments
+// are of orders no longer open has none, and its amounts count in the
+// TOTAL alone.
+void totalIsTheSumOfTheDays(const QString& text, int daysInPeriod)
+{
+    static const QRegularExpression dayLine(QStringLiteral("^\\s*\\d\\d/\\d\\d/\\d{4}\\b"));
+    QList<double> sums(5, 0.0);
+    QList<double> total;
+    int days = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QList<double> a = amountsOf(line);
+        if (dayLine.match(line).hasMatch() && a.size() == 5) {
+            ++days;
+            for (int c = 0; c < 5; ++c)
+                sums[c] += a[c];
+        } else if (line.contains(QLatin1String("TOTAL")) && a.size() == 5) {
+            QVERIFY2(total.isEmpty(), "two TOTAL lines");
+            total = a;
+        }
+    }
+    QCOMPARE(total.size(), 5);
+    if (days != daysInPeriod)
+        return;
+    for (int c = 0; c < 5; ++c)
+        QVERIFY2(qAbs(total[c] - sums[c]) <= 0.005 * days + 0.001,
+                 qPrintable(QStringLiteral("column %1: TOTAL %2, the %3 days %4").arg(c).arg(total[c], 0, 'f', 2).arg(days).arg(sums[c], 0, 'f', 2)));
+}
+
 // Notes, at the first paint of a page in a preview, how many rows the
 // query held and whether it had read them all.
 class FirstPaint : public QObject {
@@ -121,7 +183,7 @@ private slots:
     void initTestCase()
     {
         fx = std::make_unique<KaldoFixture>(QString::fromLatin1(kaldo::DemoUser), 1);
-        kaldo::fillDemoData(fx->db, 3, 900, LastYear);
+        kaldo::fillDemoData(fx->db, 3, 4500, LastYear);
         // A stretch of days without anything due.
         fx->exec(QStringLiteral(
             "DELETE FROM kaldo_pec.forma_pagamento_ordem_compra WHERE data BETWEEN '2024-06-10' AND '2024-06-20';"
@@ -256,6 +318,127 @@ private slots:
         QVERIFY(expected.count(QLatin1Char('\f')) > 10);
         QCOMPARE(expected.count(QLatin1Char('\f')), screenPages);
         QCOMPARE(pdfText(printed), expected);
+    }
+
+    // Another user commits between two months of a run read month by month
+    // (as the preview reads it): the report is the state of the run's start
+    // throughout, the same text as that state read whole, and its TOTAL is
+    // the sum of its day lines.
+    void oneStateWhileAnotherUserCommits_data() { sameRowsAsOneRun_data(); }
+
+    void oneStateWhileAnotherUserCommits()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        const RelatoriosSaldoDisponivel::Filtro filtro{1, from, to, QStringLiteral("1 - Empresa"),
+                                                       QString::fromLatin1(kaldo::DemoUser), {}};
+        QTemporaryDir dir;
+        const auto printed = [&](bool asNeeded, const std::function<void()>& meanwhile) {
+            RelatoriosSaldoDisponivel relatorios(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
+            relatorios.Q_Analitico->setReadAsNeeded(asNeeded);
+            const auto run = relatorios.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
+            if (meanwhile)
+                meanwhile();
+            const QString file = dir.filePath(asNeeded ? QStringLiteral("month by month.pdf") : QStringLiteral("whole.pdf"));
+            core::SaveFile pdf(file);
+            if (!pdf.open())
+                qFatal("%s", qPrintable(pdf.errorString()));
+            run.relatorio->writePdf(pdf);
+            if (!pdf.commit())
+                qFatal("%s", qPrintable(pdf.errorString()));
+            return pdfText(file);
+        };
+        const QString before = printed(false, {});
+        QVERIFY(!before.isEmpty());
+        const auto undo = qScopeGuard([this] { anotherUserCommits(fx->path(), true); });
+        const QString during = printed(true, [this] { anotherUserCommits(fx->path()); });
+        QCOMPARE(during, before);
+        if (from.year() != 2010)
+            totalIsTheSumOfTheDays(during, int(from.daysTo(to)) + 1);
+        // The change is there for the next run.
+        QVERIFY(fx->scalar(QStringLiteral("SELECT count(*) FROM kaldo_ven.entidade WHERE nome LIKE 'Z%'")).toInt() > 0);
+    }
+
+    // A run on a handle whose host has a transaction of its own open reads
+    // inside it and leaves it open: the host's work is neither committed
+    // nor rolled back by the module.
+    void hostTransactionLeftAlone()
+    {
+        fx->exec(QStringLiteral("BEGIN; UPDATE kaldo_pec.alcada_compra_diaria SET caixa_disponivel = 0 "
+                                "WHERE data = '2024-04-05' AND codigo_empresa = 1"));
+        const auto rollback = qScopeGuard([this] { fx->exec(QStringLiteral("ROLLBACK")); });
+        {
+            RelatoriosSaldoDisponivel relatorios(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
+            relatorios.Q_Analitico->setReadAsNeeded(true);
+            const RelatoriosSaldoDisponivel::Filtro filtro{1, QDate(2024, 3, 1), QDate(2024, 5, 31), {}, {}, {}};
+            relatorios.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
+            relatorios.Q_Analitico->last();
+            QVERIFY(relatorios.Q_Analitico->allRead());
+            // The host's own change is what the run read.
+            QCOMPARE(relatorios.Q_TotalGeral->fieldByName(QStringLiteral("caixa_disponivel")).asFloat(),
+                     fx->scalar(QStringLiteral("SELECT sum(caixa_disponivel) FROM kaldo_pec.alcada_compra_diaria "
+                                               "WHERE codigo_empresa = 1 AND data BETWEEN '2024-03-01' AND '2024-05-31'"))
+                         .toDouble());
+        }
+        QVERIFY(!sqlite3_get_autocommit(fx->db));
+        QCOMPARE(sqlite3_txn_state(fx->db, "kaldo_pec"), SQLITE_TXN_WRITE);
+    }
+
+    // Another program holds the write lock while page 1 is shown: the
+    // preview stays, lays the rest out, and the report is whole; and the
+    // transaction ends with the last row, so the writer then commits.
+    void writerHoldingTheLockWhilePageOneIsShown()
+    {
+        std::unique_ptr<TF_RSaldoDisponivelVencimento> w(TF_Print_Form5::Create<TF_RSaldoDisponivelVencimento>());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->rbAnalitico->setChecked(true);
+        w->AdrockDateTimeEdit1->setDate(QDate(2023, 1, 1));
+        w->AdrockDateTimeEdit2->setDate(QDate(2025, 12, 31));
+        data::Query* query = w->Relatorios().Q_Analitico;
+        rpt::Report* report = w->Relatorios().RelatorioAnalitico;
+        QStringList errors;
+        app::ModuleApplication::instance().setOnException(
+            [&](QObject*, const std::exception& e) { errors << core::errorText(e); });
+        const auto restore = qScopeGuard([] { app::ModuleApplication::instance().setOnException({}); });
+
+        const data::sqlite::DatabasePtr writer = kaldo::openDatabase(fx->path(), false, 0);
+        FirstPaint first(query);
+        first.then = [&] {
+            try {
+                data::sqlite::exec(writer.get(), QStringLiteral("BEGIN EXCLUSIVE; UPDATE kaldo_pec.alcada_compra_diaria "
+                                                                "SET caixa_previsto = caixa_previsto WHERE id_alcada_compra_diaria = 1"));
+            } catch (const std::exception& e) {
+                errors << QStringLiteral("the writer: ") + core::errorText(e);
+            }
+        };
+        ModalWatcher watcher;
+        bool wholeWhileLocked = false;
+        int pages = 0;
+        watcher.actions << [&](QWidget* preview) {
+            QTRY_VERIFY(!sqlite3_get_autocommit(writer.get()) || !errors.isEmpty());
+            QVERIFY(!first.allRead);
+            // The layout goes on to its end while the lock is held.
+            QTRY_VERIFY_WITH_TIMEOUT(query->allRead() || !errors.isEmpty(), 60000);
+            wholeWhileLocked = !sqlite3_get_autocommit(writer.get());
+            data::sqlite::exec(writer.get(), QStringLiteral("COMMIT"));
+            QTRY_VERIFY(report->pageCount() > 0);
+            pages = report->pageCount();
+            QTest::keyClick(preview, Qt::Key_Escape);
+        };
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QCOMPARE(watcher.shown.size(), 1);
+        QVERIFY(wholeWhileLocked);
+        QVERIFY(query->allRead());
+
+        RelatoriosSaldoDisponivel whole(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
+        const RelatoriosSaldoDisponivel::Filtro filtro{1, QDate(2023, 1, 1), QDate(2025, 12, 31), {}, {}, {}};
+        whole.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
+        QCOMPARE(query->recordCount(), whole.Q_Analitico->recordCount());
+        QVERIFY(pages > 10);
+        // No transaction of the run's is left on the host's handle.
+        QVERIFY(sqlite3_get_autocommit(fx->db));
     }
 
     // Esc on page 1 ends the command with the months it did not come to

@@ -330,9 +330,17 @@ private slots:
         auto restore = qScopeGuard(&TestHostInterface::clearSiteWait);
         module::LibExit();
         module::ensureStarted();
-        const auto other = data::sqlite::open(kaldo::schemaFile(fx->path(), QStringLiteral("kaldo_fis")), SQLITE_OPEN_READWRITE);
+        // A database in rollback-journal mode, as a host's may be (in WAL
+        // mode, as the test's others are, a writer keeps no reader out).
+        QTemporaryDir journal;
+        {
+            const auto made = kaldo::openDatabase(journal.path(), true);
+            for (const QString& schema : kaldo::schemaNames())
+                data::sqlite::exec(made.get(), QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema));
+        }
+        const auto other = data::sqlite::open(kaldo::schemaFile(journal.path(), QStringLiteral("kaldo_fis")), SQLITE_OPEN_READWRITE);
         data::sqlite::exec(other.get(), QStringLiteral("BEGIN EXCLUSIVE"));
-        db1().setParams({QStringLiteral("SERVER NAME=") + fx->path(), QStringLiteral("USER NAME=MARIA")});
+        db1().setParams({QStringLiteral("SERVER NAME=") + journal.path(), QStringLiteral("USER NAME=MARIA")});
         try {
             EmpresaAtual();
             QFAIL("logged in");

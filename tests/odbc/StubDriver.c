@@ -4,7 +4,8 @@
  * (select or with) has one text column and no rows, anything else no
  * result. Each bound parameter's C type, SQL type, size and decimal digits
  * go to the file STUB_ODBC_LOG names, one line a call, and each statement's
- * text to the file STUB_ODBC_SQL_LOG names. Its refusal repeats
+ * text to the file STUB_ODBC_SQL_LOG names (a line each), with the connection's
+ * transaction calls as lines of their own ("-- autocommit off", "-- commit"). Its refusal repeats
  * the password it was given, as careless drivers do, so that the tests see
  * the module keep it out of its messages. */
 #include <odbcinst.h>
@@ -21,7 +22,23 @@ typedef struct {
     char state[6];
     char message[512];
     int hasDiag;
+    int manualCommit; /* a connection's autocommit is on until turned off */
 } Handle;
+
+static void logSql(const char* text, size_t size)
+{
+    const char* sqlLog = getenv("STUB_ODBC_SQL_LOG");
+    if (sqlLog && *sqlLog) {
+        FILE* log = fopen(sqlLog, "a");
+        if (log) {
+            /* One line a statement: its line breaks as blanks. */
+            for (size_t i = 0; i < size; ++i)
+                fputc(text[i] == '\n' || text[i] == '\r' ? ' ' : text[i], log);
+            fputc('\n', log);
+            fclose(log);
+        }
+    }
+}
 
 static void copyText(char* to, size_t size, const SQLCHAR* from, SQLSMALLINT length)
 {
@@ -56,16 +73,32 @@ SQLRETURN SQL_API SQLSetEnvAttr(SQLHENV env, SQLINTEGER attribute, SQLPOINTER va
 
 SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC dbc, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER length)
 {
-    (void)dbc; (void)attribute; (void)value; (void)length;
+    (void)length;
+    if (attribute == SQL_ATTR_AUTOCOMMIT) {
+        const int manual = (SQLULEN)value == SQL_AUTOCOMMIT_OFF;
+        const char* line = manual ? "-- autocommit off" : "-- autocommit on";
+        ((Handle*)dbc)->manualCommit = manual;
+        logSql(line, strlen(line));
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLEndTran(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT completion)
+{
+    const char* line = completion == SQL_COMMIT ? "-- commit" : "-- rollback";
+    (void)type; (void)handle;
+    logSql(line, strlen(line));
     return SQL_SUCCESS;
 }
 
 SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC dbc, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER size,
                                     SQLINTEGER* length)
 {
-    (void)dbc; (void)attribute; (void)size;
+    (void)size;
     if (value)
-        *(SQLUINTEGER*)value = 0;
+        *(SQLUINTEGER*)value = attribute == SQL_ATTR_AUTOCOMMIT
+                                   ? (((Handle*)dbc)->manualCommit ? SQL_AUTOCOMMIT_OFF : SQL_AUTOCOMMIT_ON)
+                                   : 0;
     if (length)
         *length = sizeof(SQLUINTEGER);
     return SQL_SUCCESS;
@@ -193,14 +226,7 @@ static SQLRETURN take(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
         ++p;
         --size;
     }
-    const char* sqlLog = getenv("STUB_ODBC_SQL_LOG");
-    if (sqlLog && *sqlLog) {
-        FILE* log = fopen(sqlLog, "a");
-        if (log) {
-            fprintf(log, "%.*s\n", (int)size, p);
-            fclose(log);
-        }
-    }
+    logSql(p, size);
     for (; n < sizeof start - 1 && n < size; ++n)
         start[n] = (char)tolower((unsigned char)p[n]);
     start[n] = 0;

@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <QScopeGuard>
+#include <sql.h>
+#include <sqlext.h>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -221,6 +223,118 @@ private slots:
             q.open();
             QCOMPARE(dump(q), expected);
         }
+    }
+
+    // A run's totals and its rows read month by month, another user
+    // committing after the first month: on either engine the run reads the
+    // state of its start throughout (totals and rows as one native run
+    // before the change).
+    void oneStateWhileAnotherUserCommits_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::newRow("native") << "Nativa";
+        QTest::newRow("odbc") << "Odbc";
+    }
+
+    void oneStateWhileAnotherUserCommits()
+    {
+        QFETCH(QString, alias);
+        const QDate from(year, 1, 1), to(year, 6, 30);
+        struct Read {
+            QStringList totals, rows;
+        };
+        const auto read = [&](const QString& on, const std::function<void()>& meanwhile, Read& r) {
+            data::ReadTransactionPtr run = data::Connection::readOneState(on);
+            data::Query totals(data::Statement::load(QStringLiteral("abt050/Q_TotalGeral")), on);
+            period(totals, 1, from, to);
+            totals.open();
+            data::Query rows(data::Statement::load(QStringLiteral("abt050/Q_Analitico")), on);
+            period(rows, 1, from, to);
+            rows.setReadAsNeeded(true);
+            rows.setSlicing([](const std::vector<data::Param>& bound) {
+                return data::monthSlices(bound, QStringLiteral("data_inicial"), QStringLiteral("data_final"));
+            });
+            rows.open();
+            run.reset();
+            if (meanwhile)
+                meanwhile();
+            r = Read{dump(totals), dump(rows)};
+            QVERIFY(rows.allRead());
+        };
+        Read before, during;
+        read(QStringLiteral("Nativa"), {}, before);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(before.rows.size() > 100);
+        const auto change = [this](bool undo) {
+            const data::sqlite::DatabasePtr other = kaldo::openDatabase(fx->path());
+            data::sqlite::exec(other.get(), undo ? QStringLiteral("BEGIN; UPDATE kaldo_ven.entidade SET nome = substr(nome, 2);"
+                                                                  "UPDATE kaldo_pec.alcada_compra_diaria SET caixa_previsto = caixa_previsto / 2; COMMIT")
+                                                 : QStringLiteral("BEGIN; UPDATE kaldo_ven.entidade SET nome = 'Z' || nome;"
+                                                                  "UPDATE kaldo_pec.alcada_compra_diaria SET caixa_previsto = caixa_previsto * 2; COMMIT"));
+        };
+        const auto undo = qScopeGuard([&] { change(true); });
+        read(alias, [&] { change(false); }, during);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(during.totals, before.totals);
+        QCOMPARE(during.rows, before.rows);
+        // Once the run has ended, the connection sees the change.
+        data::Query after(data::Statement::plain(QStringLiteral("select count(*) n from kaldo_ven.entidade where substr(nome, 1, 1) = 'Z'")), alias);
+        after.open();
+        QVERIFY(after.field(0).asFloat() > 0);
+    }
+
+    // On Oracle, the run's statements read in one read-only transaction that
+    // the module begins and ends; with autocommit already off, the
+    // transaction is the host's, and the module neither begins nor ends one.
+    void oracleRunInOneReadOnlyTransaction_data()
+    {
+        QTest::addColumn<bool>("hostTransaction");
+        QTest::newRow("autocommit") << false;
+        QTest::newRow("the host's own transaction") << true;
+    }
+
+    void oracleRunInOneReadOnlyTransaction()
+    {
+        QFETCH(bool, hostTransaction);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("sql.log"));
+        qputenv("STUB_ODBC_SQL_LOG", log.toLocal8Bit());
+        const auto unset = qScopeGuard([] { qunsetenv("STUB_ODBC_SQL_LOG"); });
+        const data::odbc::Link host = data::odbc::connect(QStringLiteral("oracle_stub"), User, Password);
+        if (hostTransaction)
+            QVERIFY(SQL_SUCCEEDED(SQLSetConnectAttr(host.connection(), SQL_ATTR_AUTOCOMMIT,
+                                                    reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_AUTOCOMMIT_OFF)), SQL_IS_UINTEGER)));
+        QFile::remove(log);
+        {
+            data::Connection oracle;
+            oracle.setDatabaseName(QStringLiteral("Oracle"));
+            oracle.attachOdbcHandle(host.connection());
+            data::ReadTransactionPtr run = oracle.readOneState();
+            QCOMPARE(run->began(), !hostTransaction);
+            for (const char* name : {"abt050/Q_TotalGeral", "abt050/Q_Analitico"}) {
+                data::Query q(data::Statement::load(QString::fromLatin1(name)), QStringLiteral("Oracle"));
+                period(q, 1, QDate(2026, 1, 1), QDate(2026, 3, 31));
+                q.setReadAsNeeded(true);
+                q.open();
+            }
+            run.reset();
+            oracle.detachHandle();
+        }
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList ran;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+            if (!line.isEmpty())
+                ran << (line.startsWith(QLatin1String("-- ")) || line.startsWith(QLatin1String("SET TRANSACTION"))
+                            ? line
+                            : line.simplified().left(6).toLower());
+        QVERIFY2(ran.size() < 10, qPrintable(ran.join(QLatin1Char('\n'))));
+        const QStringList expected = hostTransaction
+            ? QStringList{"select", "select"}
+            : QStringList{"-- autocommit off", "SET TRANSACTION READ ONLY", "select", "select", "-- commit", "-- autocommit on"};
+        QCOMPARE(ran, expected);
     }
 
     // A statement that keeps the source busy before its first row, read

@@ -150,6 +150,9 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     // Before the queries: they go first, then the connection lets go of
     // its handle, then the handle is closed.
     const Sessao sessao(opcoes);
+    // The company's name, the totals and the rows from one committed state
+    // (the run itself holds it from here on, while it reads).
+    data::ReadTransactionPtr leitura = data::Connection::readOneState(data::DefaultAlias);
     // The window offers only the companies the user may see: the same list
     // decides here, before anything is read.
     const QString empresa = RelatoriosSaldoDisponivel::textoDaEmpresa(double(opcoes.empresa), data::DefaultAlias);
@@ -199,6 +202,7 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         q.setForwardOnly(umaSaida);
         q.onProgress = [&](int) { return !interrompido(); };
     });
+    leitura.reset();
     data::Query* query = execucao.consulta;
     rpt::Report* report = execucao.relatorio;
     // Pages written as they are laid out come with the rows, their total
