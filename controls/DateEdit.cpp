@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -119,8 +120,9 @@ struct Mask {
         return index;
     }
 
-    // Whether no further digit could belong to a part so far typed: two
-    // digits of a day, or a first digit that no second one keeps below 32.
+    // Whether no further digit could belong to a part so far typed: all its
+    // digits, or a first one that no second keeps in range (a day's 4, a
+    // month's 2).
     static bool complete(const Part& p, const QString& digits)
     {
         const int value = digits.toInt();
@@ -290,6 +292,9 @@ void TDateEdit::fixup(QString& input) const
 
 bool TDateEdit::focusNextPrevChild(bool next)
 {
+    // The base takes a separator for Tab; it moves between the parts.
+    if (separatorKey_)
+        return QDateEdit::focusNextPrevChild(next);
     if (!exitAllowed())
         return true;
     // The window's focus chain, not the field's sections.
@@ -359,6 +364,9 @@ void TDateEdit::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
+    const QString key = e->text();
+    const QScopedValueRollback<bool> separator(separatorKey_,
+                                               key.size() == 1 && key[0].isPrint() && !key[0].isLetterOrNumber());
     QDateEdit::keyPressEvent(e);
     keepTypedText();
 }
@@ -385,10 +393,7 @@ bool TDateEdit::editPart(const QKeyEvent* e)
     const int index = mask.partAt(edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition());
     const Mask::Part& part = mask.parts[index];
     const bool last = index + 1 == mask.parts.size();
-    auto selectPart = [&](int i) {
-        const Mask::Part& p = mask.parts[i];
-        showTyped(text, p.start, p.width, p.start);
-    };
+    auto selectPart = [&](int i) { showTyped(text, mask.parts[i].start, mask.parts[i].width); };
     // Typing goes on in this part only while it shows what was typed and
     // nothing else was done in between.
     QString digits;
@@ -433,13 +438,13 @@ bool TDateEdit::editPart(const QKeyEvent* e)
         selectPart(index + 1);
         return true;
     }
-    showTyped(text, part.start + part.width, 0, part.start + part.width);
+    showTyped(text, part.start + part.width, 0);
     typingPart_ = index;
     typingDigits_ = digits;
     return true;
 }
 
-void TDateEdit::showTyped(const QString& text, int selectStart, int selectLength, int cursor)
+void TDateEdit::showTyped(const QString& text, int start, int length)
 {
     QLineEdit* edit = lineEdit();
     if (edit->text() != text) {
@@ -448,10 +453,10 @@ void TDateEdit::showTyped(const QString& text, int selectStart, int selectLength
         edit->setText(text);
         keepTypedText();
     }
-    if (selectLength > 0)
-        edit->setSelection(selectStart + selectLength, -selectLength);
+    if (length > 0)
+        edit->setSelection(start + length, -length);
     else
-        edit->setCursorPosition(cursor);
+        edit->setCursorPosition(start);
     keepTypedText();
 }
 
@@ -463,7 +468,7 @@ void TDateEdit::selectPartAt(int position)
     if (!mask.fits(edit->text()))
         return;
     const Mask::Part& p = mask.parts[mask.partAt(position)];
-    showTyped(edit->text(), p.start, p.width, p.start);
+    showTyped(edit->text(), p.start, p.width);
 }
 
 void TDateEdit::forgetTyping()

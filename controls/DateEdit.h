@@ -59,9 +59,9 @@ private:
     // left to the base.
     bool editPart(const QKeyEvent* e);
     // Shows a text the user's key made, heard by the base (its date, or that
-    // one is pending), with the part `select` selected or the cursor at
-    // `cursor`.
-    void showTyped(const QString& text, int selectStart, int selectLength, int cursor);
+    // one is pending), with `length` characters from `start` selected (none:
+    // the cursor at `start`).
+    void showTyped(const QString& text, int start, int length);
     // Selects the part at a position of the text, as a click on it does.
     void selectPartAt(int position);
     void forgetTyping();
@@ -78,6 +78,9 @@ private:
     QString typingDigits_;
     // The last digit completed a part and moved on to the next.
     bool movedOn_ = false;
+    // A key the base may take for a separator is being handled by it (a
+    // display format the mask leaves to the base).
+    bool separatorKey_ = false;
 };
 
 } // namespace controls

@@ -43,6 +43,8 @@ private slots:
     void calendarFollowsTheModulesLanguage();
     void onlyTheUsersKeysMakeTheDate_data();
     void onlyTheUsersKeysMakeTheDate();
+    void separatorStaysInTheField_data();
+    void separatorStaysInTheField();
 
 private:
     void focus(QWidget* w);
@@ -530,6 +532,33 @@ void TstDateEdit::onlyTheUsersKeysMakeTheDate()
     }
     QCOMPARE(window_->focusWidget(), de_);
     QCOMPARE(de_->text(), shown);
+}
+
+// Whatever the display format, a separator moves between the parts of the
+// date and never to the next field.
+void TstDateEdit::separatorStaysInTheField_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("the module's format") << "dd/MM/yyyy" << "1/3/2026" << QDate(2026, 3, 1);
+    QTest::newRow("unpadded numbers") << "d/M/yyyy" << "1/3/2026" << QDate(2026, 3, 1);
+    QTest::newRow("dashes") << "dd-MM-yyyy" << "1-3-2026" << QDate(2026, 3, 1);
+}
+
+void TstDateEdit::separatorStaysInTheField()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    de_->setDisplayFormat(format);
+    focus(de_);
+    QTest::keyClicks(de_, typed);
+    QVERIFY(de_->hasFocus());
+    QTest::keyClick(de_, Qt::Key_Tab);
+    QVERIFY(watcher_->shown.isEmpty());
+    QVERIFY(ate_->hasFocus());
+    QCOMPARE(de_->date(), date);
 }
 
 QTEST_MAIN(TstDateEdit)
