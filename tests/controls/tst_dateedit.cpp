@@ -481,6 +481,7 @@ void TstDateEdit::onlyTheUsersKeysMakeTheDate_data()
         {"click, then the separator", "18/12/2026", {"[click day]", "/05"}, "18/05/2026", "18/05/2026"},
         {"click, impossible day", "18/02/2026", {"[click day]", "30"}, "30/02/2026", invalid},
         {"click on the year, a year out of range", "18/12/2026", {"[click year]", "1899"}, "18/12/1899", year},
+        {"click on the month, Up", "18/11/2026", {"[click month]", "[Up]"}, "18/12/2026", "18/12/2026"},
     };
     const char* languages[] = {"pt", "es", "en"};
     for (int language = 1; language <= 3; ++language)
