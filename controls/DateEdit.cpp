@@ -8,11 +8,15 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace controls {
 
@@ -46,6 +50,86 @@ int typedYear(const QString& text)
         year = m.captured().toInt();
     return year;
 }
+
+// The parts of a display format of fixed-width numbers ("dd/MM/yyyy") and
+// the literal texts around them. Such a format shows every date at the same
+// width, so a part is always at the same place in the text. Empty for any
+// other format (names of months, unpadded numbers, times), left to the base.
+struct Mask {
+    enum Kind { Day, Month, Year };
+    struct Part {
+        Kind kind;
+        int start;
+        int width;
+    };
+    QList<Part> parts;
+    QString literals;   // the characters between and around the parts
+    int size = 0;
+
+    static Mask of(const QString& format)
+    {
+        Mask mask;
+        for (qsizetype i = 0; i < format.size();) {
+            const QChar c = format[i];
+            qsizetype n = 1;
+            while (i + n < format.size() && format[i + n] == c)
+                ++n;
+            if (c == u'd' || c == u'M' || c == u'y') {
+                if ((c != u'y' && n != 2) || (c == u'y' && n != 2 && n != 4))
+                    return {};
+                mask.parts.append({c == u'd' ? Day : c == u'M' ? Month : Year, int(i), int(n)});
+            } else if (c.isLetter() || c == u'\'' || c.isDigit()) {
+                return {};
+            } else {
+                mask.literals += c;
+            }
+            i += n;
+        }
+        mask.size = int(format.size());
+        return mask;
+    }
+
+    // Whether the text is laid out as the format lays it out: digits in the
+    // parts, the format's literals elsewhere.
+    bool fits(const QString& text) const
+    {
+        if (parts.isEmpty() || text.size() != size)
+            return false;
+        int at = 0;
+        for (const Part& p : parts) {
+            for (; at < p.start; ++at)
+                if (text[at].isDigit())
+                    return false;
+            for (; at < p.start + p.width; ++at)
+                if (text[at] < u'0' || text[at] > u'9')
+                    return false;
+        }
+        for (; at < size; ++at)
+            if (text[at].isDigit())
+                return false;
+        return true;
+    }
+
+    // The part at a cursor position: the last one starting at or before it.
+    int partAt(int position) const
+    {
+        int index = 0;
+        for (int i = 0; i < parts.size(); ++i)
+            if (parts[i].start <= position)
+                index = i;
+        return index;
+    }
+
+    // Whether no further digit could belong to a part so far typed: all its
+    // digits, or a first one that no second keeps in range (a day's 4, a
+    // month's 2).
+    static bool complete(const Part& p, const QString& digits)
+    {
+        const int value = digits.toInt();
+        return digits.size() == p.width || (p.kind == Day && value * 10 > 31)
+               || (p.kind == Month && value * 10 > 12);
+    }
+};
 } // namespace
 
 TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
@@ -59,6 +143,8 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
     connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, [this] { keepTypedText(); });
     // A date set by the program replaces whatever was typed.
     connect(this, &QDateTimeEdit::dateChanged, this, [this] { typed_.clear(); });
+    // A click lands in the line edit, not here.
+    lineEdit()->installEventFilter(this);
     // The base takes every year it can show, so that a year out of the
     // system's range is typed in full and refused with its own message
     // instead of losing the digit that leaves the range.
@@ -206,6 +292,9 @@ void TDateEdit::fixup(QString& input) const
 
 bool TDateEdit::focusNextPrevChild(bool next)
 {
+    // The base takes a separator for Tab; it moves between the parts.
+    if (separatorKey_)
+        return QDateEdit::focusNextPrevChild(next);
     if (!exitAllowed())
         return true;
     // The window's focus chain, not the field's sections.
@@ -214,6 +303,7 @@ bool TDateEdit::focusNextPrevChild(bool next)
 
 void TDateEdit::focusInEvent(QFocusEvent* e)
 {
+    forgetTyping();
     QDateEdit::focusInEvent(e);
     keepTypedText();
     // The base starts at the year when entered backwards; a date is typed
@@ -224,6 +314,7 @@ void TDateEdit::focusInEvent(QFocusEvent* e)
 
 void TDateEdit::focusOutEvent(QFocusEvent* e)
 {
+    forgetTyping();
     if (textIsDate()) {
         QDateEdit::focusOutEvent(e);
         return;
@@ -237,6 +328,15 @@ void TDateEdit::focusOutEvent(QFocusEvent* e)
 
 void TDateEdit::keyPressEvent(QKeyEvent* e)
 {
+    if (editPart(e)) {
+        e->accept();
+        return;
+    }
+    // Any other key ends the typing of a part (a modifier alone does not:
+    // some keyboards need Shift for a digit).
+    if (e->key() != Qt::Key_Shift && e->key() != Qt::Key_Control && e->key() != Qt::Key_Alt
+        && e->key() != Qt::Key_AltGr && e->key() != Qt::Key_Meta)
+        forgetTyping();
     // Enter would make the base replace the text by the nearest date; the
     // window's Enter rule then asks the field whether it may be left.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !textIsDate()) {
@@ -264,20 +364,165 @@ void TDateEdit::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
+    const QString key = e->text();
+    const QScopedValueRollback<bool> separator(separatorKey_,
+                                               key.size() == 1 && key[0].isPrint() && !key[0].isLetterOrNumber());
     QDateEdit::keyPressEvent(e);
     keepTypedText();
 }
 
+bool TDateEdit::editPart(const QKeyEvent* e)
+{
+    QLineEdit* edit = lineEdit();
+    const Qt::KeyboardModifiers held = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (held != Qt::NoModifier || isReadOnly())
+        return false;
+    const Mask mask = Mask::of(displayFormat());
+    QString text = edit->text();
+    if (!mask.fits(text))
+        return false;
+    const QString key = e->text();
+    const bool digit = key.size() == 1 && key[0] >= u'0' && key[0] <= u'9';
+    const bool separator = key.size() == 1 && !digit && !key[0].isSpace() && mask.literals.contains(key[0]);
+    const bool backspace = e->key() == Qt::Key_Backspace;
+    const bool del = e->key() == Qt::Key_Delete;
+    const int arrow = e->key() == Qt::Key_Left ? -1 : e->key() == Qt::Key_Right ? 1 : 0;
+    if (!digit && !separator && !backspace && !del && arrow == 0)
+        return false;
+
+    const int index = mask.partAt(edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition());
+    const Mask::Part& part = mask.parts[index];
+    const bool last = index + 1 == mask.parts.size();
+    auto selectPart = [&](int i) { showTyped(text, mask.parts[i].start, mask.parts[i].width); };
+    // Typing goes on in this part only while it shows what was typed and
+    // nothing else was done in between.
+    QString digits;
+    const bool goingOn = typingPart_ == index && !edit->hasSelectedText()
+                         && text.mid(part.start, part.width) == typingDigits_.rightJustified(part.width, u'0');
+    if (goingOn)
+        digits = typingDigits_;
+    const bool movedOn = std::exchange(movedOn_, false);
+    forgetTyping();
+
+    if (arrow != 0) {
+        selectPart(qBound(0, index + arrow, int(mask.parts.size()) - 1));
+        return true;
+    }
+    if (separator) {
+        // The mask has passed the separator already when the part before
+        // it was complete; otherwise it ends the part being typed.
+        if (!movedOn && !last)
+            selectPart(index + 1);
+        return true;
+    }
+    if (backspace && goingOn && digits.isEmpty()) {
+        if (index > 0)
+            selectPart(index - 1);
+        return true;
+    }
+    if (backspace || del) {
+        if (backspace && goingOn)
+            digits.chop(1);
+        else
+            digits.clear();
+    } else {
+        // A complete last part takes no more digits: another would be a
+        // typing slip, not a new year.
+        if (goingOn && digits.size() == part.width)
+            return true;
+        digits += key;
+    }
+    text.replace(part.start, part.width, digits.rightJustified(part.width, u'0'));
+    if (digit && Mask::complete(part, digits) && !last) {
+        movedOn_ = true;
+        selectPart(index + 1);
+        return true;
+    }
+    showTyped(text, part.start + part.width, 0);
+    typingPart_ = index;
+    typingDigits_ = digits;
+    return true;
+}
+
+void TDateEdit::showTyped(const QString& text, int start, int length)
+{
+    QLineEdit* edit = lineEdit();
+    if (edit->text() != text) {
+        // Heard by the base, which takes a date from it or notes that one is
+        // pending; a text that is no date it would replace, and gets back.
+        edit->setText(text);
+        keepTypedText();
+    }
+    if (length > 0)
+        edit->setSelection(start + length, -length);
+    else
+        edit->setCursorPosition(start);
+    keepTypedText();
+}
+
+void TDateEdit::selectPartAt(int position)
+{
+    forgetTyping();
+    QLineEdit* edit = lineEdit();
+    const Mask mask = Mask::of(displayFormat());
+    if (!mask.fits(edit->text()))
+        return;
+    const Mask::Part& p = mask.parts[mask.partAt(position)];
+    showTyped(edit->text(), p.start, p.width);
+}
+
+void TDateEdit::forgetTyping()
+{
+    typingPart_ = -1;
+    typingDigits_.clear();
+    movedOn_ = false;
+}
+
+void TDateEdit::quietCalendar()
+{
+    QCalendarWidget* calendar = calendarWidget();
+    if (!calendar)
+        return;
+    QObject* popup = calendar->parentWidget();
+    // Moving about the calendar and closing it unchosen (Esc, a click
+    // elsewhere) set the base's date, over the text as typed.
+    disconnect(popup, SIGNAL(newDateSelected(QDate)), this, nullptr);
+    disconnect(popup, SIGNAL(hidingCalendar(QDate)), this, nullptr);
+}
+
+bool TDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != lineEdit())
+        return QDateEdit::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The line edit first (a release on a selection would clear it),
+        // then the part the click landed on is selected, so that typing
+        // replaces it as after Tab.
+        QLineEdit* edit = lineEdit();
+        static_cast<QObject*>(edit)->event(event);
+        if (hasFocus())
+            selectPartAt(edit->cursorPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+        return true;
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
 void TDateEdit::mousePressEvent(QMouseEvent* e)
 {
-    if (calendarPopup())
+    forgetTyping();
+    if (calendarPopup()) {
         followModuleLanguage();
+        quietCalendar();
+    }
     QDateEdit::mousePressEvent(e);
     keepTypedText();
 }
 
 void TDateEdit::wheelEvent(QWheelEvent* e)
 {
+    forgetTyping();
     if (textIsDate()) {
         QDateEdit::wheelEvent(e);
         return;
