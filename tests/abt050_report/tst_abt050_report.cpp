@@ -397,7 +397,13 @@ private slots:
     {
         QFETCH(QString, nome);
         fx->exec(QStringLiteral("UPDATE kaldo_ven.entidade SET nome = '%1' WHERE id_entidade = 1001").arg(nome));
-        const Saida s = executar(argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+        // Days enough after the name's for the rows before them to be let
+        // go of: a second layout could not read them again.
+        fx->exec(QStringLiteral(
+            "WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE n < 88) "
+            "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, "
+            "valor_faturado, caixa_disponivel) SELECT 1, date('2026-03-04', '+' || n || ' day'), n, 0, 0, n FROM d"));
+        const Saida s = executar(argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("31/05/2026"),
                                             QStringLiteral("--analitico")));
         QVERIFY2(s.codigo == 0, qPrintable(s.erro));
         const QString t = texto(pdf());
