@@ -7,8 +7,8 @@
 // CID-keyed CFF face), so pages can be written before the subset is known. Each face gets one font object per size it is shown at,
 // whose /W are the advances the layout measured with. A character no face
 // has goes into a font of its own whose codes each copy as their character
-// (all stand for glyph 0, which readers leave undrawn): the text is shown
-// invisible there and the face's missing-glyph box drawn as a path.
+// (in a TrueType font all stand for glyph 0): the text is shown invisible
+// there and the face's missing-glyph box drawn as a path.
 #include "platform/report_engine/Measure_p.h"
 
 #include <QByteArray>
