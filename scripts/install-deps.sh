@@ -14,7 +14,10 @@ packages=(
 )
 if [ "${1:-}" = --tests ]; then
   packages+=(
-    sqlite3 python3-openpyxl poppler-utils qpdf fonts-wqy-microhei
+    sqlite3 python3-openpyxl poppler-utils qpdf
+    # Faces the PDF tests fall back to: TrueType (WenQuanYi) and PostScript
+    # outlines, name-keyed (STIX) and CID-keyed (Noto Sans CJK).
+    fonts-wqy-microhei fonts-stix fonts-noto-cjk
     libreoffice-calc-nogui
     clang libclang-rt-14-dev
     dpkg-dev file lintian help2man

@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QTextLayout>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_CID_H
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
@@ -35,9 +38,57 @@ struct InputDeleter {
     void operator()(hb_subset_input_t* i) const { hb_subset_input_destroy(i); }
 };
 
+// The outlines of a face, which decide how it is embedded: TrueType ones as
+// a CIDFontType2, PostScript (CFF) ones as a CIDFontType0. Others (CFF2,
+// bitmaps alone) cannot go in.
+enum class Outlines { None, TrueType, Cff };
+
 namespace {
 
 constexpr quint32 Unknown = 0xffffffffu;
+
+// `table(tag)` is the face's table of that tag, empty when it has none.
+template <class Table>
+Outlines outlinesOf(Table table)
+{
+    if (!table("loca").isEmpty())
+        return Outlines::TrueType;
+    if (!table("CFF ").isEmpty())
+        return Outlines::Cff;
+    return Outlines::None;
+}
+
+struct LibraryDeleter {
+    void operator()(FT_Library l) const { FT_Done_FreeType(l); }
+};
+struct FtFaceDeleter {
+    void operator()(FT_Face f) const { FT_Done_Face(f); }
+};
+
+// The CID of each glyph of a CID-keyed CFF font (its charset, read by
+// FreeType); empty for a name-keyed one, whose glyphs are chosen by id.
+std::vector<quint16> cidsOf(const QByteArray& cff, unsigned glyphCount)
+{
+    std::vector<quint16> cids;
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0)
+        throw PdfWriter::Error(PdfWriter::Error::Cause::Memory, QStringLiteral("sem memória para ler a fonte"));
+    const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(lib);
+    FT_Face f = nullptr;
+    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(cff.constData()), FT_Long(cff.size()), 0, &f) != 0)
+        return cids;
+    const std::unique_ptr<FT_FaceRec_, FtFaceDeleter> face(f);
+    FT_Bool cidKeyed = 0;
+    if (FT_Get_CID_Is_Internally_CID_Keyed(f, &cidKeyed) != 0 || !cidKeyed)
+        return cids;
+    cids.assign(glyphCount, 0);
+    for (unsigned g = 0; g < glyphCount; ++g) {
+        FT_UInt cid = 0;
+        if (FT_Get_CID_From_Glyph_Index(f, g, &cid) == 0)
+            cids[g] = quint16(cid);
+    }
+    return cids;
+}
 
 bool anyUsed(const std::vector<bool>& used)
 {
@@ -98,6 +149,11 @@ struct PdfFonts::Face {
     QHash<char32_t, quint32> missingCode;
     QByteArray notdef;   // glyph 0's outline, see PdfFonts::missingGlyph()
     bool notdefRead = false;
+    Outlines outlines = Outlines::None;
+    // Glyph -> CID of a CID-keyed CFF face, whose codes in the pages are
+    // CIDs (a reader finds the glyph through the font's charset); empty
+    // when codes are glyph ids.
+    std::vector<quint16> cids;
 
     explicit Face(const QRawFont& r) : raw(r)
     {
@@ -110,7 +166,24 @@ struct PdfFonts::Face {
         unicode.assign(glyphCount, 0);
         used.assign(glyphCount, false);
         width.assign(glyphCount, -1);
+        outlines = outlinesOf([this](const char* tag) { return table(HB_TAG(tag[0], tag[1], tag[2], tag[3])); });
+        if (outlines == Outlines::Cff)
+            cids = cidsOf(table(HB_TAG('C', 'F', 'F', ' ')), glyphCount);
     }
+
+    // A table read through the cache HarfBuzz reads through.
+    const QByteArray& table(hb_tag_t tag)
+    {
+        auto it = tables.constFind(tag);
+        if (it == tables.constEnd()) {
+            const char name[4] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag)};
+            it = tables.insert(tag, raw.fontTable(name));
+        }
+        return *it;
+    }
+
+    // What stands for glyph `g` in the pages' strings.
+    quint32 code(quint32 g) const { return cids.empty() || g >= cids.size() ? g : cids[g]; }
 
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
@@ -121,15 +194,10 @@ struct PdfFonts::Face {
     {
         if (tag == 0)
             return nullptr;
-        auto* self = static_cast<Face*>(user);
-        auto it = self->tables.constFind(tag);
-        if (it == self->tables.constEnd()) {
-            const char name[4] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag)};
-            it = self->tables.insert(tag, self->raw.fontTable(name));
-        }
-        if (it->isEmpty())
+        const QByteArray& t = static_cast<Face*>(user)->table(tag);
+        if (t.isEmpty())
             return nullptr;
-        return hb_blob_create(it->constData(), uint(it->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        return hb_blob_create(t.constData(), uint(t.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     }
 
     // The glyph of a code point; 0 when the face has none.
@@ -259,7 +327,7 @@ PdfFonts::~PdfFonts() = default;
 
 bool PdfFonts::supports(const std::vector<QFont>& fonts)
 {
-    // Fonts go in as CID TrueType: a face with PostScript outlines (CFF)
+    // A face with outlines a PDF cannot hold as they are (CFF2, bitmaps)
     // is left to Qt's writer rather than written wrong.
     QSet<QString> seen;
     for (const QFont& f : fonts) {
@@ -270,7 +338,7 @@ bool PdfFonts::supports(const std::vector<QFont>& fonts)
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        if (raw.fontTable("loca").isEmpty() || !raw.fontTable("CFF ").isEmpty())
+        if (outlinesOf([&raw](const char* tag) { return raw.fontTable(tag); }) == Outlines::None)
             return false;
     }
     return true;
@@ -400,9 +468,9 @@ const QByteArray& PdfFonts::missingGlyph(int variant)
 
 // The face Qt shows `u` in when the report's face lacks it: the first of
 // the fallback faces fontconfig sorts for the report's font that has it,
-// as Qt's own painting picks. A face with PostScript outlines cannot go in
-// as CID TrueType: the document is then left to Qt's writer, as for such a
-// face in the report's own fonts (see supports()).
+// as Qt's own painting picks. A face whose outlines cannot go in is passed
+// over as one without the character: the pages are being written, and the
+// rows behind them may be read only once.
 int PdfFonts::fallbackFor(Use& use, char32_t u)
 {
     if (auto it = use.fallbacks.constFind(u); it != use.fallbacks.constEnd())
@@ -419,15 +487,8 @@ int PdfFonts::fallbackFor(Use& use, char32_t u)
         const QRawFont raw = run.rawFont();
         if (!raw.isValid())
             continue;
-        if (raw.fontTable("loca").isEmpty() || !raw.fontTable("CFF ").isEmpty()) {
-            const QList<quint32> glyphs = run.glyphIndexes();
-            if (std::any_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g != 0; }))
-                throw PdfWriter::Error(PdfWriter::Error::Cause::Font,
-                                       QStringLiteral("a fonte %1 não tem contornos TrueType").arg(raw.familyName()));
-            continue;
-        }
         const int face = faceFor(raw);
-        if (face != primary && faces_[size_t(face)]->glyph(u)) {
+        if (face != primary && faces_[size_t(face)]->outlines != Outlines::None && faces_[size_t(face)]->glyph(u)) {
             found = variantFor(face, pixels);
             break;
         }
@@ -536,7 +597,7 @@ void PdfFonts::shape(size_t font, const QString& s, ShapedText& out)
         const double width = variant.width(face, g);
         out.advance += width;
         char* const code = at;
-        at = putCode(at, g);
+        at = putCode(at, missing ? g : face.code(g));
         ++runCount;
         if (u < 256 && v == use.variant) {
             Variant::Quick& q = variant.quick[u];
@@ -580,8 +641,14 @@ QByteArray PdfFonts::write(PdfObjects& objects)
 QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
 {
     Face& f = *faces_[size_t(faceIndex)];
-    // Glyph ids stay those of the whole font, so the codes written into
-    // the pages before the subset was known still name the right glyphs.
+    if (f.outlines == Outlines::None)   // supports() keeps such a face from the report's fonts
+        throw PdfWriter::Error(PdfWriter::Error::Cause::Font,
+                               QStringLiteral("a fonte %1 não tem contornos que um PDF aceite").arg(f.raw.familyName()));
+    const bool cff = f.outlines == Outlines::Cff;
+    // The codes written into the pages before the subset was known must
+    // still name the right glyphs: glyph ids stay those of the whole font,
+    // but for a CID-keyed font, whose codes are CIDs the subset keeps.
+    const hb_subset_flags_t retain = f.cids.empty() ? HB_SUBSET_FLAGS_RETAIN_GIDS : HB_SUBSET_FLAGS_DEFAULT;
     std::unique_ptr<hb_subset_input_t, InputDeleter> input(hb_subset_input_create_or_fail());
     if (!input)
         throw PdfWriter::Error(PdfWriter::Error::Cause::Memory, QStringLiteral("sem memória para o subconjunto da fonte"));
@@ -589,16 +656,20 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
     for (unsigned g = 0; g < f.glyphCount; ++g)
         if (f.used[g])
             hb_set_add(glyphs, g);
-    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+    hb_subset_input_set_flags(input.get(), retain | HB_SUBSET_FLAGS_NO_HINTING);
     std::unique_ptr<hb_face_t, FaceDeleter> subset(hb_subset_or_fail(f.face.get(), input.get()));
     if (!subset) {   // once more, keeping what the subsetter does not know
-        hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_PASSTHROUGH_UNRECOGNIZED);
+        hb_subset_input_set_flags(input.get(), retain | HB_SUBSET_FLAGS_PASSTHROUGH_UNRECOGNIZED);
         subset.reset(hb_subset_or_fail(f.face.get(), input.get()));
     }
     if (!subset)
         throw PdfWriter::Error(PdfWriter::Error::Cause::Font,
                                QStringLiteral("falha ao extrair o subconjunto da fonte %1").arg(f.raw.familyName()));
-    std::unique_ptr<hb_blob_t, BlobDeleter> file(hb_face_reference_blob(subset.get()));
+    // PostScript outlines go in as the bare CFF program (FontFile3
+    // /CIDFontType0C): a reader takes a CID-keyed one's glyphs by CID, a
+    // name-keyed one's by id.
+    std::unique_ptr<hb_blob_t, BlobDeleter> file(cff ? hb_face_reference_table(subset.get(), HB_TAG('C', 'F', 'F', ' '))
+                                                     : hb_face_reference_blob(subset.get()));
     unsigned fileSize = 0;
     const char* fileData = file ? hb_blob_get_data(file.get(), &fileSize) : nullptr;
 
@@ -640,7 +711,8 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
     }
 
     const int fontFile = objects.reserve();
-    objects.stream(fontFile, fileData ? fileData : "", qsizetype(fileSize), " /Length1 " + QByteArray::number(fileSize));
+    objects.stream(fontFile, fileData ? fileData : "", qsizetype(fileSize),
+                   cff ? QByteArray(" /Subtype /CIDFontType0C") : " /Length1 " + QByteArray::number(fileSize));
 
     const int descriptor = objects.reserve();
     QByteArray& d = objects.begin(descriptor);
@@ -652,8 +724,8 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
     appendNumber(d, -slant, 1);
     d += " /Ascent " + QByteArray::number(qRound(ext.ascender * scale)) + " /Descent "
         + QByteArray::number(qRound(ext.descender * scale)) + " /CapHeight "
-        + QByteArray::number(qRound(capHeight * scale)) + " /StemV 80 /FontFile2 " + QByteArray::number(fontFile)
-        + " 0 R >>";
+        + QByteArray::number(qRound(capHeight * scale)) + " /StemV 80 " + (cff ? "/FontFile3 " : "/FontFile2 ")
+        + QByteArray::number(fontFile) + " 0 R >>";
     objects.end();
 
     // The Unicode maps: what each glyph shown stands for, and what each
@@ -661,7 +733,8 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
     std::vector<std::pair<unsigned, char32_t>> map;
     for (unsigned g = 0; g < f.glyphCount; ++g)
         if (f.used[g] && f.unicode[g])
-            map.emplace_back(g, f.unicode[g]);
+            map.emplace_back(f.code(g), f.unicode[g]);
+    std::sort(map.begin(), map.end());
     const int toUnicode = objects.reserve();
     const QByteArray cmap = unicodeMap(map);
     objects.stream(toUnicode, cmap.constData(), cmap.size());
@@ -673,15 +746,19 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
         missingToUnicode = objects.reserve();
         const QByteArray missingMap = unicodeMap(map);
         objects.stream(missingToUnicode, missingMap.constData(), missingMap.size());
-        // Every code draws glyph 0.
-        const QByteArray zeros(qsizetype(f.missing.size() + 1) * 2, '\0');
-        cidToGid = objects.reserve();
-        objects.stream(cidToGid, zeros.constData(), zeros.size());
+        // Every code draws glyph 0 (a CFF font has no such map; its codes
+        // are shown invisible all the same).
+        if (!cff) {
+            const QByteArray zeros(qsizetype(f.missing.size() + 1) * 2, '\0');
+            cidToGid = objects.reserve();
+            objects.stream(cidToGid, zeros.constData(), zeros.size());
+        }
     }
 
     // One font per size it is shown at, each with the widths of its glyphs
-    // in runs of consecutive ids.
+    // in runs of consecutive codes.
     QByteArray resources;
+    std::vector<std::pair<unsigned, double>> codeWidths;
     for (Variant& v : variants_) {
         if (v.face != faceIndex || !anyUsed(v.used))
             continue;
@@ -691,31 +768,38 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
             appendInt(widths, qint64(f.missing.size()));
             widths += ' ';
             appendNumber(widths, v.width(f, 0), 3);
-        }
-        for (unsigned g = 0; g < f.glyphCount && !v.missing;) {
-            if (!v.used[g]) {
-                ++g;
-                continue;
-            }
-            widths += ' ';
-            appendInt(widths, g);
-            widths += " [";
-            for (; g < f.glyphCount && v.used[g]; ++g) {
+        } else {
+            codeWidths.clear();
+            for (unsigned g = 0; g < f.glyphCount; ++g)
+                if (v.used[g])
+                    codeWidths.emplace_back(f.code(g), v.width(f, g));
+            std::sort(codeWidths.begin(), codeWidths.end());
+            for (size_t i = 0; i < codeWidths.size(); ++i) {
+                if (i == 0 || codeWidths[i].first != codeWidths[i - 1].first + 1) {
+                    widths += i ? " ] " : " ";
+                    appendInt(widths, codeWidths[i].first);
+                    widths += " [";
+                }
                 widths += ' ';
-                appendNumber(widths, v.width(f, g), 3);
+                appendNumber(widths, codeWidths[i].second, 3);
             }
-            widths += " ]";
+            if (!codeWidths.empty())
+                widths += " ]";
         }
         widths += " ]";
         const int cidFont = objects.reserve();
-        objects.begin(cidFont) += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
-            + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-            + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap "
-            + (v.missing ? QByteArray::number(cidToGid) + " 0 R" : QByteArray("/Identity")) + " /DW 0 /W " + widths
-            + " >>";
+        QByteArray& cidDict = objects.begin(cidFont);
+        cidDict += (cff ? "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" : "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /")
+            + name + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+            + QByteArray::number(descriptor) + " 0 R";
+        if (!cff)
+            cidDict += " /CIDToGIDMap " + (v.missing ? QByteArray::number(cidToGid) + " 0 R" : QByteArray("/Identity"));
+        cidDict += " /DW 0 /W " + widths + " >>";
         objects.end();
         const int type0 = objects.reserve();
-        objects.begin(type0) += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
+        // A Type 0 font over a CIDFontType0 is named after both it and its
+        // encoding.
+        objects.begin(type0) += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + (cff ? "-Identity-H" : "")
             + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont) + " 0 R] /ToUnicode "
             + QByteArray::number(v.missing ? missingToUnicode : toUnicode) + " 0 R >>";
         objects.end();

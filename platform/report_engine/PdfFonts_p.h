@@ -1,13 +1,14 @@
 #pragma once
 // The fonts of a PDF file: the faces Qt resolved for the report's fonts
 // (their tables read through QRawFont), embedded once per document as CID
-// TrueType (Identity-H) subsets made by HarfBuzz, with ToUnicode maps. Glyph
-// ids stay those of the whole face, so pages can be written before the
-// subset is known. Each face gets one font object per size it is shown at,
+// font (Identity-H) subsets made by HarfBuzz, with ToUnicode maps: TrueType
+// outlines as CIDFontType2, PostScript (CFF) ones as CIDFontType0. The codes
+// in the pages stay those of the whole face (glyph ids; the CIDs of a
+// CID-keyed CFF face), so pages can be written before the subset is known. Each face gets one font object per size it is shown at,
 // whose /W are the advances the layout measured with. A character no face
 // has goes into a font of its own whose codes each copy as their character
-// (all stand for glyph 0, which readers leave undrawn): the text is shown
-// invisible there and the face's missing-glyph box drawn as a path.
+// (in a TrueType font all stand for glyph 0): the text is shown invisible
+// there and the face's missing-glyph box drawn as a path.
 #include "platform/report_engine/Measure_p.h"
 
 #include <QByteArray>
@@ -61,7 +62,8 @@ public:
     // meets them.
     void addFrom(const std::vector<QFont>& fonts);
 
-    // Whether every face of `fonts` can go in as CID TrueType.
+    // Whether every face of `fonts` can go in: it has TrueType or CFF
+    // outlines.
     static bool supports(const std::vector<QFont>& fonts);
 
     size_t count() const { return uses_.size(); }

@@ -1,6 +1,6 @@
 #pragma once
 // Writes laid-out pages straight into a PDF file: each text run one show of
-// glyph ids in an embedded, subset TrueType font (with its Unicode map, so
+// glyphs in an embedded, subset TrueType or CFF font (with its Unicode map, so
 // the text can be searched and copied), widths from the same advances the
 // layout measured with. Pages go out as they are drawn; only object offsets
 // and the glyphs used per font stay in memory.
@@ -46,9 +46,8 @@ public:
     void setCreator(const QString& c) { creator_ = c; }
     void setCreationDate(const QDateTime& d) { created_ = d; }
 
-    // The one way write() fails: what failed, and whether Qt's writer may
-    // write the same document instead. The output written so far is of no
-    // use either way.
+    // The one way write() fails: what failed. The output written so far is
+    // of no use.
     class Error : public std::runtime_error {
     public:
         enum class Cause {
@@ -60,8 +59,6 @@ public:
         Cause cause() const noexcept { return cause_; }
         // For Device, the device's own errorString().
         const QString& message() const noexcept { return message_; }
-        // Only a font this writer cannot embed is worth another writer.
-        bool fallbackMayTry() const noexcept { return cause_ == Cause::Font; }
 
     private:
         Cause cause_;
@@ -82,7 +79,9 @@ public:
     void finish(const Document& doc, const std::vector<PageItem>& totals);
 
     // Whether the writer can write `doc` faithfully: its fonts have
-    // TrueType outlines.
+    // TrueType or CFF outlines. Asked once, before the first page; a face
+    // met later for a character the fonts lack never makes it change its
+    // mind (see PdfFonts_p.h).
     static bool supports(const Document& doc);
 
 private:

@@ -17,8 +17,9 @@ namespace {
 
 // The PDF file's side of a generation: each page is written by the
 // engine's writer and let go as soon as the layout finishes it, the page
-// total last. A report whose fonts that writer cannot embed keeps its pages
-// instead, for Qt's writer at the end.
+// total last. A report whose fonts that writer cannot embed (known at
+// begin(), before any row) keeps its pages instead, for Qt's writer at the
+// end.
 class PdfSink : public PageSink {
 public:
     PdfSink(const Report& report, QIODevice& out, bool native) : report_(report), writer_(out), native_(native) {}
@@ -284,31 +285,25 @@ void Report::writePdf(core::SaveFile& file)
     const auto failed = [&](const QString& reason) {
         return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file.target(), reason));
     };
-    if (effectivePdfWriter() == PdfWriter::Native) {
-        try {
-            PdfSink sink(*this, file.device(), true);
-            const std::shared_ptr<Document> doc = generate(&sink);
-            if (sink.native())
-                return;
-            // Fonts the engine's writer cannot embed: the pages were kept.
-            if (!file.rewind())
-                throw failed(file.errorString());
-            sink.keepInto(*doc);
-            writeQtPdf(*doc, file);
-            return;
-        } catch (const rpt::PdfWriter::Error& e) {
-            // A font it could not embed after all, met while writing: Qt's
-            // writer writes the file afresh, from a layout of its own (what
-            // this one wrote is dropped). Anything else goes to the user
-            // with its reason; the file's own says why a write fell short
-            // (a full disk, say).
-            if (!e.fallbackMayTry())
-                throw failed(e.cause() == rpt::PdfWriter::Error::Cause::Device ? file.errorString() : e.message());
-        }
-        if (!file.rewind())
-            throw failed(file.errorString());
+    if (effectivePdfWriter() == PdfWriter::Qt) {
+        writeQtPdf(*generate(), file);
+        return;
     }
-    writeQtPdf(*generate(), file);
+    // The writer is chosen once, before the first row (PdfSink::begin): the
+    // engine's, or Qt's over the pages of the same layout for a report font
+    // the engine's cannot embed. Nothing met later lays the report out
+    // again: rows read forward only are read once.
+    try {
+        PdfSink sink(*this, file.device(), true);
+        const std::shared_ptr<Document> doc = generate(&sink);
+        if (sink.native())
+            return;
+        sink.keepInto(*doc);
+        writeQtPdf(*doc, file);
+    } catch (const rpt::PdfWriter::Error& e) {
+        // The file's own reason says why a write fell short (a full disk).
+        throw failed(e.cause() == rpt::PdfWriter::Error::Cause::Device ? file.errorString() : e.message());
+    }
 }
 
 void Report::writeQtPdf(const Document& doc, core::SaveFile& file)

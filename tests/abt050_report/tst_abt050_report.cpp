@@ -382,6 +382,39 @@ private slots:
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+1\\b"))), qPrintable(t));
     }
 
+    // An owner's name with a character the report's font lacks, drawn from
+    // the face that has it, through --pdf alone (rows read once, forward
+    // only): the file is written whole and the name copies back.
+    void caracteresEstrangeiros_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("CJK") << QStringLiteral("牛 da Silva");
+        QTest::newRow("only in a name-keyed CFF face (STIX)") << QStringLiteral("Fazenda ⌖ da Silva");
+        QTest::newRow("only in a CID-keyed CFF face (Noto Sans CJK)") << QStringLiteral("㐂 da Silva");
+    }
+
+    void caracteresEstrangeiros()
+    {
+        QFETCH(QString, nome);
+        fx->exec(QStringLiteral("UPDATE kaldo_ven.entidade SET nome = '%1' WHERE id_entidade = 1001").arg(nome));
+        // Days enough after the name's for the rows before them to be let
+        // go of: a second layout could not read them again.
+        fx->exec(QStringLiteral(
+            "WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE n < 88) "
+            "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, "
+            "valor_faturado, caixa_disponivel) SELECT 1, date('2026-03-04', '+' || n || ' day'), n, 0, 0, n FROM d"));
+        const Saida s = executar(argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("31/05/2026"),
+                                            QStringLiteral("--analitico")));
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        const QString t = texto(pdf());
+        QVERIFY2(t.contains(QStringLiteral("Pecuarista: 1001 - ") + nome), qPrintable(t));
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf()});
+        QVERIFY(qpdf.waitForFinished(60000));
+        const QString verificacao = QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
+        QVERIFY2(qpdf.exitCode() == 0 && !verificacao.contains(QStringLiteral("WARNING")), qPrintable(verificacao));
+    }
+
     // Another program holds a write lock on the database: a run waits for
     // it a bounded time, then fails with a clear message and writes nothing.
     void bancoOcupado_data()

@@ -7,6 +7,7 @@
 #include "platform/report_engine/PdfWriter.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -117,7 +118,9 @@ std::vector<QRect> inkLines(const QString& pdf, int page)
 
 // Characters the report's face (Liberation Sans, for Arial) lacks: two
 // CJK ones in the face fontconfig falls back to, one past U+FFFF in a
-// DejaVu face, and ones no installed face has (private use).
+// DejaVu face, ones no installed face has (private use), and ones only a
+// face with PostScript (CFF) outlines has: name-keyed (STIX) and CID-keyed
+// (Noto Sans CJK).
 struct Foreign {
     const char* name;
     QString chars;
@@ -130,6 +133,8 @@ const std::vector<Foreign> Foreigns{
     {"U+E000, in no face", QString::fromUcs4(U"\uE000"), false},
     {"U+10FFFD, past U+FFFF, in no face", QString::fromUcs4(U"\U0010FFFD"), false},
     {"two in no face", QString::fromUcs4(U"\uE0FF\U0010FFFC"), false},
+    {"U+2316, in a name-keyed CFF face only", QStringLiteral("⌖"), true},
+    {"CJK 㐂, in a CID-keyed CFF face only", QStringLiteral("㐂"), true},
 };
 
 // Each foreign text twice, a line apiece: after an owner's name, and alone
@@ -235,6 +240,8 @@ private slots:
     void fontsEmbeddedSubsetWithUnicode();
     void foreignCharacters_data();
     void foreignCharacters();
+    void cffFaces_data();
+    void cffFaces();
     void logoIsAnImage();
     void jpegLogoPassesThrough_data();
     void jpegLogoPassesThrough();
@@ -341,6 +348,71 @@ void TestPdf::foreignCharacters()
     if (f.faceExists) {   // a glyph of its own: not the box the missing ones share
         const QRect box = inkIn(ours, 1, area(3));
         QVERIFY(a != box);
+    }
+    // Written by the engine's writer, not handed to Qt's for a face.
+    const Run info = tool("pdfinfo", {ours});
+    QVERIFY2(!info.out.contains(QRegularExpression("Producer:\\s+Qt")), qPrintable(info.out));
+}
+
+void TestPdf::cffFaces_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fontName");   // as pdffonts shows it, past the subset's tag
+    QTest::newRow("name-keyed") << "STIX" << "Fazenda São João: 1.234,56 €" << "STIX-Regular";
+    QTest::newRow("CID-keyed") << "Noto Sans CJK JP" << "牛と馬の㐂 Ação: 1.234,56" << "NotoSansCJKjp";
+}
+
+// A report whose own font has PostScript outlines is written by the
+// engine's writer: the face embedded as CFF, the text copying back, each
+// size's ink where Qt's writer puts it (the widths are right).
+void TestPdf::cffFaces()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(QString, fontName);
+    QVERIFY2(QFontInfo(QFont(family)).family() == family, qPrintable(family + " is not installed"));
+    ListReport r = makeListReport(3);
+    rpt::Band& header = r.report->pageHeader();
+    const std::vector<double> sizes{11, 7};
+    header.setHeight(16 + 6 * double(sizes.size()));
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        auto& l = header.add<rpt::Label>(QString("ppCff%1").arg(i));
+        l.setCaption(text);
+        l.setFont(QFont(family, int(sizes[i])));
+        l.setGeometry(45, 14 + 6 * double(i), 150, 5.5);
+    }
+    const QString ours = writePdf(*r.report, dir_.filePath("cff-" + fontName + "-nosso.pdf"), Writer::Native);
+    const QString qt = writePdf(*r.report, dir_.filePath("cff-" + fontName + "-qt.pdf"), Writer::Qt);
+
+    const Run fonts = tool("pdffonts", {ours});
+    QVERIFY2(fonts.out.contains(QRegularExpression("[A-Z]{6}\\+" + fontName
+                                                   + "\\S*\\s+CID Type 0C\\s+Identity-H\\s+yes\\s+yes\\s+yes")),
+             qPrintable(fonts.out));
+    const Run check = tool("qpdf", {"--check", ours});
+    QVERIFY2(check.exitCode == 0 && !check.out.contains("WARNING"), qPrintable(check.out));
+    const QStringList lines = pdfPages(ours).value(0).split(u'\n');
+    QCOMPARE(lines.count(text), int(sizes.size()));
+
+    const rpt::PageSetup page;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const QRectF area(page.marginLeft + 44, page.marginTop + 14 + 6 * double(i) - 0.5, 152, 6);
+        const QRect a = inkIn(ours, 1, area);
+        const QRect b = inkIn(qt, 1, area);
+        QVERIFY(!a.isNull());
+        const auto near = [](int p, int q) { return std::abs(p - q) <= 1; };   // half a point
+        QVERIFY2(near(a.left(), b.left()) && near(a.right(), b.right()) && near(a.top(), b.top())
+                     && near(a.bottom(), b.bottom()),
+                 qPrintable(QString("%1 pt: ours (%2,%3)-(%4,%5), Qt's (%6,%7)-(%8,%9)")
+                                .arg(sizes[i])
+                                .arg(a.left())
+                                .arg(a.top())
+                                .arg(a.right())
+                                .arg(a.bottom())
+                                .arg(b.left())
+                                .arg(b.top())
+                                .arg(b.right())
+                                .arg(b.bottom())));
     }
 }
 
@@ -594,7 +666,6 @@ void TestPdf::fullDeviceIsOneError()
     } catch (const rpt::PdfWriter::Error& e) {
         QCOMPARE(e.cause(), rpt::PdfWriter::Error::Cause::Device);
         QCOMPARE(e.message(), QStringLiteral("No space left on device"));
-        QVERIFY(!e.fallbackMayTry());
     }
     // Writing stops at the first refusal, not at the end of the document.
     QCOMPARE(pagesDone, atOnce ? 0 : doc->pageCount());
