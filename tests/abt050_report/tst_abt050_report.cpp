@@ -415,30 +415,47 @@ private slots:
         QVERIFY2(qpdf.exitCode() == 0 && !verificacao.contains(QStringLiteral("WARNING")), qPrintable(verificacao));
     }
 
-    // Another program holds a write lock on the database: a run waits for
-    // it a bounded time, then fails with a clear message and writes nothing.
+    // Another program holds a write lock on the database. In WAL mode (the
+    // rendition's files) the run reads on without waiting; in rollback-journal
+    // mode (a host's database may be) it waits a bounded time, then fails
+    // with a clear message and writes nothing.
     void bancoOcupado_data()
     {
+        QTest::addColumn<bool>("diario");   // rollback journal, not WAL
         QTest::addColumn<int>("segurarMs");
         QTest::addColumn<QString>("espera");
         QTest::addColumn<int>("codigo");
-        QTest::newRow("released in time") << 500 << "5000" << 0;
-        QTest::newRow("held past the wait") << 4000 << "300" << 1;
+        QTest::newRow("WAL, held past the wait") << false << 4000 << "300" << 0;
+        QTest::newRow("journal, released in time") << true << 500 << "5000" << 0;
+        QTest::newRow("journal, held past the wait") << true << 4000 << "300" << 1;
     }
 
     void bancoOcupado()
     {
+        QFETCH(bool, diario);
         QFETCH(int, segurarMs);
         QFETCH(QString, espera);
         QFETCH(int, codigo);
-        const auto outro = data::sqlite::open(kaldo::schemaFile(fx->path(), QStringLiteral("kaldo_pec")),
-                                              SQLITE_OPEN_READWRITE);
+        QTemporaryDir copia;
+        QString pasta = fx->path();
+        if (diario) {
+            for (const QString& esquema : kaldo::schemaNames())
+                fx->exec(QStringLiteral("PRAGMA %1.wal_checkpoint(TRUNCATE)").arg(esquema));
+            for (const QString& esquema : kaldo::schemaNames())
+                QVERIFY(QFile::copy(kaldo::schemaFile(fx->path(), esquema), kaldo::schemaFile(copia.path(), esquema)));
+            const auto c = kaldo::openDatabase(copia.path());
+            for (const QString& esquema : kaldo::schemaNames())
+                data::sqlite::exec(c.get(), QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(esquema));
+            pasta = copia.path();
+        }
+        const auto outro = data::sqlite::open(kaldo::schemaFile(pasta, QStringLiteral("kaldo_pec")), SQLITE_OPEN_READWRITE);
         data::sqlite::exec(outro.get(), QStringLiteral("BEGIN EXCLUSIVE"));
         data::sqlite::exec(outro.get(), QStringLiteral("UPDATE alcada_compra_diaria SET caixa_previsto = caixa_previsto"));
+        QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                                      QStringLiteral("--sintetico"));
+        args[1] = pasta;
         QProcess p;
-        iniciar(p, argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
-                              QStringLiteral("--sintetico")),
-                {QStringLiteral("ABT050_BUSY_TIMEOUT_MS=") + espera});
+        iniciar(p, args, {QStringLiteral("ABT050_BUSY_TIMEOUT_MS=") + espera});
         QTest::qWait(segurarMs);
         data::sqlite::exec(outro.get(), QStringLiteral("ROLLBACK"));
         const Saida s = terminar(p);
