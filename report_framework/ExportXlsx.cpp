@@ -32,6 +32,11 @@ const char* const FormatoData = "dd/mm/yyyy";
 const char* const FormatoDataHora = "dd/mm/yyyy hh:mm:ss";
 // Amounts as a clerk reads them: thousands grouped, always two decimals.
 const char* const FormatoValor = "#,##0.00";
+// Columns declared whole are codes (a company, a day's row, an order):
+// digits only, as they are typed and searched for; grouped, "14,605" would
+// read as an amount. Not "General" either, which turns a long code into
+// an exponent.
+const char* const FormatoCodigo = "0";
 // A column never grows past this many characters: a long observation
 // would push every other column off the screen.
 constexpr double LarguraMaxima = 60;
@@ -136,6 +141,8 @@ public:
         x_.format_set_num_format(formatoDataHora_, FormatoDataHora);
         formatoValor_ = x_.workbook_add_format(pasta);
         x_.format_set_num_format(formatoValor_, FormatoValor);
+        formatoCodigo_ = x_.workbook_add_format(pasta);
+        x_.format_set_num_format(formatoCodigo_, FormatoCodigo);
         formatoTitulo_ = x_.workbook_add_format(pasta);
         x_.format_set_bold(formatoTitulo_);
     }
@@ -162,8 +169,15 @@ public:
                 const data::Field& f = consulta_.field(c);
                 switch (tipos[size_t(c)]) {
                 case data::FieldType::Float: {
-                    // As the field reads it: a null amount is 0.
+                    // As the field reads it: a null amount is 0. The
+                    // column's declared type, not the value, tells a code
+                    // from an amount: a sum of whole amounts is still money.
                     const double v = f.asFloat();
+                    if (f.isWholeNumber()) {
+                        alargar(c, QByteArray::number(v, 'f', 0).size());
+                        conferir(x_.worksheet_write_number(planilha_, linha, lxw_col_t(c), v, formatoCodigo_));
+                        break;
+                    }
                     alargar(c, caracteresDoValor(v));
                     conferir(x_.worksheet_write_number(planilha_, linha, lxw_col_t(c), v, formatoValor_));
                     break;
@@ -305,6 +319,7 @@ private:
     lxw_format* formatoData_ = nullptr;
     lxw_format* formatoDataHora_ = nullptr;
     lxw_format* formatoValor_ = nullptr;
+    lxw_format* formatoCodigo_ = nullptr;
     lxw_format* formatoTitulo_ = nullptr;
     // PorTipo: the widest content of each column so far, in characters.
     std::vector<double> larguras_;

@@ -24,8 +24,9 @@ struct OpcoesXlsx {
         // Each field by its type: floats and integers as numbers, dates and
         // date-times as dates, everything else as its display text; the
         // header always. Laid out for reading: the header bold and frozen,
-        // floats as amounts (grouped, two decimals), columns as wide as
-        // their content up to a cap.
+        // floats as amounts (grouped, two decimals) unless the column is
+        // declared whole (codes: digits only), columns as wide as their
+        // content up to a cap.
         PorTipo,
         // Each value by its text: a text that reads as a number is written
         // as a number, else one that reads as a date as a date, else as text;

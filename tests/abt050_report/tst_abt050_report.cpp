@@ -358,6 +358,43 @@ private slots:
         QCOMPARE(previstos, (QStringList{QStringLiteral("n:1000.0"), QStringLiteral("n:1234.5"), QStringLiteral("n:2469.0")}));
     }
 
+    // Codes stay codes and amounts stay money, by the columns' declared
+    // types on either engine: the day's first row has a null amount that
+    // coalesce() makes an integer 0, which SQLite's ODBC driver then
+    // describes as an integer column.
+    void planilhaComoORelatorio_data()
+    {
+        QTest::addColumn<bool>("odbc");
+        QTest::newRow("native SQLite") << false;
+        QTest::newRow("SQLite through ODBC") << true;
+    }
+
+    void planilhaComoORelatorio()
+    {
+        QFETCH(bool, odbc);
+        static OdbcSources sources({});
+        const QString xlsx = saida.filePath(QStringLiteral("abt050.xlsx"));
+        QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                                      QStringLiteral("--sintetico"));
+        args.remove(args.indexOf(QStringLiteral("--pdf")), 2);
+        args << QStringLiteral("--xlsx") << xlsx;
+        if (odbc) {
+            args[args.indexOf(QStringLiteral("--db"))] = QStringLiteral("--odbc");
+            args[args.indexOf(fx->path())] = OdbcSources::rendition(fx->path());
+        }
+        const Saida s = executar(args);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        const xlsxtest::Workbook wb = xlsxtest::readBack(xlsx);
+        QCOMPARE(wb.rows.size(), 4);
+        QCOMPARE(wb.rows[0].mid(0, 2), (QStringList{QStringLiteral("s:id_alcada_compra_diaria"), QStringLiteral("s:codigo_empresa")}));
+        QCOMPARE(wb.rows[0].value(5), QStringLiteral("s:valor_faturado"));
+        QCOMPARE(wb.rows[1].mid(0, 2), (QStringList{QStringLiteral("n:1.0"), QStringLiteral("n:1.0")}));
+        QCOMPARE(wb.rows[1].value(5), QStringLiteral("n:0.0"));
+        const QString valor = QStringLiteral("#,##0.00");
+        QCOMPARE(wb.secondRowFormats.mid(0, 2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+        QCOMPARE(wb.secondRowFormats.mid(3), (QStringList{valor, valor, valor, valor, valor}));
+    }
+
     // The default user: the company line as the window's list shows it to
     // that user. An earlier file is replaced.
     void analitico()
