@@ -44,10 +44,18 @@ struct OpcoesXlsx {
     // a query read forward only, whose total is not known); an exception it
     // throws (a cancel) stops the work and nothing is written.
     std::function<void(int feito, int total)> progresso;
+    // Called every so often while the finished workbook goes into the file
+    // (libxlsxwriter's workbook_close: about half of a large export's
+    // time), on the thread that called gravarXlsx; the file is written on a
+    // thread of its own meanwhile, so that a window can paint and take a
+    // cancel. An exception it throws (a cancel) stops the export once that
+    // thread is done, and nothing is written. Empty: the file is written on
+    // the calling thread.
+    std::function<void()> gravando;
 };
 
 // Writes every row of `query` from its first (the query is left after its
-// last row). A query opened forward only (data::Query::setForwardOnly)
+// last row). Nothing else may use the workbook library while it runs. A query opened forward only (data::Query::setForwardOnly)
 // keeps no rows while they are written. Throws core::Error with the reason
 // when the workbook cannot be written; the file at `caminho` is then as it
 // was.

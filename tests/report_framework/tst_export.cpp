@@ -379,6 +379,89 @@ private slots:
         QCOMPARE(contents(file), QByteArray("planilha anterior"));
     }
 
+    // The window's export of many rows stays live to its end: its progress
+    // window paints while the rows are written and while the file is, and
+    // takes "Cancelar" or Esc in either; a cancel leaves the earlier file as
+    // it was and nothing beside it.
+    void excel2LiveToTheEnd_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Esc while the rows are written") << "Exportando:" << false;
+        QTest::newRow("Cancelar while the rows are written") << "Exportando:" << true;
+        QTest::newRow("Esc while the file is written") << "Gravando o arquivo" << false;
+        QTest::newRow("Cancelar while the file is written") << "Gravando o arquivo" << true;
+    }
+
+    void excel2LiveToTheEnd()
+    {
+        QFETCH(QString, stage);
+        QFETCH(bool, click);
+        fx->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS grande AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                "SELECT i + 1 FROM n WHERE i < 60000) SELECT i, 'linha ' || i AS texto, i * 1.25 AS valor, "
+                                "date('2020-01-01', '+' || (i % 2000) || ' day') AS dia FROM n"));
+        auto q = query(QStringLiteral("SELECT * FROM grande"));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("anterior.xlsx"));
+        writeFile(file, "planilha anterior");
+        auto w = engine();
+        w->show();
+
+        // What the progress window showed each time it was painted.
+        struct Painted : QObject {
+            QStringList texts;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    if (auto* p = qobject_cast<report_framework::ProgressoRelatorio*>(o))
+                        texts << p->findChild<QLabel*>(QStringLiteral("L_Progresso"))->text();
+                return false;
+            }
+        } painted;
+        qApp->installEventFilter(&painted);
+        auto stopWatching = qScopeGuard([&] { qApp->removeEventFilter(&painted); });
+
+        // The user cancels once the window has been painted in that stage.
+        report_framework::ProgressoRelatorio::setAtrasoExportacao(0);
+        auto delay = qScopeGuard([] { report_framework::ProgressoRelatorio::setAtrasoExportacao(500); });
+        int cancels = 0;
+        QTimer user;
+        user.setInterval(0);
+        connect(&user, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* p = qobject_cast<report_framework::ProgressoRelatorio*>(top);
+                if (!p || !p->isVisible() || p->cancelado() || painted.texts.isEmpty()
+                    || !painted.texts.last().startsWith(stage))
+                    continue;
+                ++cancels;
+                if (click)
+                    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("B_Cancelar")), Qt::LeftButton);
+                else
+                    QTest::keyClick(p, Qt::Key_Escape);
+            }
+        });
+        user.start();
+        bool cancelled = false;
+        try {
+            w->exportar_excel2(q.get(), file);
+        } catch (const core::Cancelled&) {
+            cancelled = true;
+        }
+        user.stop();
+        QVERIFY2(cancelled, qPrintable(painted.texts.join(QLatin1Char('|'))));
+        QCOMPARE(cancels, 1);
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(contents(file), QByteArray("planilha anterior"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("anterior.xlsx")});
+        // Painted while rows were still to come, not only at their end.
+        const QStringList rows = painted.texts.filter(QStringLiteral("Exportando: linha"));
+        QVERIFY2(!rows.isEmpty() && rows.first() != QStringLiteral("Exportando: linha 60.000 de 60.000"),
+                 qPrintable(painted.texts.join(QLatin1Char('|'))));
+        if (stage.startsWith(QLatin1String("Gravando")))
+            QVERIFY2(painted.texts.contains(QStringLiteral("Cancelando...")), qPrintable(painted.texts.join(QLatin1Char('|'))));
+    }
+
     // A user stops a long reading from the progress window, as it shows
     // after its own delay: by "Cancelar" or by Esc, while the statement is
     // still working towards its first row or while its rows come in. The

@@ -264,6 +264,11 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
                 throw core::Cancelled();
             porDecimos(QStringLiteral("linhas exportadas"), feito, total);
         };
+        // Ctrl+C while the finished workbook goes into its file.
+        xlsx.gravando = [&] {
+            if (interrompido())
+                throw core::Cancelled();
+        };
         try {
             report_framework::gravarXlsx(*query, *planilha, xlsx);
         } catch (const core::Error& e) {
