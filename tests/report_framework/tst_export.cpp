@@ -35,7 +35,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using report_framework::TF_Print_Form5;
@@ -315,6 +320,81 @@ private slots:
         QVERIFY(errors.isEmpty());
         QCOMPARE(contents(file), QByteArray("planilha anterior"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("antigo.xlsx")});
+    }
+
+    // The window's exports into a target that is not a regular file: a
+    // FIFO's reader gets the file, a device that refuses it (as /dev/full)
+    // makes the export fail; either stays what it was.
+    void exportIntoAFifoOrADevice_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("fifo");   // else a device refusing every write (1,7)
+        QTest::newRow("workbook into a FIFO") << false << true;
+        QTest::newRow("workbook into a full device") << false << false;
+        QTest::newRow("PDF into a FIFO") << true << true;
+        QTest::newRow("PDF into a full device") << true << false;
+    }
+
+    void exportIntoAFifoOrADevice()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, fifo);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("alvo"));
+        const QByteArray node = QFile::encodeName(target);
+        if (fifo)
+            QCOMPARE(::mkfifo(node.constData(), 0600), 0);
+        else if (::mknod(node.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+            QSKIP(qPrintable(QStringLiteral("mknod is not permitted here: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+        // The test holds the FIFO open too: its reader never waits for a
+        // writer that does not come, and reads to the end once let go.
+        const int held = fifo ? ::open(node.constData(), O_RDWR | O_CLOEXEC) : -1;
+        std::future<QByteArray> reader;
+        if (fifo)
+            reader = std::async(std::launch::async, [target] {
+                QFile f(target);
+                return f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? f.readAll() : QByteArray();
+            });
+        // The PDF asks before replacing; the workbook offers to open itself.
+        answers << (pdf ? app::MsgResult::Yes : app::MsgResult::No);
+        auto w = engine();
+        SmallReport r;
+        auto q = query(QStringLiteral("SELECT * FROM gado"));
+        QString failure;
+        try {
+            if (pdf)
+                w->exportar_pdf(&r.report, target);
+            else
+                w->exportar_excel2(q.get(), target);
+        } catch (const std::exception& e) {
+            failure = core::errorText(e);
+        }
+        if (held >= 0)
+            ::close(held);
+        struct stat st;
+        QCOMPARE(::lstat(node.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & S_IFMT), fifo ? int(S_IFIFO) : int(S_IFCHR));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("alvo")});
+        if (!fifo) {
+            // The PDF's error goes to the error dialog; the workbook's to its message.
+            if (pdf)
+                QVERIFY2(failure.contains(QStringLiteral("disco cheio")), qPrintable(failure));
+            else
+                QVERIFY(shown.size() >= 1 && shown.last().text == ErroAoGerar);
+            return;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QByteArray got = reader.get();
+        if (pdf) {
+            QVERIFY2(got.startsWith("%PDF-") && got.trimmed().endsWith("%%EOF"), got.left(40).constData());
+            return;
+        }
+        const QString copy = folder.filePath(QStringLiteral("lido.xlsx"));
+        writeFile(copy, got);
+        const Workbook wb = readBack(copy);
+        QCOMPARE(wb.rows.size(), 3);
+        QCOMPARE(wb.rows[1].value(1), QStringLiteral("s:Nelore"));
     }
 
     // Yes to the offer opens the workbook: the spreadsheet program, else
