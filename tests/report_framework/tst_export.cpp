@@ -210,6 +210,30 @@ private slots:
         QVERIFY(q->eof());
     }
 
+    // A column declared whole (an integer, a NUMBER of scale 0) holds codes:
+    // digits only. Every other number is money, also an expression whose
+    // values all happen to be whole (a sum of whole amounts).
+    void excel2WholeColumnsAsCodes()
+    {
+        fx->exec(QStringLiteral("CREATE TABLE dias (id INTEGER PRIMARY KEY, empresa NUMBER(10), ordem NUMBER(12, 0), "
+                                "valor NUMBER(12,2), previsto REAL, numero NUMBER);"
+                                "INSERT INTO dias VALUES (14605, 1, 123456789012, 10, 250, 3), (14606, 1, 7, 20, NULL, 4);"));
+        const auto drop = qScopeGuard([this] { fx->exec(QStringLiteral("DROP TABLE dias")); });
+        auto q = query(QStringLiteral("SELECT id, empresa, ordem, valor, previsto, numero, "
+                                      "(SELECT sum(id) FROM dias) AS soma, coalesce(previsto, 0) + 0 AS total FROM dias"));
+        auto w = engine();
+        answers << app::MsgResult::No;
+        const QString file = path(QStringLiteral("codigos.xlsx"));
+        w->exportar_excel2(q.get(), file);
+        QVERIFY(errors.isEmpty());
+        const Workbook wb = readBack(file);
+        QCOMPARE(wb.rows.value(1).mid(0, 3), (QStringList{QStringLiteral("n:14605.0"), QStringLiteral("n:1.0"),
+                                                          QStringLiteral("n:123456789012.0")}));
+        const QString code = QStringLiteral("0");
+        const QString money = QStringLiteral("#,##0.00");
+        QCOMPARE(wb.secondRowFormats, (QStringList{code, code, code, money, money, money, money, money}));
+    }
+
     // Opened in a spreadsheet program the workbook reads without touching
     // it: the header bold and frozen, amounts grouped with two decimals,
     // dates as dates, columns as wide as their content (up to a cap); the
