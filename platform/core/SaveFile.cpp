@@ -287,18 +287,19 @@ bool SaveFile::commit()
         file_.cancelWriting();
         return false;
     }
+    const qint64 written = file_.size();
     if (!file_.commit()) {
         error_ = file_.errorString();
         return false;
     }
-    if (shortName_.isEmpty())
-        return true;
     // rename() replaces the target in one step, as QSaveFile does.
-    if (std::rename(QFile::encodeName(shortName_).constData(), QFile::encodeName(path_).constData()) != 0) {
+    if (!shortName_.isEmpty()
+        && std::rename(QFile::encodeName(shortName_).constData(), QFile::encodeName(path_).constData()) != 0) {
         error_ = systemReason(errno);
         return false;
     }
     shortName_.clear();
+    delivered_ = written;
     return true;
 }
 

@@ -891,7 +891,11 @@ private slots:
         if (alvo != QLatin1String("fifo") && alvo != QLatin1String("-"))
             return;
 
-        // What the reader got is the whole file, and only it.
+        // What the reader got is the whole file, and only it; the program
+        // says how much it gave.
+        QVERIFY2(s.erro.contains(QStringLiteral("(%1 bytes)").arg(recebido.size())), qPrintable(s.erro));
+        if (alvo == QLatin1String("-"))
+            QVERIFY2(s.erro.contains(QStringLiteral("gravado na saída padrão")), qPrintable(s.erro));
         QTemporaryDir copia;
         const QString arquivo = copia.filePath(opcao == QLatin1String("--pdf") ? QStringLiteral("r.pdf") : QStringLiteral("r.xlsx"));
         gravar(arquivo, recebido);

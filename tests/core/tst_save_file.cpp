@@ -209,6 +209,7 @@ private slots:
             QCOMPARE(failed, failure.isEmpty() ? nullptr : &b);
         }
         if (failure.isEmpty()) {
+            QCOMPARE(a.size(), 5);
             QCOMPARE(contents(path("a.pdf")), QByteArray("new a"));
             QCOMPARE(contents(path("b/b.xlsx")), QByteArray("new b"));
             return;

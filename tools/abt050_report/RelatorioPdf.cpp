@@ -308,13 +308,10 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     }
     for (const core::SaveFile* f : {relatorioPdf.get(), planilha.get()})
         if (f) {
-            // A FIFO or a device tells no size: the bytes it was given.
+            // The bytes written: a FIFO or a device tells no size.
             const QString gravado = f->target() == QLatin1String("-") ? QStringLiteral("na saída padrão")
                                                                        : QFileInfo(f->target()).absoluteFilePath();
-            informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms")
-                         .arg(gravado)
-                         .arg(f->streams() ? f->size() : QFileInfo(gravado).size())
-                         .arg(relogio.elapsed()));
+            informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms").arg(gravado).arg(f->size()).arg(relogio.elapsed()));
         }
 }
 
