@@ -496,7 +496,9 @@ Described describeColumn(SQLHSTMT st, Dialect dialect, SQLUSMALLINT column)
 }
 
 // A column the driver describes without decimals: an integer type, or a
-// NUMERIC or DECIMAL of scale 0 (Oracle's NUMBER(p) or NUMBER(p,0)).
+// NUMERIC or DECIMAL of scale 0 (Oracle's NUMBER(p) or NUMBER(p,0)). A
+// precision of 0 or of 38, Oracle's whole range, is what drivers say of a
+// NUMBER declared without one (a computed amount): no code.
 bool isWholeColumn(SQLHSTMT st, Dialect dialect, SQLUSMALLINT column, const Described& d)
 {
     switch (d.type) {
@@ -506,7 +508,7 @@ bool isWholeColumn(SQLHSTMT st, Dialect dialect, SQLUSMALLINT column, const Desc
     case SQL_BIGINT: break;
     case SQL_NUMERIC:
     case SQL_DECIMAL:
-        if (d.digits == 0 && d.size > 0)
+        if (d.digits == 0 && d.size > 0 && d.size < 38)
             break;
         return false;
     default: return false;
