@@ -525,7 +525,8 @@ private slots:
         qApp->installEventFilter(&painted);
         auto stopWatching = qScopeGuard([&] { qApp->removeEventFilter(&painted); });
 
-        // The user cancels once the window has been painted in that stage.
+        // The user cancels once the window shows that stage, having seen
+        // it painted with the rows.
         report_framework::ProgressoRelatorio::setAtrasoExportacao(0);
         auto delay = qScopeGuard([] { report_framework::ProgressoRelatorio::setAtrasoExportacao(500); });
         int cancels = 0;
@@ -534,8 +535,8 @@ private slots:
         connect(&user, &QTimer::timeout, [&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 auto* p = qobject_cast<report_framework::ProgressoRelatorio*>(top);
-                if (!p || !p->isVisible() || p->cancelado() || painted.texts.isEmpty()
-                    || !painted.texts.last().startsWith(stage))
+                if (!p || !p->isVisible() || p->cancelado() || painted.texts.filter(QStringLiteral("Exportando:")).isEmpty()
+                    || !p->findChild<QLabel*>(QStringLiteral("L_Progresso"))->text().startsWith(stage))
                     continue;
                 ++cancels;
                 if (click)
@@ -562,6 +563,8 @@ private slots:
         const QStringList rows = painted.texts.filter(QStringLiteral("Exportando: linha"));
         QVERIFY2(!rows.isEmpty() && rows.first() != QStringLiteral("Exportando: linha 60.000 de 60.000"),
                  qPrintable(painted.texts.join(QLatin1Char('|'))));
+        // While the file was written the window went on painting, its
+        // cancel included.
         if (stage.startsWith(QLatin1String("Gravando")))
             QVERIFY2(painted.texts.contains(QStringLiteral("Cancelando...")), qPrintable(painted.texts.join(QLatin1Char('|'))));
     }
