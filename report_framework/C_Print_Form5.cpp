@@ -141,7 +141,7 @@ void TF_Print_Form5::exportar_excel(data::Query* Q_Registro, const QString& cami
     {
         app::WaitCursor wait;
         ProgressoRelatorio progresso(janelaDoProgresso(), ProgressoRelatorio::atrasoExportacao());
-        opcoes.progresso = progresso.acompanharExportacao();
+        progresso.acompanharExportacao(opcoes);
         gravarXlsx(*Q_Registro, caminho, opcoes);
     }
     app::Messages::show(ExportadoComSucesso, app::MsgType::Information);
@@ -159,7 +159,7 @@ void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& cam
         opcoes.planilhasVazias = planilhasAcrescentadas_;
         app::WaitCursor wait;
         ProgressoRelatorio progresso(janelaDoProgresso(), ProgressoRelatorio::atrasoExportacao());
-        opcoes.progresso = progresso.acompanharExportacao();
+        progresso.acompanharExportacao(opcoes);
         gravarXlsx(*Q_Registro, caminho, opcoes);
     } catch (const core::SilentAbort&) {
         // A cancel: nothing written, nothing to say.

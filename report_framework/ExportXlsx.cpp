@@ -10,8 +10,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <exception>
+#include <future>
 #include <memory>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,9 @@ namespace {
 // Rows between two progress calls: often enough for the window to answer,
 // seldom enough to cost nothing.
 constexpr int LinhasPorProgresso = 500;
+// How often the caller hears from the file being written: often enough to
+// paint and answer a button.
+constexpr std::chrono::milliseconds PulsoGravacao(40);
 
 // A spreadsheet column's width before anything widens it, in characters.
 constexpr double LarguraPadrao = 8.43;
@@ -32,6 +39,11 @@ const char* const FormatoData = "dd/mm/yyyy";
 const char* const FormatoDataHora = "dd/mm/yyyy hh:mm:ss";
 // Amounts as a clerk reads them: thousands grouped, always two decimals.
 const char* const FormatoValor = "#,##0.00";
+// Columns declared whole are codes (a company, a day's row, an order):
+// digits only, as they are typed and searched for; grouped, "14,605" would
+// read as an amount. Not "General" either, which turns a long code into
+// an exponent.
+const char* const FormatoCodigo = "0";
 // A column never grows past this many characters: a long observation
 // would push every other column off the screen.
 constexpr double LarguraMaxima = 60;
@@ -136,6 +148,8 @@ public:
         x_.format_set_num_format(formatoDataHora_, FormatoDataHora);
         formatoValor_ = x_.workbook_add_format(pasta);
         x_.format_set_num_format(formatoValor_, FormatoValor);
+        formatoCodigo_ = x_.workbook_add_format(pasta);
+        x_.format_set_num_format(formatoCodigo_, FormatoCodigo);
         formatoTitulo_ = x_.workbook_add_format(pasta);
         x_.format_set_bold(formatoTitulo_);
     }
@@ -162,8 +176,15 @@ public:
                 const data::Field& f = consulta_.field(c);
                 switch (tipos[size_t(c)]) {
                 case data::FieldType::Float: {
-                    // As the field reads it: a null amount is 0.
+                    // As the field reads it: a null amount is 0. The
+                    // column's declared type, not the value, tells a code
+                    // from an amount: a sum of whole amounts is still money.
                     const double v = f.asFloat();
+                    if (f.isWholeNumber()) {
+                        alargar(c, QByteArray::number(v, 'f', 0).size());
+                        conferir(x_.worksheet_write_number(planilha_, linha, lxw_col_t(c), v, formatoCodigo_));
+                        break;
+                    }
                     alargar(c, caracteresDoValor(v));
                     conferir(x_.worksheet_write_number(planilha_, linha, lxw_col_t(c), v, formatoValor_));
                     break;
@@ -305,11 +326,61 @@ private:
     lxw_format* formatoData_ = nullptr;
     lxw_format* formatoDataHora_ = nullptr;
     lxw_format* formatoValor_ = nullptr;
+    lxw_format* formatoCodigo_ = nullptr;
     lxw_format* formatoTitulo_ = nullptr;
     // PorTipo: the widest content of each column so far, in characters.
     std::vector<double> larguras_;
     std::string memoria_;
 };
+
+// What workbook_close answered, and errno as it left it on its thread.
+struct Fechamento {
+    lxw_error rc;
+    int erro;
+};
+
+Fechamento fecharPasta(lxw_workbook* pasta)
+{
+    errno = 0;
+    const lxw_error rc = funcoesXlsx().workbook_close(pasta);
+    return {rc, errno};
+}
+
+// workbook_close, with the caller told every PulsoGravacao while it runs on a
+// thread of its own. It cannot be stopped halfway: a cancel waits for it
+// (still telling the caller, which keeps painting), then goes on; the file
+// it wrote is never committed. Nothing else touches the workbook meanwhile:
+// every row is in it.
+Fechamento fecharPasta(lxw_workbook* pasta, const std::function<void()>& gravando)
+{
+    if (!gravando)
+        return fecharPasta(pasta);
+    std::exception_ptr parada;
+    const auto avisar = [&] {
+        try {
+            gravando();
+        } catch (...) {
+            if (!parada)
+                parada = std::current_exception();
+        }
+    };
+    std::future<Fechamento> fechamento;
+    try {
+        fechamento = std::async(std::launch::async, [pasta] { return fecharPasta(pasta); });
+    } catch (const std::system_error&) {
+        // No thread to be had: written here, without a live window.
+        return fecharPasta(pasta);
+    }
+    do
+        avisar();
+    while (fechamento.wait_for(PulsoGravacao) != std::future_status::ready);
+    // A cancel that came with the last pulse counts too.
+    avisar();
+    const Fechamento r = fechamento.get();
+    if (parada)
+        std::rethrow_exception(parada);
+    return r;
+}
 
 } // namespace
 
@@ -378,11 +449,10 @@ void gravarXlsx(data::Query& consulta, core::SaveFile& destino, const OpcoesXlsx
     // workbook_close frees the workbook whatever it answers. Its own texts
     // ("Error in zip file operation") do not say why a write failed; the
     // system's reason does (a full disk).
-    errno = 0;
-    const lxw_error rc = funcoesXlsx().workbook_close(pasta.release());
-    if (rc != LXW_NO_ERROR && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO))
-        falha(core::SaveFile::systemReason(errno));
-    conferir(rc);
+    const Fechamento f = fecharPasta(pasta.release(), opcoes.gravando);
+    if (f.rc != LXW_NO_ERROR && (f.erro == ENOSPC || f.erro == EDQUOT || f.erro == EFBIG || f.erro == EIO))
+        falha(core::SaveFile::systemReason(f.erro));
+    conferir(f.rc);
 }
 
 void gravarXlsx(data::Query& consulta, const QString& caminho, const OpcoesXlsx& opcoes)

@@ -24,8 +24,9 @@ struct OpcoesXlsx {
         // Each field by its type: floats and integers as numbers, dates and
         // date-times as dates, everything else as its display text; the
         // header always. Laid out for reading: the header bold and frozen,
-        // floats as amounts (grouped, two decimals), columns as wide as
-        // their content up to a cap.
+        // floats as amounts (grouped, two decimals) unless the column is
+        // declared whole (codes: digits only), columns as wide as their
+        // content up to a cap.
         PorTipo,
         // Each value by its text: a text that reads as a number is written
         // as a number, else one that reads as a date as a date, else as text;
@@ -43,13 +44,22 @@ struct OpcoesXlsx {
     // a query read forward only, whose total is not known); an exception it
     // throws (a cancel) stops the work and nothing is written.
     std::function<void(int feito, int total)> progresso;
+    // Called every so often while the finished workbook goes into the file
+    // (libxlsxwriter's workbook_close: about half of a large export's
+    // time), on the thread that called gravarXlsx; the file is written on a
+    // thread of its own meanwhile, so that a window can paint and take a
+    // cancel. An exception it throws (a cancel) stops the export once that
+    // thread is done, and nothing is written. Empty: the file is written on
+    // the calling thread.
+    std::function<void()> gravando;
 };
 
 // Writes every row of `query` from its first (the query is left after its
 // last row). A query opened forward only (data::Query::setForwardOnly)
 // keeps no rows while they are written. Throws core::Error with the reason
 // when the workbook cannot be written; the file at `caminho` is then as it
-// was.
+// was. Nothing else may use the workbook library meanwhile (the file may be
+// written on a thread of its own, see OpcoesXlsx::gravando).
 void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& opcoes);
 // The same into `destino`, open, which the caller commits (alone or together
 // with another file); nothing is committed here.

@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
+#include "report_framework/ExportXlsx.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -17,9 +18,9 @@ namespace report_framework {
 namespace {
 
 int atrasoMs = 500;
-// An export has no reading stage to show first: a second goes by before
-// its window shows.
-int atrasoExportacaoMs = 1000;
+// An export's rows go by in about the time its file then takes to write:
+// with a longer delay its window would first show near the last row.
+int atrasoExportacaoMs = 500;
 
 // Events are processed from inside the work; a second pump from a nested
 // callback would let the same events run twice.
@@ -117,6 +118,22 @@ std::function<void(int, int)> ProgressoRelatorio::acompanharExportacao()
 {
     return [this](int feito, int total) {
         mostrar(Etapa::Exportacao, tr("Exportando: linha %L1 de %L2").arg(feito).arg(total), feito, total);
+        if (cancelado_)
+            throw core::Cancelled();
+    };
+}
+
+void ProgressoRelatorio::acompanharExportacao(OpcoesXlsx& opcoes)
+{
+    opcoes.progresso = acompanharExportacao();
+    opcoes.gravando = [this] {
+        if (cancelado_) {
+            // The writer finishes its file before it stops: the window
+            // keeps saying so meanwhile.
+            pulsar();
+            throw core::Cancelled();
+        }
+        mostrar(Etapa::Gravacao, tr("Gravando o arquivo..."), 0, 0);
         if (cancelado_)
             throw core::Cancelled();
     };

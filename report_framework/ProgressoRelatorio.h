@@ -18,6 +18,8 @@ namespace rpt { class Report; }
 
 namespace report_framework {
 
+struct OpcoesXlsx;
+
 class ProgressoRelatorio : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +38,11 @@ public:
     // Rows written of an export: a handler for the writer that shows them
     // and throws core::Cancelled once the user has cancelled.
     std::function<void(int feito, int total)> acompanharExportacao();
+    // A workbook's export, its rows and then its file: the writer's two
+    // handlers. While the file is written the window goes on painting and
+    // taking a cancel, after one too ("Cancelando...") until the writer
+    // has stopped.
+    void acompanharExportacao(OpcoesXlsx& opcoes);
 
     bool cancelado() const { return cancelado_; }
 
@@ -52,7 +59,7 @@ public slots:
     void reject() override;
 
 private:
-    enum class Etapa { Nenhuma, Consulta, Leitura, Linhas, Paginas, Exportacao };
+    enum class Etapa { Nenhuma, Consulta, Leitura, Linhas, Paginas, Exportacao, Gravacao };
     void mostrar(Etapa etapa, const QString& texto, int feito, int total);
     void pulsar();
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,12 +41,83 @@ QString writtenAs(const QString& path)
         .filePath(QStringLiteral(".%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)));
 }
 
+// A name that reaches something other than a regular file or a folder (a
+// folder fails as a target, as before).
+bool isStream(const QString& target)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(target).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// A temporary file without a name in the system's temporary folder; -1 and
+// errno on failure.
+int unnamedFile()
+{
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT))
+        return fd;
+    // A file system without O_TMPFILE: a name for a moment only.
+    QByteArray name = folder + "/.abt050-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::unlink(name.constData());
+    return fd;
+}
+
+// Writes all of `bytes` to `fd`; false with errno set when it refuses.
+bool writeAll(int fd, const char* bytes, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes += n;
+        size -= n;
+    }
+    return true;
+}
+
 } // namespace
 
-SaveFile::SaveFile(const QString& target)
-    : target_(target), path_(followLinks(target)), shortName_(writtenAs(path_))
+SaveFile::SaveFile(const QString& target) : target_(target)
 {
+    if (isStream(target)) {
+        kind_ = Kind::Device;
+        path_ = QFileInfo(target).absoluteFilePath();
+        return;
+    }
+    path_ = followLinks(target);
+    shortName_ = writtenAs(path_);
     file_.setFileName(shortName_.isEmpty() ? path_ : shortName_);
+}
+
+SaveFile::SaveFile(int descriptor, const QString& name) : target_(name), kind_(Kind::Descriptor), descriptor_(descriptor)
+{
+}
+
+QFileDevice& SaveFile::writtenIn()
+{
+    if (streams())
+        return spool_;
+    return file_;
+}
+
+const QFileDevice& SaveFile::writtenIn() const
+{
+    if (streams())
+        return spool_;
+    return file_;
+}
+
+qint64 SaveFile::size() const
+{
+    return delivered_ >= 0 ? delivered_ : writtenIn().size();
 }
 
 SaveFile::~SaveFile()
@@ -58,6 +130,25 @@ SaveFile::~SaveFile()
 
 bool SaveFile::open()
 {
+    if (streams()) {
+        // Asked now, before the long work; the target itself is opened
+        // only to take the bytes (a FIFO's open waits for its reader).
+        if (kind_ == Kind::Device && ::access(QFile::encodeName(path_).constData(), W_OK) != 0) {
+            error_ = systemReason(errno);
+            return false;
+        }
+        const int fd = unnamedFile();
+        if (fd < 0) {
+            error_ = systemReason(errno) + QStringLiteral(" (na pasta temporária)");
+            return false;
+        }
+        if (!spool_.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            error_ = spool_.errorString();
+            return false;
+        }
+        return true;
+    }
     if (!file_.open(QIODevice::WriteOnly))
         return false;
     // QSaveFile gives an existing target's mode to the file that replaces
@@ -71,12 +162,13 @@ bool SaveFile::open()
 
 QString SaveFile::writablePath() const
 {
-    return QStringLiteral("/proc/self/fd/%1").arg(file_.handle());
+    return QStringLiteral("/proc/self/fd/%1").arg(writtenIn().handle());
 }
 
 bool SaveFile::rewind()
 {
-    return file_.seek(0) && file_.resize(0);
+    QFileDevice& f = writtenIn();
+    return f.seek(0) && f.resize(0);
 }
 
 QString SaveFile::systemReason(int error)
@@ -100,28 +192,34 @@ QString SaveFile::errorString() const
     // A write cut short by a full disk or a size limit returns what fitted
     // and no error, and Qt says "Unknown error": one more byte at the end of
     // the file (which is dropped anyway) gets the system's reason.
+    const QFileDevice& f = writtenIn();
     struct stat st;
-    const int fd = file_.handle();
-    if (file_.isOpen() && fd >= 0 && ::fstat(fd, &st) == 0 && ::pwrite(fd, "", 1, st.st_size) < 0)
+    const int fd = f.handle();
+    if (f.isOpen() && fd >= 0 && ::fstat(fd, &st) == 0 && ::pwrite(fd, "", 1, st.st_size) < 0)
         error_ = systemReason(errno);
     else
-        error_ = file_.errorString();
+        error_ = f.errorString();
     return error_;
 }
 
 bool SaveFile::sync()
 {
-    if (!file_.isOpen()) {
-        error_ = file_.errorString();
+    QFileDevice& f = writtenIn();
+    if (!f.isOpen()) {
+        if (error_.isEmpty())
+            error_ = f.errorString();
         return false;
     }
     if (!error_.isEmpty())
         return false;
-    if (file_.error() != QFileDevice::NoError || !file_.flush()) {
+    if (f.error() != QFileDevice::NoError || !f.flush()) {
         // Reads the reason while the file is still open.
         errorString();
         return false;
     }
+    // The bytes of a streamed target wait in a file that is dropped anyway.
+    if (streams())
+        return true;
     // A delayed allocation may find the disk full only now; QSaveFile's own
     // sync ignores that.
     if (::fsync(file_.handle()) != 0 && errno != EINVAL && errno != EROFS) {
@@ -131,24 +229,77 @@ bool SaveFile::sync()
     return true;
 }
 
+bool SaveFile::deliver()
+{
+    int fd = descriptor_;
+    if (kind_ == Kind::Device) {
+        do
+            fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            error_ = systemReason(errno);
+            return false;
+        }
+    }
+    bool ok = spool_.seek(0);
+    int refused = 0;
+    qint64 sent = 0;
+    QByteArray chunk;
+    while (ok && !(chunk = spool_.read(1 << 20)).isEmpty()) {
+        if (!writeAll(fd, chunk.constData(), chunk.size())) {
+            refused = errno;
+            ok = false;
+            break;
+        }
+        sent += chunk.size();
+    }
+    if (refused)
+        error_ = systemReason(refused);
+    else if (!ok || spool_.error() != QFileDevice::NoError) {
+        error_ = spool_.errorString();
+        ok = false;
+    }
+    // A device that takes no sync (a terminal, a pipe) says EINVAL.
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        error_ = systemReason(errno);
+        ok = false;
+    }
+    if (kind_ == Kind::Device && ::close(fd) != 0 && ok && errno != EINTR) {
+        error_ = systemReason(errno);
+        ok = false;
+    }
+    spool_.close();
+    if (ok)
+        delivered_ = sent;
+    return ok;
+}
+
 bool SaveFile::commit()
 {
+    if (streams()) {
+        if (!sync()) {
+            spool_.close();
+            return false;
+        }
+        return deliver();
+    }
     if (!sync()) {
         file_.cancelWriting();
         return false;
     }
+    const qint64 written = file_.size();
     if (!file_.commit()) {
         error_ = file_.errorString();
         return false;
     }
-    if (shortName_.isEmpty())
-        return true;
     // rename() replaces the target in one step, as QSaveFile does.
-    if (std::rename(QFile::encodeName(shortName_).constData(), QFile::encodeName(path_).constData()) != 0) {
+    if (!shortName_.isEmpty()
+        && std::rename(QFile::encodeName(shortName_).constData(), QFile::encodeName(path_).constData()) != 0) {
         error_ = systemReason(errno);
         return false;
     }
     shortName_.clear();
+    delivered_ = written;
     return true;
 }
 
@@ -168,28 +319,44 @@ QString SaveFile::restore(QFile& earlier)
     return {};
 }
 
-SaveFile* SaveFile::commitTogether(SaveFile& first, SaveFile& second)
+SaveFile* SaveFile::commitTogether(SaveFile& firstGiven, SaveFile& secondGiven)
 {
     // Both whole and on disk before either goes in place; that also keeps
     // the time between the two renames short.
-    for (SaveFile* f : {&first, &second})
+    for (SaveFile* f : {&firstGiven, &secondGiven})
         if (!f->sync()) {
-            first.file_.cancelWriting();
-            second.file_.cancelWriting();
+            for (SaveFile* g : {&firstGiven, &secondGiven})
+                if (g->streams())
+                    g->spool_.close();
+                else
+                    g->file_.cancelWriting();
             return f;
         }
+    // A target written into cannot be put back; one that is replaced can:
+    // the one written into goes first, so that its refusal leaves the other
+    // as it was.
+    const bool swap = !firstGiven.streams() && secondGiven.streams();
+    SaveFile& first = swap ? secondGiven : firstGiven;
+    SaveFile& second = swap ? firstGiven : secondGiven;
     // The first target as it is now, held open: once replaced, its contents
     // stay readable here to be put back.
     QFile earlier(first.path_);
-    const bool existed = QFileInfo::exists(first.path_);
+    const bool existed = !first.streams() && QFileInfo::exists(first.path_);
     const bool readable = existed && earlier.open(QIODevice::ReadOnly);
     if (!first.commit()) {
-        second.file_.cancelWriting();
+        if (second.streams())
+            second.spool_.close();
+        else
+            second.file_.cancelWriting();
         return &first;
     }
     if (second.commit())
         return nullptr;
 
+    if (first.streams()) {
+        second.error_ += QStringLiteral("; '%1' já recebeu o seu conteúdo").arg(first.target_);
+        return &second;
+    }
     QString undone;
     if (!existed) {
         if (!QFile::remove(first.path_))

@@ -19,6 +19,14 @@
 // system's reason, not Qt's "Unknown error", and such a file is never put in
 // place: commit() flushes and syncs first and refuses on any failure (Qt's own
 // commit ignores a failed last flush and sync).
+//
+// A target that exists and is not a regular file (a FIFO, a character
+// device such as a printer's or /dev/null) is never replaced: what was
+// written goes into it at commit(), and a write it refuses (/dev/full's
+// ENOSPC, a reader gone) is a failure. So is an open descriptor (standard
+// output). Until then the bytes wait in a temporary file without a name
+// (in the system's temporary folder), so that such a target too gets
+// nothing unless the whole file was written, and a writer may rewind.
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -28,12 +36,15 @@ namespace core {
 class SaveFile {
 public:
     explicit SaveFile(const QString& target);
+    // Writes into `descriptor`, open for writing and not owned (standard
+    // output); `name` is what messages call it.
+    SaveFile(int descriptor, const QString& name);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
     bool open();
-    QIODevice& device() { return file_; }
+    QIODevice& device() { return writtenIn(); }
     // A path by which a writer that only takes a path (a library) writes this
     // same file itself while it is open: its descriptor's entry in /proc, so
     // that the file keeps having no name. Whatever that writer wrote is
@@ -58,8 +69,18 @@ public:
     // the two renames leaves the first file new and the second as it was,
     // each of them whole; a restored first file is a new file with the old
     // contents (other hard links keep the new ones).
+    //
+    // A target written in place (see streams()) cannot be put back: such a
+    // target goes before a file that replaces its own, and when two such
+    // targets are given and the second fails, the first has its bytes.
     static SaveFile* commitTogether(SaveFile& first, SaveFile& second);
     QString errorString() const;
+
+    // The target is written into (a FIFO, a device, a descriptor), not
+    // replaced.
+    bool streams() const { return kind_ != Kind::Replace; }
+    // Bytes written so far; after commit(), the bytes the target received.
+    qint64 size() const;
 
     // The name as given.
     const QString& target() const { return target_; }
@@ -72,6 +93,11 @@ public:
     static QString systemReason(int error);
 
 private:
+    enum class Kind { Replace, Device, Descriptor };
+    QFileDevice& writtenIn();
+    const QFileDevice& writtenIn() const;
+    // Copies the waiting bytes into the target; false with error_ set.
+    bool deliver();
     // Flushes and syncs; false with error_ set on failure.
     bool sync();
     // Writes `earlier` (the first target as it was) back in its place.
@@ -81,6 +107,10 @@ private:
     QString path_;        // where the file goes: links followed
     QString shortName_;   // empty: QSaveFile writes path_ directly
     QSaveFile file_;
+    Kind kind_ = Kind::Replace;
+    int descriptor_ = -1;   // Kind::Descriptor: the one written into
+    QFile spool_;           // a streamed target's bytes until commit()
+    qint64 delivered_ = -1;
     // The reason of a failure, found when it happened or when first asked
     // for (a short write's reason is asked of the system then).
     mutable QString error_;

@@ -15,12 +15,16 @@ enum class FieldType { Unknown, Integer, Float, String, Date, DateTime, Blob };
 // query; valid while it stays open.
 class Field {
 public:
-    Field(const Query* query, int index, QString name, FieldType type)
-        : query_(query), index_(index), name_(std::move(name)), type_(type) {}
+    Field(const Query* query, int index, QString name, FieldType type, bool wholeNumber = false)
+        : query_(query), index_(index), name_(std::move(name)), type_(type), wholeNumber_(wholeNumber) {}
 
     const QString& fieldName() const { return name_; }
     int index() const { return index_; }
     FieldType dataType() const { return type_; }
+    // A number column the engine declares without decimals (an integer, a
+    // NUMBER of scale 0): codes and counts rather than amounts. Its values
+    // still read as floats, as every number of the enterprise database.
+    bool isWholeNumber() const { return wholeNumber_; }
 
     bool isNull() const;
     QVariant value() const;
@@ -40,6 +44,7 @@ private:
     int index_;
     QString name_;
     FieldType type_;
+    bool wholeNumber_;
 };
 
 } // namespace data

@@ -463,10 +463,13 @@ Dialect dialectOfSystem(const QString& name)
 
 namespace {
 
-// A result column as the driver describes it: its name and SQL type.
+// A result column as the driver describes it: its name, SQL type, size and
+// decimal digits.
 struct Described {
     QString name;
     SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
 };
 
 Described describeColumn(SQLHSTMT st, Dialect dialect, SQLUSMALLINT column)
@@ -487,7 +490,39 @@ Described describeColumn(SQLHSTMT st, Dialect dialect, SQLUSMALLINT column)
               SQL_HANDLE_STMT, st);
         d.name = fromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
     }
+    d.size = size;
+    d.digits = digits;
     return d;
+}
+
+// A column the driver describes without decimals: an integer type, or a
+// NUMERIC or DECIMAL of scale 0 (Oracle's NUMBER(p) or NUMBER(p,0)). A
+// precision of 0 or of 38, Oracle's whole range, is what drivers say of a
+// NUMBER declared without one (a computed amount): no code.
+bool isWholeColumn(SQLHSTMT st, Dialect dialect, SQLUSMALLINT column, const Described& d)
+{
+    switch (d.type) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT: break;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+        if (d.digits == 0 && d.size > 0 && d.size < 38)
+            break;
+        return false;
+    default: return false;
+    }
+    if (dialect != Dialect::Sqlite)
+        return true;
+    // SQLite's driver names an expression's type after its first value (a
+    // sum of whole amounts says integer); only a table's column carries its
+    // declared type, and names its table.
+    SQLCHAR table[256] = {};
+    SQLSMALLINT length = 0;
+    return SQL_SUCCEEDED(SQLColAttribute(st, column, SQL_DESC_BASE_TABLE_NAME, table, SQLSMALLINT(sizeof table), &length,
+                                         nullptr))
+        && length > 0 && table[0] != 0;
 }
 
 // How the values of a column of an SQL type are read, and the field type
@@ -714,11 +749,13 @@ std::unique_ptr<RowCursor> openCursor(Handle dbc, Dialect dialect, const QString
     check(SQLNumResultCols(st, &count), SQL_HANDLE_STMT, st);
     columns.names.clear();
     columns.types.assign(size_t(count), FieldType::Unknown);
+    columns.whole.assign(size_t(count), false);
     std::vector<Read> reads(static_cast<size_t>(count));
     for (SQLSMALLINT c = 0; c < count; ++c) {
         const Described d = describeColumn(st, dialect, SQLUSMALLINT(c + 1));
         columns.names << d.name;
         std::tie(reads[size_t(c)], columns.types[size_t(c)]) = readingOf(d.type, dialect);
+        columns.whole[size_t(c)] = isWholeColumn(st, dialect, SQLUSMALLINT(c + 1), d);
     }
     return std::make_unique<Cursor>(std::move(owned), std::move(bound), std::move(reads), onProgress, started.first);
 }

@@ -141,7 +141,8 @@ void Query::open()
     for (int c = 0; c < cols; ++c) {
         // Columns of expressions carry no declared type: judge by their values.
         const FieldType type = columns.types[size_t(c)] == FieldType::Unknown ? rows_.judgeType(c) : columns.types[size_t(c)];
-        fields_.emplace_back(this, c, columns.names[c], type);
+        fields_.emplace_back(this, c, columns.names[c], type,
+                             size_t(c) < columns.whole.size() && columns.whole[size_t(c)] && type == FieldType::Float);
     }
     base_ = 0;
     rowCount_ = rows_.rowCount();

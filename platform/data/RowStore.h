@@ -68,10 +68,14 @@ private:
 };
 
 // What a statement that returns rows says of its columns: names, and types
-// (Unknown where the engine gives none).
+// (Unknown where the engine gives none); and which are declared whole
+// numbers (an integer, or a NUMBER of scale 0), as the engine describes the
+// column, never judged by the values (a sum of whole amounts is no code).
+// Empty or shorter than names: not declared.
 struct Columns {
     QStringList names;
     std::vector<FieldType> types;
+    std::vector<bool> whole;
 };
 
 // An open statement read one row at a time, for a reader that keeps no rows

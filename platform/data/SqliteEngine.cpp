@@ -6,6 +6,7 @@
 
 #include "platform/core/Errors.h"
 
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace data::sqlite {
@@ -29,6 +30,20 @@ FieldType typeFromDecl(const char* decl)
         || d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("NUM")) || d.contains(QLatin1String("DEC")))
         return FieldType::Float;
     return FieldType::Unknown;
+}
+
+// A declared type without decimals: SQLite's integer names, or a NUMBER,
+// NUMERIC or DECIMAL whose scale is 0 ("NUMBER(10)", "NUMBER(10,0)"). An
+// expression has no declared type and is none, whatever its values.
+bool wholeFromDecl(const char* decl)
+{
+    if (!decl)
+        return false;
+    const QString d = QString::fromLatin1(decl).toUpper().remove(QLatin1Char(' '));
+    if (d.contains(QLatin1String("INT")))
+        return true;
+    static const QRegularExpression scaleZero(QStringLiteral("^(NUMBER|NUMERIC|DECIMAL)\\(\\d+(,0)?\\)$"));
+    return scaleZero.match(d).hasMatch();
 }
 
 void bindParams(sqlite3* db, sqlite3_stmt* st, const std::vector<Param>& params)
@@ -161,9 +176,12 @@ std::unique_ptr<RowCursor> openCursor(sqlite3* db, const QString& text, const st
     const int cols = sqlite3_column_count(st);
     columns.names.clear();
     columns.types.assign(size_t(cols), FieldType::Unknown);
+    columns.whole.assign(size_t(cols), false);
     for (int c = 0; c < cols; ++c) {
         columns.names << QString::fromUtf8(sqlite3_column_name(st, c));
-        columns.types[size_t(c)] = typeFromDecl(sqlite3_column_decltype(st, c));
+        const char* decl = sqlite3_column_decltype(st, c);
+        columns.types[size_t(c)] = typeFromDecl(decl);
+        columns.whole[size_t(c)] = wholeFromDecl(decl);
     }
     return std::make_unique<Cursor>(db, std::move(owned), onProgress);
 }

@@ -9,10 +9,14 @@
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <QElapsedTimer>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -186,6 +190,8 @@ private slots:
         QTest::newRow("neither --pdf nor --xlsx") << sem("--pdf") << 2 << "informe --pdf, --xlsx ou ambos";
         QTest::newRow("--xlsx the same file as --pdf") << bom + QStringList{"--xlsx", "{pdf}"} << 2
                                                        << "--pdf e --xlsx não podem ser o mesmo arquivo";
+        QTest::newRow("both to standard output") << com("--pdf", "-") + QStringList{"--xlsx", "-"} << 2
+                                                 << "--pdf e --xlsx não podem ser ambos a saída padrão";
         QTest::newRow("--xlsx a link to the PDF") << bom + QStringList{"--xlsx", "{ligacao}"} << 2
                                                   << "--pdf e --xlsx não podem ser o mesmo arquivo";
         QTest::newRow("--xlsx the PDF through a linked folder") << bom + QStringList{"--xlsx", "{pastaLigada}/abt050.pdf"}
@@ -350,6 +356,43 @@ private slots:
             previstos << r.value(3);
         previstos.sort();
         QCOMPARE(previstos, (QStringList{QStringLiteral("n:1000.0"), QStringLiteral("n:1234.5"), QStringLiteral("n:2469.0")}));
+    }
+
+    // Codes stay codes and amounts stay money, by the columns' declared
+    // types on either engine: the day's first row has a null amount that
+    // coalesce() makes an integer 0, which SQLite's ODBC driver then
+    // describes as an integer column.
+    void planilhaComoORelatorio_data()
+    {
+        QTest::addColumn<bool>("odbc");
+        QTest::newRow("native SQLite") << false;
+        QTest::newRow("SQLite through ODBC") << true;
+    }
+
+    void planilhaComoORelatorio()
+    {
+        QFETCH(bool, odbc);
+        static OdbcSources sources({});
+        const QString xlsx = saida.filePath(QStringLiteral("abt050.xlsx"));
+        QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                                      QStringLiteral("--sintetico"));
+        args.remove(args.indexOf(QStringLiteral("--pdf")), 2);
+        args << QStringLiteral("--xlsx") << xlsx;
+        if (odbc) {
+            args[args.indexOf(QStringLiteral("--db"))] = QStringLiteral("--odbc");
+            args[args.indexOf(fx->path())] = OdbcSources::rendition(fx->path());
+        }
+        const Saida s = executar(args);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        const xlsxtest::Workbook wb = xlsxtest::readBack(xlsx);
+        QCOMPARE(wb.rows.size(), 4);
+        QCOMPARE(wb.rows[0].mid(0, 2), (QStringList{QStringLiteral("s:id_alcada_compra_diaria"), QStringLiteral("s:codigo_empresa")}));
+        QCOMPARE(wb.rows[0].value(5), QStringLiteral("s:valor_faturado"));
+        QCOMPARE(wb.rows[1].mid(0, 2), (QStringList{QStringLiteral("n:1.0"), QStringLiteral("n:1.0")}));
+        QCOMPARE(wb.rows[1].value(5), QStringLiteral("n:0.0"));
+        const QString valor = QStringLiteral("#,##0.00");
+        QCOMPARE(wb.secondRowFormats.mid(0, 2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+        QCOMPARE(wb.secondRowFormats.mid(3), (QStringList{valor, valor, valor, valor, valor}));
     }
 
     // The default user: the company line as the window's list shows it to
@@ -816,6 +859,105 @@ private slots:
         QCOMPARE(sqlite3_step(st.get()), SQLITE_ROW);
         QCOMPARE(sqlite3_column_int(st.get(), 0), 0);
         QVERIFY(QDir(fx->path()).entryList({QStringLiteral(".abt050-demo-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+
+    // A target that is not a regular file (a FIFO a reader waits on, a
+    // character device) gets the bytes and stays what it was; one that
+    // refuses them (/dev/full) ends the run as a failure. "-" is standard
+    // output, which then carries the file and nothing else.
+    void alvoQueNaoEArquivo_data()
+    {
+        QTest::addColumn<QString>("opcao");   // --pdf or --xlsx
+        QTest::addColumn<QString>("alvo");    // fifo, null (1,3), full (1,7) or -
+        for (const QString& opcao : {QStringLiteral("--pdf"), QStringLiteral("--xlsx")})
+            for (const QString& alvo : {QStringLiteral("fifo"), QStringLiteral("null"), QStringLiteral("full"),
+                                       QStringLiteral("-")})
+                QTest::newRow(qPrintable(opcao + QLatin1Char(' ') + alvo)) << opcao << alvo;
+    }
+
+    void alvoQueNaoEArquivo()
+    {
+        QFETCH(QString, opcao);
+        QFETCH(QString, alvo);
+        QString destino = alvo;
+        const QByteArray no = QFile::encodeName(saida.filePath(alvo));
+        if (alvo == QLatin1String("fifo")) {
+            destino = saida.filePath(alvo);
+            QCOMPARE(::mkfifo(no.constData(), 0600), 0);
+        } else if (alvo != QLatin1String("-")) {
+            destino = saida.filePath(alvo);
+            if (::mknod(no.constData(), S_IFCHR | 0600, makedev(1, alvo == QLatin1String("null") ? 3 : 7)) != 0)
+                QSKIP(qPrintable(QStringLiteral("mknod não é permitido aqui: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+        }
+        const auto tipoDoNo = [&] {
+            struct stat st;
+            return ::lstat(no.constData(), &st) == 0 ? int(st.st_mode & S_IFMT) : -1;
+        };
+        const int tipoAntes = tipoDoNo();
+        // The FIFO's reader, as a printer's queue would read it. The test
+        // holds the FIFO open too, so that the reader never waits for a
+        // writer that does not come (a FIFO replaced by a file): it reads to
+        // the end once the program has ended and the test let go.
+        std::future<QByteArray> leitor;
+        int segura = -1;
+        if (alvo == QLatin1String("fifo")) {
+            segura = ::open(no.constData(), O_RDWR | O_CLOEXEC);
+            QVERIFY(segura >= 0);
+        }
+        if (alvo == QLatin1String("fifo"))
+            leitor = std::async(std::launch::async, [destino] {
+                QFile f(destino);
+                return f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? f.readAll() : QByteArray();
+            });
+
+        QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                                      QStringLiteral("--sintetico"));
+        args.remove(args.indexOf(QStringLiteral("--pdf")), 2);
+        args << opcao << destino;
+        QProcess p;
+        iniciar(p, args);
+        const Saida s = terminar(p);
+        const QByteArray padrao = p.readAllStandardOutput();
+        if (segura >= 0)
+            ::close(segura);
+        QByteArray recebido = alvo == QLatin1String("-") ? padrao : QByteArray();
+        if (leitor.valid())
+            recebido = leitor.get();
+        if (alvo != QLatin1String("-"))
+            QVERIFY2(padrao.isEmpty(), padrao.constData());
+
+        if (alvo == QLatin1String("full")) {
+            QCOMPARE(s.codigo, 1);
+            QVERIFY2(s.erro.contains(QStringLiteral("não foi possível gravar")) && s.erro.contains(QStringLiteral("disco cheio"))
+                         && !s.erro.contains(QStringLiteral("gravado ")),
+                     qPrintable(s.erro));
+        } else {
+            QVERIFY2(s.codigo == 0 && s.erro.contains(QStringLiteral("gravado ")), qPrintable(s.erro));
+        }
+        // Never replaced, and nothing left beside it.
+        if (alvo != QLatin1String("-"))
+            QCOMPARE(tipoDoNo(), tipoAntes);
+        QVERIFY2(arquivosDaSaida().isEmpty(), qPrintable(arquivosDaSaida().join(QLatin1Char(' '))));
+        if (alvo != QLatin1String("fifo") && alvo != QLatin1String("-"))
+            return;
+
+        // What the reader got is the whole file, and only it; the program
+        // says how much it gave.
+        QVERIFY2(s.erro.contains(QStringLiteral("(%1 bytes)").arg(recebido.size())), qPrintable(s.erro));
+        if (alvo == QLatin1String("-"))
+            QVERIFY2(s.erro.contains(QStringLiteral("gravado na saída padrão")), qPrintable(s.erro));
+        QTemporaryDir copia;
+        const QString arquivo = copia.filePath(opcao == QLatin1String("--pdf") ? QStringLiteral("r.pdf") : QStringLiteral("r.xlsx"));
+        gravar(arquivo, recebido);
+        if (opcao == QLatin1String("--pdf")) {
+            QVERIFY2(recebido.startsWith("%PDF-"), recebido.left(40).constData());
+            QVERIFY2(texto(arquivo).contains(QStringLiteral("( 01) Matriz")), qPrintable(texto(arquivo)));
+        } else {
+            QVERIFY2(recebido.startsWith("PK"), recebido.left(40).constData());
+            const xlsxtest::Workbook wb = xlsxtest::readBack(arquivo);
+            QCOMPARE(wb.rows.size(), 4);
+            QCOMPARE(wb.rows[0].value(2), QStringLiteral("s:data_alcada"));
+        }
     }
 
     void falhaMantemArquivoAnterior()

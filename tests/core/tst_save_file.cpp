@@ -7,8 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +57,22 @@ struct SizeLimit {
     }
     ~SizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before); }
 };
+
+// Everything a descriptor gives until its writer closes it, read on a
+// thread of its own (a FIFO's writer waits for its reader).
+std::future<QByteArray> readAllOf(const QString& path)
+{
+    return std::async(std::launch::async, [path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? f.readAll() : QByteArray("(not opened)");
+    });
+}
+
+bool isRegular(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 } // namespace
 
@@ -188,6 +209,7 @@ private slots:
             QCOMPARE(failed, failure.isEmpty() ? nullptr : &b);
         }
         if (failure.isEmpty()) {
+            QCOMPARE(a.size(), 5);
             QCOMPARE(contents(path("a.pdf")), QByteArray("new a"));
             QCOMPARE(contents(path("b/b.xlsx")), QByteArray("new b"));
             return;
@@ -205,6 +227,85 @@ private slots:
         if (failure == QLatin1String("rename"))
             expected.removeLast();
         QCOMPARE(entries(), expected);
+    }
+
+    // A target that is not a regular file is written into, never replaced:
+    // a FIFO's reader gets the bytes, a device takes them or refuses them.
+    void streamedTargets_data()
+    {
+        QTest::addColumn<QString>("kind");   // fifo, null (1,3), full (1,7)
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("FIFO with a reader") << "fifo" << true;
+        QTest::newRow("device that takes everything") << "null" << true;
+        QTest::newRow("device that refuses every write") << "full" << false;
+    }
+
+    void streamedTargets()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, takes);
+        const QString target = path(kind);
+        const QByteArray name = QFile::encodeName(target);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, kind == QLatin1String("null") ? 3 : 7)) != 0) {
+            QSKIP(qPrintable(QStringLiteral("mknod is not permitted here: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+        }
+        std::future<QByteArray> reader;
+        if (kind == QLatin1String("fifo"))
+            reader = readAllOf(target);
+
+        core::SaveFile f(target);
+        QVERIFY(f.streams());
+        const QByteArray bytes = QByteArray(300000, 'x') + "end";
+        QVERIFY(write(f, "dropped"));
+        // A writer that starts over (the PDF writer's second try).
+        QVERIFY(f.rewind());
+        QCOMPARE(f.device().write(bytes), bytes.size());
+        QCOMPARE(f.commit(), takes);
+        if (takes)
+            QCOMPARE(f.size(), bytes.size());
+        else
+            QVERIFY2(f.errorString().contains(QStringLiteral("disco cheio")), qPrintable(f.errorString()));
+        if (reader.valid())
+            QCOMPARE(reader.get(), bytes);
+        // Still what it was, and nothing beside it.
+        QVERIFY(!isRegular(target));
+        QCOMPARE(entries(), QStringList{kind});
+    }
+
+    // An open descriptor (standard output) gets the bytes at commit only.
+    void descriptor()
+    {
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        std::future<QByteArray> reader = readAllOf(QStringLiteral("/proc/self/fd/%1").arg(ends[0]));
+        {
+            core::SaveFile f(ends[1], QStringLiteral("-"));
+            QVERIFY(f.streams());
+            QVERIFY(write(f, "whole file"));
+            QVERIFY(f.commit());
+        }
+        ::close(ends[1]);
+        QCOMPARE(reader.get(), QByteArray("whole file"));
+        ::close(ends[0]);
+    }
+
+    // With a file replaced and a device written into, the device goes first:
+    // when it refuses, the file keeps its earlier contents.
+    void togetherWithADevice()
+    {
+        put(path("a.xlsx"), "earlier a");
+        const QByteArray full = QFile::encodeName(path("full"));
+        if (::mknod(full.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+            QSKIP(qPrintable(QStringLiteral("mknod is not permitted here: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+        core::SaveFile a(path("a.xlsx"));
+        core::SaveFile b(path("full"));
+        QVERIFY(write(a, "new a"));
+        QVERIFY(write(b, "new b"));
+        QCOMPARE(core::SaveFile::commitTogether(a, b), &b);
+        QCOMPARE(contents(path("a.xlsx")), QByteArray("earlier a"));
+        QCOMPARE(entries(), (QStringList{QStringLiteral("a.xlsx"), QStringLiteral("full")}));
     }
 };
 

@@ -35,7 +35,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using report_framework::TF_Print_Form5;
@@ -205,6 +210,30 @@ private slots:
         QVERIFY(q->eof());
     }
 
+    // A column declared whole (an integer, a NUMBER of scale 0) holds codes:
+    // digits only. Every other number is money, also an expression whose
+    // values all happen to be whole (a sum of whole amounts).
+    void excel2WholeColumnsAsCodes()
+    {
+        fx->exec(QStringLiteral("CREATE TABLE dias (id INTEGER PRIMARY KEY, empresa NUMBER(10), ordem NUMBER(12, 0), "
+                                "valor NUMBER(12,2), previsto REAL, numero NUMBER);"
+                                "INSERT INTO dias VALUES (14605, 1, 123456789012, 10, 250, 3), (14606, 1, 7, 20, NULL, 4);"));
+        const auto drop = qScopeGuard([this] { fx->exec(QStringLiteral("DROP TABLE dias")); });
+        auto q = query(QStringLiteral("SELECT id, empresa, ordem, valor, previsto, numero, "
+                                      "(SELECT sum(id) FROM dias) AS soma, coalesce(previsto, 0) + 0 AS total FROM dias"));
+        auto w = engine();
+        answers << app::MsgResult::No;
+        const QString file = path(QStringLiteral("codigos.xlsx"));
+        w->exportar_excel2(q.get(), file);
+        QVERIFY(errors.isEmpty());
+        const Workbook wb = readBack(file);
+        QCOMPARE(wb.rows.value(1).mid(0, 3), (QStringList{QStringLiteral("n:14605.0"), QStringLiteral("n:1.0"),
+                                                          QStringLiteral("n:123456789012.0")}));
+        const QString code = QStringLiteral("0");
+        const QString money = QStringLiteral("#,##0.00");
+        QCOMPARE(wb.secondRowFormats, (QStringList{code, code, code, money, money, money, money, money}));
+    }
+
     // Opened in a spreadsheet program the workbook reads without touching
     // it: the header bold and frozen, amounts grouped with two decimals,
     // dates as dates, columns as wide as their content (up to a cap); the
@@ -317,6 +346,81 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("antigo.xlsx")});
     }
 
+    // The window's exports into a target that is not a regular file: a
+    // FIFO's reader gets the file, a device that refuses it (as /dev/full)
+    // makes the export fail; either stays what it was.
+    void exportIntoAFifoOrADevice_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("fifo");   // else a device refusing every write (1,7)
+        QTest::newRow("workbook into a FIFO") << false << true;
+        QTest::newRow("workbook into a full device") << false << false;
+        QTest::newRow("PDF into a FIFO") << true << true;
+        QTest::newRow("PDF into a full device") << true << false;
+    }
+
+    void exportIntoAFifoOrADevice()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, fifo);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("alvo"));
+        const QByteArray node = QFile::encodeName(target);
+        if (fifo)
+            QCOMPARE(::mkfifo(node.constData(), 0600), 0);
+        else if (::mknod(node.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+            QSKIP(qPrintable(QStringLiteral("mknod is not permitted here: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+        // The test holds the FIFO open too: its reader never waits for a
+        // writer that does not come, and reads to the end once let go.
+        const int held = fifo ? ::open(node.constData(), O_RDWR | O_CLOEXEC) : -1;
+        std::future<QByteArray> reader;
+        if (fifo)
+            reader = std::async(std::launch::async, [target] {
+                QFile f(target);
+                return f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? f.readAll() : QByteArray();
+            });
+        // The PDF asks before replacing; the workbook offers to open itself.
+        answers << (pdf ? app::MsgResult::Yes : app::MsgResult::No);
+        auto w = engine();
+        SmallReport r;
+        auto q = query(QStringLiteral("SELECT * FROM gado"));
+        QString failure;
+        try {
+            if (pdf)
+                w->exportar_pdf(&r.report, target);
+            else
+                w->exportar_excel2(q.get(), target);
+        } catch (const std::exception& e) {
+            failure = core::errorText(e);
+        }
+        if (held >= 0)
+            ::close(held);
+        struct stat st;
+        QCOMPARE(::lstat(node.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & S_IFMT), fifo ? int(S_IFIFO) : int(S_IFCHR));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("alvo")});
+        if (!fifo) {
+            // The PDF's error goes to the error dialog; the workbook's to its message.
+            if (pdf)
+                QVERIFY2(failure.contains(QStringLiteral("disco cheio")), qPrintable(failure));
+            else
+                QVERIFY(shown.size() >= 1 && shown.last().text == ErroAoGerar);
+            return;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QByteArray got = reader.get();
+        if (pdf) {
+            QVERIFY2(got.startsWith("%PDF-") && got.trimmed().endsWith("%%EOF"), got.left(40).constData());
+            return;
+        }
+        const QString copy = folder.filePath(QStringLiteral("lido.xlsx"));
+        writeFile(copy, got);
+        const Workbook wb = readBack(copy);
+        QCOMPARE(wb.rows.size(), 3);
+        QCOMPARE(wb.rows[1].value(1), QStringLiteral("s:Nelore"));
+    }
+
     // Yes to the offer opens the workbook: the spreadsheet program, else
     // the desktop's choice, else the warning.
     void excel2OpensWorkbook_data()
@@ -377,6 +481,92 @@ private slots:
         QCOMPARE(canceller.cancels, 1);
         QVERIFY(shown.isEmpty());
         QCOMPARE(contents(file), QByteArray("planilha anterior"));
+    }
+
+    // The window's export of many rows stays live to its end: its progress
+    // window paints while the rows are written and while the file is, and
+    // takes "Cancelar" or Esc in either; a cancel leaves the earlier file as
+    // it was and nothing beside it.
+    void excel2LiveToTheEnd_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Esc while the rows are written") << "Exportando:" << false;
+        QTest::newRow("Cancelar while the rows are written") << "Exportando:" << true;
+        QTest::newRow("Esc while the file is written") << "Gravando o arquivo" << false;
+        QTest::newRow("Cancelar while the file is written") << "Gravando o arquivo" << true;
+    }
+
+    void excel2LiveToTheEnd()
+    {
+        QFETCH(QString, stage);
+        QFETCH(bool, click);
+        fx->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS grande AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                "SELECT i + 1 FROM n WHERE i < 60000) SELECT i, 'linha ' || i AS texto, i * 1.25 AS valor, "
+                                "date('2020-01-01', '+' || (i % 2000) || ' day') AS dia FROM n"));
+        auto q = query(QStringLiteral("SELECT * FROM grande"));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("anterior.xlsx"));
+        writeFile(file, "planilha anterior");
+        auto w = engine();
+        w->show();
+
+        // What the progress window showed each time it was painted.
+        struct Painted : QObject {
+            QStringList texts;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    if (auto* p = qobject_cast<report_framework::ProgressoRelatorio*>(o))
+                        texts << p->findChild<QLabel*>(QStringLiteral("L_Progresso"))->text();
+                return false;
+            }
+        } painted;
+        qApp->installEventFilter(&painted);
+        auto stopWatching = qScopeGuard([&] { qApp->removeEventFilter(&painted); });
+
+        // The user cancels once the window shows that stage, having seen
+        // it painted with the rows.
+        report_framework::ProgressoRelatorio::setAtrasoExportacao(0);
+        auto delay = qScopeGuard([] { report_framework::ProgressoRelatorio::setAtrasoExportacao(500); });
+        int cancels = 0;
+        QTimer user;
+        user.setInterval(0);
+        connect(&user, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* p = qobject_cast<report_framework::ProgressoRelatorio*>(top);
+                if (!p || !p->isVisible() || p->cancelado() || painted.texts.filter(QStringLiteral("Exportando:")).isEmpty()
+                    || !p->findChild<QLabel*>(QStringLiteral("L_Progresso"))->text().startsWith(stage))
+                    continue;
+                ++cancels;
+                if (click)
+                    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("B_Cancelar")), Qt::LeftButton);
+                else
+                    QTest::keyClick(p, Qt::Key_Escape);
+            }
+        });
+        user.start();
+        bool cancelled = false;
+        try {
+            w->exportar_excel2(q.get(), file);
+        } catch (const core::Cancelled&) {
+            cancelled = true;
+        }
+        user.stop();
+        QVERIFY2(cancelled, qPrintable(painted.texts.join(QLatin1Char('|'))));
+        QCOMPARE(cancels, 1);
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(contents(file), QByteArray("planilha anterior"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("anterior.xlsx")});
+        // Painted while rows were still to come, not only at their end.
+        const QStringList rows = painted.texts.filter(QStringLiteral("Exportando: linha"));
+        QVERIFY2(!rows.isEmpty() && rows.first() != QStringLiteral("Exportando: linha 60.000 de 60.000"),
+                 qPrintable(painted.texts.join(QLatin1Char('|'))));
+        // While the file was written the window went on painting, its
+        // cancel included.
+        if (stage.startsWith(QLatin1String("Gravando")))
+            QVERIFY2(painted.texts.contains(QStringLiteral("Cancelando...")), qPrintable(painted.texts.join(QLatin1Char('|'))));
     }
 
     // A user stops a long reading from the progress window, as it shows

@@ -11,7 +11,9 @@
 
 class ProgressCanceller {
 public:
-    explicit ProgressCanceller(const QString& stage) : stage_(stage)
+    explicit ProgressCanceller(const QString& stage)
+        : stage_(stage), delay_(report_framework::ProgressoRelatorio::atraso()),
+          exportDelay_(report_framework::ProgressoRelatorio::atrasoExportacao())
     {
         report_framework::ProgressoRelatorio::setAtraso(0);
         report_framework::ProgressoRelatorio::setAtrasoExportacao(0);
@@ -35,8 +37,8 @@ public:
     }
     ~ProgressCanceller()
     {
-        report_framework::ProgressoRelatorio::setAtraso(500);
-        report_framework::ProgressoRelatorio::setAtrasoExportacao(1000);
+        report_framework::ProgressoRelatorio::setAtraso(delay_);
+        report_framework::ProgressoRelatorio::setAtrasoExportacao(exportDelay_);
     }
 
     int cancels = 0;
@@ -44,6 +46,8 @@ public:
 
 private:
     QString stage_;
+    int delay_;
+    int exportDelay_;
     QTimer timer_;
 };
 

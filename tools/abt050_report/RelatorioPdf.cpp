@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <memory>
+#include <unistd.h>
 
 namespace abt050_report {
 
@@ -83,6 +84,8 @@ QString textoDeAjuda()
         "da janela para o Excel); informe ao menos um dos dois. Lê os arquivos do banco de\n"
         "dados SQLite da PASTA ou usa ODBC (um nome de fonte de dados ou um texto de conexão completo; ABT050_USER_NAME e\n"
         "ABT050_PASSWORD dão o login).\n"
+        "ARQUIVO '-' é a saída padrão (para um deles só; as mensagens vão sempre para a saída de\n"
+        "erros); um FIFO ou um dispositivo recebe o conteúdo, sem ser substituído.\n"
         "Códigos de saída: 0 gravado; 1 erro de banco de dados ou de arquivo; 2 argumentos ou\n"
         "período inválidos, ou empresa que o usuário não pode ver; 3 sem dados para o\n"
         "relatório; 130 interrompido. Nada é gravado se o código de saída não for 0.\n");
@@ -120,6 +123,8 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
     o.xlsx = unico(p, QStringLiteral("xlsx"), false);
     if (o.pdf.isEmpty() && o.xlsx.isEmpty())
         argumentoInvalido(QStringLiteral("informe --pdf, --xlsx ou ambos"));
+    if (o.pdf == QLatin1String("-") && o.xlsx == QLatin1String("-"))
+        argumentoInvalido(QStringLiteral("--pdf e --xlsx não podem ser ambos a saída padrão ('-')"));
     // The same file by two names (a link, a folder's link) is the same file.
     if (!o.pdf.isEmpty() && !o.xlsx.isEmpty() && core::SaveFile::finalPath(o.pdf) == core::SaveFile::finalPath(o.xlsx))
         argumentoInvalido(QStringLiteral("--pdf e --xlsx não podem ser o mesmo arquivo"));
@@ -240,11 +245,16 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     const auto naoGravou = [](const core::SaveFile& f) {
         return Falha(QStringLiteral("não foi possível gravar '%1': %2").arg(f.target(), f.errorString()), Erro);
     };
+    // "-" is standard output, for a pipe to a printer's queue.
+    const auto destino = [](const QString& alvo) {
+        return alvo == QLatin1String("-") ? std::make_unique<core::SaveFile>(STDOUT_FILENO, alvo)
+                                          : std::make_unique<core::SaveFile>(alvo);
+    };
     std::unique_ptr<core::SaveFile> planilha, relatorioPdf;
     if (!opcoes.xlsx.isEmpty())
-        planilha = std::make_unique<core::SaveFile>(opcoes.xlsx);
+        planilha = destino(opcoes.xlsx);
     if (!opcoes.pdf.isEmpty())
-        relatorioPdf = std::make_unique<core::SaveFile>(opcoes.pdf);
+        relatorioPdf = destino(opcoes.pdf);
     for (core::SaveFile* f : {planilha.get(), relatorioPdf.get()})
         if (f && !f->open())
             throw naoGravou(*f);
@@ -257,6 +267,11 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
             if (interrompido())
                 throw core::Cancelled();
             porDecimos(QStringLiteral("linhas exportadas"), feito, total);
+        };
+        // Ctrl+C while the finished workbook goes into its file.
+        xlsx.gravando = [&] {
+            if (interrompido())
+                throw core::Cancelled();
         };
         try {
             report_framework::gravarXlsx(*query, *planilha, xlsx);
@@ -297,11 +312,10 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
     }
     for (const core::SaveFile* f : {relatorioPdf.get(), planilha.get()})
         if (f) {
-            const QString gravado = QFileInfo(f->target()).absoluteFilePath();
-            informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms")
-                         .arg(gravado)
-                         .arg(QFileInfo(gravado).size())
-                         .arg(relogio.elapsed()));
+            // The bytes written: a FIFO or a device tells no size.
+            const QString gravado = f->target() == QLatin1String("-") ? QStringLiteral("na saída padrão")
+                                                                       : QFileInfo(f->target()).absoluteFilePath();
+            informar(QStringLiteral("gravado %1 (%2 bytes) em %3 ms").arg(gravado).arg(f->size()).arg(relogio.elapsed()));
         }
 }
 

@@ -48,6 +48,9 @@ int main(int argc, char** argv)
         QTextStream(stdout) << textoDeAjuda();
         return Ok;
     }
+    // A reader that goes away (a pipe to a printer's queue) is a failure to
+    // report, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, interromper);
     std::signal(SIGTERM, interromper);
     try {
