@@ -146,7 +146,9 @@ private slots:
         HttpTransport http(service.url());
         http.setTimeout(20000);
         http.setMaxResponseBytes(service.total);
-        const QByteArray body = http.send(Request{"<r/>", QString(), QString()});
+        // A refusal fails this row with its message; the other rows still run.
+        QByteArray body;
+        QVERIFY_THROWS_NO_EXCEPTION(body = http.send(Request{"<r/>", QString(), QString()}));
         QCOMPARE(body.size(), service.total);
         QVERIFY(body.count('x') == body.size());
     }
