@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <sqlite3.h>
@@ -53,12 +54,24 @@ std::optional<Room> roomIn(const QString& folder)
     return Room{st.st_dev, static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize};
 }
 
+// A number a pragma of one schema answers; -1 when it does not.
+qint64 pragmaOf(sqlite3* db, const char* schema, const char* pragma)
+{
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray sql = QByteArray("PRAGMA \"") + QByteArray(schema).replace('"', "\"\"") + "\"." + pragma;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
+        return -1;
+    const StatementPtr st(raw);
+    return sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+}
+
 // The temporary folder, when it is the disk that filled rather than the
 // database's. SQLite says only "full"; by the time it says so the failed
 // statement has let go of its temporary files, so the temporary folder's
 // disk shows room again. It is the one that filled when it is a disk of its
-// own with less room left than every database file's disk, which an
-// exhausted database disk would not have.
+// own with less room left than every database file has, which an exhausted
+// database would not have: a database's room is its disk's, or less where
+// its page limit comes first (full with room on every disk).
 QString fullTemporaryFolder(sqlite3* db)
 {
     const QString folder = temporaryFolder();
@@ -71,7 +84,15 @@ QString fullTemporaryFolder(sqlite3* db)
         if (!file || !*file)
             continue; // in memory, or the temporary schema
         const std::optional<Room> database = roomIn(QFileInfo(QFile::decodeName(file)).absolutePath());
-        if (!database || database->device == temporary->device || database->available <= temporary->available)
+        if (!database || database->device == temporary->device)
+            return {};
+        const qint64 pages = pragmaOf(db, schema, "page_count");
+        const qint64 limit = pragmaOf(db, schema, "max_page_count");
+        const qint64 pageSize = pragmaOf(db, schema, "page_size");
+        if (pages < 0 || limit < pages || pageSize <= 0)
+            return {};
+        const auto belowLimit = static_cast<unsigned long long>(limit - pages) * static_cast<unsigned long long>(pageSize);
+        if (std::min(database->available, belowLimit) <= temporary->available)
             return {};
         compared = true;
     }

@@ -510,17 +510,21 @@ private slots:
 
     // A full disk is named: the temporary folder (where SQLite's sorts and
     // temporary b-trees go) when that is what filled, the database's disk
-    // otherwise. A small file system of its own makes the full one.
+    // otherwise. A small file system of its own makes the full one; a
+    // database at its page limit is full with room on every disk.
     void fullDiskNamed_data()
     {
-        QTest::addColumn<bool>("temporaryFolder"); // the small disk holds the temporary folder, not the database
-        QTest::newRow("the temporary folder") << true;
-        QTest::newRow("the database's disk") << false;
+        QTest::addColumn<QString>("full");           // "temporary", "database" or "page limit"
+        QTest::addColumn<bool>("smallTemporary");    // the small disk holds the temporary folder, not the database
+        QTest::newRow("the temporary folder") << "temporary" << true;
+        QTest::newRow("the database's disk") << "database" << false;
+        QTest::newRow("the database's page limit, beside a small temporary folder") << "page limit" << true;
     }
 
     void fullDiskNamed()
     {
-        QFETCH(bool, temporaryFolder);
+        QFETCH(QString, full);
+        QFETCH(bool, smallTemporary);
         QTemporaryDir small, roomy;
         QProcess mount;
         mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
@@ -528,8 +532,8 @@ private slots:
         if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
             QSKIP("no file system of its own can be mounted here (mount needs root)");
         const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {small.path()}); });
-        const QString databaseFolder = temporaryFolder ? roomy.path() : small.path();
-        const QString temporary = temporaryFolder ? small.path() : roomy.path();
+        const QString databaseFolder = smallTemporary ? roomy.path() : small.path();
+        const QString temporary = smallTemporary ? small.path() : roomy.path();
         // SQLite looks here before $TMPDIR.
         char* const previous = sqlite3_temp_directory;
         sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(temporary).constData());
@@ -544,15 +548,18 @@ private slots:
                                             "SELECT randomblob(1000) AS x FROM n");
         try {
             data::sqlite::exec(db.get(), QStringLiteral("PRAGMA temp_store = FILE; PRAGMA cache_size = 16; CREATE TABLE t (x)"));
-            if (temporaryFolder)
+            if (full == QLatin1String("temporary"))
                 data::sqlite::exec(db.get(), QStringLiteral("CREATE TABLE s AS SELECT x FROM (%1) ORDER BY x").arg(rows));
-            else
+            else if (full == QLatin1String("database"))
                 data::sqlite::exec(db.get(), QStringLiteral("INSERT INTO t %1").arg(rows));
+            else
+                data::sqlite::exec(db.get(), QStringLiteral("PRAGMA max_page_count = 8; INSERT INTO t %1").arg(rows));
             QFAIL("no error");
         } catch (const data::DatabaseError& e) {
             QVERIFY2((e.code() & 0xff) == SQLITE_FULL, qPrintable(e.message()));
-            QCOMPARE(e.message(), temporaryFolder ? QStringLiteral("A pasta temporária \"%1\" está cheia (database or disk is full)").arg(temporary)
-                                                  : QStringLiteral("O disco do banco de dados está cheio (database or disk is full)"));
+            QCOMPARE(e.message(), full == QLatin1String("temporary")
+                                      ? QStringLiteral("A pasta temporária \"%1\" está cheia (database or disk is full)").arg(temporary)
+                                      : QStringLiteral("O disco do banco de dados está cheio (database or disk is full)"));
         }
     }
 
