@@ -83,14 +83,50 @@ struct Token {
     UChar32 c;
 };
 
+// Oracle's longest text in SQL, in bytes: a longer pattern cannot reach its LIKE.
+constexpr int MaxPatternBytes = 4000;
+
+// Steps of a match between two looks at the connection's interrupt: a
+// millisecond or two of matching.
+constexpr unsigned InterruptEvery = 1u << 20;
+
+// Whether sqlite3_interrupt() was called on the connection of a running
+// statement. SQLite before 3.41 has no call that says so; its parser does
+// look while skipping blanks, and the interrupt stands while a statement of
+// the connection runs, so preparing a blank answers SQLITE_INTERRUPT then.
+class Interruption {
+public:
+    explicit Interruption(sqlite3_context* ctx) : db_(sqlite3_context_db_handle(ctx)) {}
+    bool requested() const
+    {
+#if SQLITE_VERSION_NUMBER >= 3041000
+        return sqlite3_is_interrupted(db_);
+#else
+        sqlite3_stmt* none = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, " ", -1, &none, nullptr);
+        sqlite3_finalize(none);
+        return rc == SQLITE_INTERRUPT;
+#endif
+    }
+
+private:
+    sqlite3* db_;
+};
+
 // Oracle's LIKE: case and accents count, '%' is any run of characters, '_'
 // exactly one character. With ESCAPE, the escape character must be one
-// character and may only stand before '%', '_' or itself.
+// character and may only stand before '%', '_' or itself. A pattern over
+// Oracle's 4,000 bytes is refused as Oracle refuses so long a literal
+// (ORA-01704), and a long match gives way to sqlite3_interrupt().
 void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i)
         if (isNull(argv[i]))
             return sqlite3_result_null(ctx);
+    // Measured in the pattern's UTF-8, as Oracle measures a text in bytes.
+    (void)sqlite3_value_text(argv[0]);
+    if (sqlite3_value_bytes(argv[0]) > MaxPatternBytes)
+        return sqlite3_result_error(ctx, "literal de texto longo demais: o padrão do LIKE passa de 4000 bytes", -1);
     try {
         const std::vector<UChar32> pattern = codePoints(argv[0]);
         const std::vector<UChar32> text = codePoints(argv[1]);
@@ -122,8 +158,15 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         // Greedy match going back to the last '%' on a mismatch: no
         // recursion, at most text x pattern steps.
+        const Interruption interruption(ctx);
+        unsigned steps = 0;
         size_t t = 0, p = 0, anyAt = size_t(-1), anyFrom = 0;
         while (t < text.size()) {
+            if (++steps == InterruptEvery) {
+                steps = 0;
+                if (interruption.requested())
+                    return sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+            }
             if (p < tokens.size() && (tokens[p].kind == Token::One || (tokens[p].kind == Token::Char && tokens[p].c == text[t]))) {
                 ++t;
                 ++p;

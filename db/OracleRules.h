@@ -1,7 +1,8 @@
 #pragma once
 // Oracle's comparison rules on an SQLite connection of the rendition:
 // upper() and lower() over every letter, a case-sensitive LIKE counting
-// characters rather than bytes, and the collation PT_BR that sorts names as
+// characters rather than bytes (its pattern at most Oracle's 4,000 bytes,
+// its match open to sqlite3_interrupt()), and the collation PT_BR that sorts names as
 // a Brazilian Oracle session does. Built into the rendition's library (called
 // directly) and as the loadable extension libkaldo_oracle_rules.so for
 // connections the module does not open itself (the SQLite ODBC driver's

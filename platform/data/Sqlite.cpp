@@ -1,6 +1,15 @@
 #include "platform/data/Sqlite.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace data::sqlite {
 
@@ -15,12 +24,87 @@ void FinalizeStatement::operator()(sqlite3_stmt* st) const noexcept
 }
 
 namespace {
+// The folder of this process's temporary files (sorts, temporary b-trees),
+// chosen as SQLite's Unix layer chooses it: the first of these that is a
+// folder this user may write in.
+QString temporaryFolder()
+{
+    const char* candidates[] = {sqlite3_temp_directory, std::getenv("SQLITE_TMPDIR"), std::getenv("TMPDIR"),
+                                "/var/tmp", "/usr/tmp", "/tmp", "."};
+    for (const char* folder : candidates) {
+        struct stat st {};
+        if (folder && ::stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder, W_OK | X_OK) == 0)
+            return QDir::cleanPath(QFileInfo(QFile::decodeName(folder)).absoluteFilePath());
+    }
+    return {};
+}
+
+struct Room {
+    dev_t device;
+    unsigned long long available; // bytes this user may still write
+};
+
+std::optional<Room> roomIn(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st {};
+    struct statvfs fs {};
+    if (::stat(path.constData(), &st) != 0 || ::statvfs(path.constData(), &fs) != 0)
+        return std::nullopt;
+    return Room{st.st_dev, static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize};
+}
+
+// A number a pragma of one schema answers; -1 when it does not.
+qint64 pragmaOf(sqlite3* db, const char* schema, const char* pragma)
+{
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray sql = QByteArray("PRAGMA \"") + QByteArray(schema).replace('"', "\"\"") + "\"." + pragma;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
+        return -1;
+    const StatementPtr st(raw);
+    return sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+}
+
+// The temporary folder, when it is the disk that filled rather than the
+// database's. SQLite says only "full"; by the time it says so the failed
+// statement has let go of its temporary files, so the temporary folder's
+// disk shows room again. It is the one that filled when it is a disk of its
+// own with less room left than every database file has, which an exhausted
+// database would not have: a database's room is its disk's, or less where
+// its page limit comes first (full with room on every disk).
+QString fullTemporaryFolder(sqlite3* db)
+{
+    const QString folder = temporaryFolder();
+    const std::optional<Room> temporary = folder.isEmpty() ? std::nullopt : roomIn(folder);
+    if (!temporary)
+        return {};
+    bool compared = false;
+    for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+        const char* file = sqlite3_db_filename(db, schema);
+        if (!file || !*file)
+            continue; // in memory, or the temporary schema
+        const std::optional<Room> database = roomIn(QFileInfo(QFile::decodeName(file)).absolutePath());
+        if (!database || database->device == temporary->device)
+            return {};
+        const qint64 pages = pragmaOf(db, schema, "page_count");
+        const qint64 limit = pragmaOf(db, schema, "max_page_count");
+        const qint64 pageSize = pragmaOf(db, schema, "page_size");
+        if (pages < 0 || limit < pages || pageSize <= 0)
+            return {};
+        const auto belowLimit = static_cast<unsigned long long>(limit - pages) * static_cast<unsigned long long>(pageSize);
+        if (std::min(database->available, belowLimit) <= temporary->available)
+            return {};
+        compared = true;
+    }
+    return compared ? folder : QString();
+}
+
 // What the user reads: a sentence of ours for the result codes a site
 // meets (a file that is not a database, a lock, a full disk), SQLite's own
 // text after it as the technical detail. Other codes (a statement's
 // errors) keep SQLite's text alone, which the error texts of the database
 // recognise by its fragments.
-QString explained(int code, const QString& text)
+QString explained(sqlite3* db, int code, const QString& text)
 {
     QString sentence;
     switch (code & 0xff) {
@@ -44,7 +128,10 @@ QString explained(int code, const QString& text)
         sentence = QStringLiteral("Sem permissão para acessar o arquivo do banco de dados");
         break;
     case SQLITE_FULL:
-        sentence = QStringLiteral("O disco do banco de dados está cheio");
+        if (const QString folder = db ? fullTemporaryFolder(db) : QString(); !folder.isEmpty())
+            sentence = QStringLiteral("A pasta temporária \"%1\" está cheia").arg(folder);
+        else
+            sentence = QStringLiteral("O disco do banco de dados está cheio");
         break;
     case SQLITE_IOERR:
         sentence = QStringLiteral("Erro de leitura ou gravação no arquivo do banco de dados");
@@ -62,7 +149,7 @@ QString explained(int code, const QString& text)
 void fail(sqlite3* db, const QString& context)
 {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-    const QString text = explained(code, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
+    const QString text = explained(db, code, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
     throw DatabaseError(context.isEmpty() ? text : context + QStringLiteral(": ") + text, code);
 }
 
@@ -102,7 +189,7 @@ void exec(sqlite3* db, const QString& sql)
     char* err = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(db);
-        const QString text = explained(code, QString::fromUtf8(err ? err : sqlite3_errmsg(db)));
+        const QString text = explained(db, code, QString::fromUtf8(err ? err : sqlite3_errmsg(db)));
         sqlite3_free(err);
         throw DatabaseError(text, code);
     }

@@ -26,6 +26,11 @@ struct Received {
     QByteArray body;
     qsizetype maxBytes = 0;
     bool tooLarge = false;
+    // Only counted: curl keeps the lines itself, so a service that never
+    // ends its trailers would grow the call without this.
+    qsizetype headerBytes = 0;
+    qsizetype maxHeaderBytes = 0;
+    bool headersTooLarge = false;
 };
 
 size_t receive(char* data, size_t size, size_t count, void* user)
@@ -39,6 +44,20 @@ size_t receive(char* data, size_t size, size_t count, void* user)
         return 0;
     }
     r->body.append(data, qsizetype(n));
+    return n;
+}
+
+// Called once a line, for the header lines and for a chunked body's trailer
+// lines alike.
+size_t receiveHeader(char*, size_t size, size_t count, void* user)
+{
+    auto* r = static_cast<Received*>(user);
+    const size_t n = size * count;
+    if (n > size_t(r->maxHeaderBytes - r->headerBytes)) {
+        r->headersTooLarge = true;
+        return 0;
+    }
+    r->headerBytes += qsizetype(n);
     return n;
 }
 
@@ -79,6 +98,7 @@ QByteArray HttpTransport::send(const Request& request)
     const QByteArray url = address_.toEncoded();
     Received received;
     received.maxBytes = maxBytes_;
+    received.maxHeaderBytes = maxHeaderBytes_;
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -95,6 +115,8 @@ QByteArray HttpTransport::send(const Request& request)
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes_));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &receive);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &receiveHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &received);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
 
     // The caller's thread keeps its events (a responder in the same
@@ -110,6 +132,8 @@ QByteArray HttpTransport::send(const Request& request)
 
     if (received.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         throw TransportError(QStringLiteral("Resposta do serviço acima do limite de %1 bytes").arg(maxBytes_));
+    if (received.headersTooLarge)
+        throw TransportError(QStringLiteral("Cabeçalhos da resposta do serviço acima do limite de %1 bytes").arg(maxHeaderBytes_));
     if (rc == CURLE_OPERATION_TIMEDOUT)
         throw TransportError(QStringLiteral("O serviço não respondeu em %1 ms").arg(timeoutMs_));
     if (rc != CURLE_OK)

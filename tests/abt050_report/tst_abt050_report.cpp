@@ -281,9 +281,12 @@ private slots:
             << "DROP TABLE kaldo_pec.alcada_compra_diaria;"
                "INSERT INTO kaldo.mensagem_erro VALUES ('no such table', 'Tabela inexistente.' || char(10) || 'Avise o suporte.', 1);"
             << QStringList{"Tabela inexistente.", "Avise o suporte.", tecnica};
-        QTest::newRow("lookup fails: the raw message")
+        QTest::newRow("lookup fails: the raw message, once")
             << "DROP TABLE kaldo_pec.alcada_compra_diaria; DROP TABLE kaldo.mensagem_erro;"
-            << QStringList{"no such table: kaldo_pec.alcada_compra_diaria", tecnica};
+            << QStringList{"no such table: kaldo_pec.alcada_compra_diaria"};
+        QTest::newRow("no text of the database's own: the raw message, once")
+            << "DROP TABLE kaldo_pec.alcada_compra_diaria;"
+            << QStringList{"no such table: kaldo_pec.alcada_compra_diaria"};
     }
 
     void erroDoBancoComoODialogo()
@@ -297,6 +300,8 @@ private slots:
         for (const QString& l : linhas)
             esperado << QStringLiteral("abt050-report: ") + l;
         QVERIFY2(s.erro.contains(esperado.join(QLatin1Char('\n')) + QLatin1Char('\n')), qPrintable(s.erro));
+        // The raw message is told once, as the text or as its detail.
+        QVERIFY2(s.erro.count(QStringLiteral("no such table")) == 1, qPrintable(s.erro));
         QCOMPARE(s.codigo, 1);
         QVERIFY(arquivosDaSaida().isEmpty());
     }
@@ -790,6 +795,35 @@ private slots:
         QCOMPARE(conteudo(xlsxCheio), QByteArray("anterior"));
         QCOMPARE(tudoEm(alvos), (QStringList{QStringLiteral("abt050.pdf"), QStringLiteral("abt050.xlsx")}));
         QVERIFY2(tudoEm(pastaTemporaria).isEmpty(), qPrintable(tudoEm(pastaTemporaria).join(' ')));
+    }
+
+    // A ten-year analytic report sorts and groups in SQLite's temporary
+    // files, in $TMPDIR: when that folder fills while the database's disk has
+    // room, the one line told names the folder.
+    void pastaTemporariaCheia()
+    {
+        QTemporaryDir dados, temporaria;
+        QProcess demo;
+        demo.start(QStringLiteral(ABT050_DEMO_DB_PATH), {QStringLiteral("--out"), dados.path(), QStringLiteral("--years"),
+                                                         QStringLiteral("10"), QStringLiteral("--orders"), QStringLiteral("20000")});
+        QVERIFY(demo.waitForFinished(120000));
+        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=1m"), QStringLiteral("tmpfs"), temporaria.path()});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP("no file system of its own can be mounted here (mount needs root)");
+        const auto desmontar = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {temporaria.path()}); });
+        const Saida s = executar({QStringLiteral("--db"), dados.path(), QStringLiteral("--empresa"), QStringLiteral("1"),
+                                  QStringLiteral("--de"), QStringLiteral("01/01/2017"), QStringLiteral("--ate"),
+                                  QStringLiteral("31/12/2026"), QStringLiteral("--analitico"), QStringLiteral("--pdf"), pdf()},
+                                 {QStringLiteral("TMPDIR=") + temporaria.path()});
+        QCOMPARE(s.codigo, 1);
+        const QString linha = QStringLiteral("abt050-report: A pasta temporária \"%1\" está cheia (database or disk is full)\n")
+                                  .arg(temporaria.path());
+        QVERIFY2(s.erro.endsWith(linha), qPrintable(s.erro));
+        QVERIFY2(s.erro.count(QStringLiteral("database or disk is full")) == 1, qPrintable(s.erro));
+        QVERIFY(arquivosDaSaida().isEmpty());
     }
 
     // The program draws with the GUI's painting alone: neither Qt's widgets

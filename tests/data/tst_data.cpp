@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -503,6 +505,61 @@ private slots:
             QVERIFY2(e.message().contains(sentence), qPrintable(e.message()));
             // SQLite's text follows the sentence, in brackets, only when there is one.
             QCOMPARE(e.message().contains(QStringLiteral(" (") + detail), !sentence.isEmpty());
+        }
+    }
+
+    // A full disk is named: the temporary folder (where SQLite's sorts and
+    // temporary b-trees go) when that is what filled, the database's disk
+    // otherwise. A small file system of its own makes the full one; a
+    // database at its page limit is full with room on every disk.
+    void fullDiskNamed_data()
+    {
+        QTest::addColumn<QString>("full");           // "temporary", "database" or "page limit"
+        QTest::addColumn<bool>("smallTemporary");    // the small disk holds the temporary folder, not the database
+        QTest::newRow("the temporary folder") << "temporary" << true;
+        QTest::newRow("the database's disk") << "database" << false;
+        QTest::newRow("the database's page limit, beside a small temporary folder") << "page limit" << true;
+    }
+
+    void fullDiskNamed()
+    {
+        QFETCH(QString, full);
+        QFETCH(bool, smallTemporary);
+        QTemporaryDir small, roomy;
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=1m"), QStringLiteral("tmpfs"), small.path()});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP("no file system of its own can be mounted here (mount needs root)");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {small.path()}); });
+        const QString databaseFolder = smallTemporary ? roomy.path() : small.path();
+        const QString temporary = smallTemporary ? small.path() : roomy.path();
+        // SQLite looks here before $TMPDIR.
+        char* const previous = sqlite3_temp_directory;
+        sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(temporary).constData());
+        const auto restore = qScopeGuard([&] {
+            sqlite3_free(sqlite3_temp_directory);
+            sqlite3_temp_directory = previous;
+        });
+        const auto db = data::sqlite::open(databaseFolder + QStringLiteral("/x.sqlite"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // Three megabytes: in the database, or sorted through the temporary
+        // folder with little memory for it.
+        const QString rows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                            "SELECT randomblob(1000) AS x FROM n");
+        try {
+            data::sqlite::exec(db.get(), QStringLiteral("PRAGMA temp_store = FILE; PRAGMA cache_size = 16; CREATE TABLE t (x)"));
+            if (full == QLatin1String("temporary"))
+                data::sqlite::exec(db.get(), QStringLiteral("CREATE TABLE s AS SELECT x FROM (%1) ORDER BY x").arg(rows));
+            else if (full == QLatin1String("database"))
+                data::sqlite::exec(db.get(), QStringLiteral("INSERT INTO t %1").arg(rows));
+            else
+                data::sqlite::exec(db.get(), QStringLiteral("PRAGMA max_page_count = 8; INSERT INTO t %1").arg(rows));
+            QFAIL("no error");
+        } catch (const data::DatabaseError& e) {
+            QVERIFY2((e.code() & 0xff) == SQLITE_FULL, qPrintable(e.message()));
+            QCOMPARE(e.message(), full == QLatin1String("temporary")
+                                      ? QStringLiteral("A pasta temporária \"%1\" está cheia (database or disk is full)").arg(temporary)
+                                      : QStringLiteral("O disco do banco de dados está cheio (database or disk is full)"));
         }
     }
 

@@ -1,15 +1,19 @@
 // Oracle's comparison rules on the rendition: upper, lower, LIKE and the
 // names' sort on a connection kaldo::openDatabase opened, the loadable
 // extension on a connection of its own, and the refusal of a connection
-// without the rules.
+// without the rules. LIKE's bounds: the pattern's length and an interrupt.
 #include "KaldoFixture.h"
 
 #include "db/KaldoRules.h"
+#include "db/OracleRules.h"
 #include "platform/data/DatabaseError.h"
 
+#include <QSemaphore>
 #include <QtTest>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
+#include <utility>
 
 class TestOracleRules : public QObject {
     Q_OBJECT
@@ -26,6 +30,23 @@ class TestOracleRules : public QObject {
             while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
             }
         return rc == SQLITE_OK || rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+    }
+
+    // The first step of a statement with two texts bound: its code, and the
+    // first column's text on a row or the connection's message otherwise.
+    static std::pair<int, QString> stepOnce(sqlite3* db, const char* sql, const QString& first, const QString& second)
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
+            return {sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))};
+        const data::sqlite::StatementPtr st(raw);
+        const QByteArray a = first.toUtf8(), b = second.toUtf8();
+        sqlite3_bind_text(raw, 1, a.constData(), int(a.size()), SQLITE_STATIC);
+        sqlite3_bind_text(raw, 2, b.constData(), int(b.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(raw);
+        if (rc == SQLITE_ROW)
+            return {rc, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)))};
+        return {rc, QString::fromUtf8(sqlite3_errmsg(db))};
     }
 
 private slots:
@@ -62,6 +83,14 @@ private slots:
         QTest::newRow("like: null text") << "NULL like 'a'" << "NULL";
         QTest::newRow("like: null escape") << "'a' like 'a' escape NULL" << "NULL";
         QTest::newRow("not like") << "'Ávila' not like 'á%'" << "1";
+        QTest::newRow("like: % goes back past a partial match") << "'aab' like '%ab'" << "1";
+        QTest::newRow("like: a run of % as one") << "'abc' like 'a%%%c'" << "1";
+        QTest::newRow("like: % then _ over two-byte characters") << "'çãoç' like '%_ç'" << "1";
+        QTest::newRow("like: _ at the end needs a character") << "'ab' like 'ab_'" << "0";
+        QTest::newRow("like: % alone takes the empty text") << "'' like '%'" << "1";
+        QTest::newRow("like: _ alone needs one character") << "'' like '_'" << "0";
+        QTest::newRow("like: escaped _ after %") << "'xx_y' like '%#_y' escape '#'" << "1";
+        QTest::newRow("like: escaped _ after % is no wildcard") << "'xxay' like '%#_y' escape '#'" << "0";
         QTest::newRow("PT_BR: accented capital among its letter") << "'Ângela' collate PT_BR < 'Antonio'" << "1";
         QTest::newRow("binary: accented capital after z") << "'Ângela' < 'Antonio'" << "0";
         QTest::newRow("PT_BR: lower case beside upper") << "'ana' collate PT_BR < 'Bruno'" << "1";
@@ -93,6 +122,73 @@ private slots:
         QFETCH(QString, message);
         const QString error = errorOf(fx->db, QStringLiteral("SELECT ") + expression);
         QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    // Oracle takes a text of at most 4,000 bytes in SQL, counted in the
+    // pattern's UTF-8: one byte over and LIKE refuses it at once, as
+    // ORA-01704 refuses so long a literal.
+    void likePatternLimit_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("refused");
+        const QString a(4000, QLatin1Char('a'));
+        QTest::newRow("4000 one-byte characters") << a << false;
+        QTest::newRow("4001 one-byte characters") << a + QLatin1Char('a') << true;
+        QTest::newRow("2000 two-byte characters: 4000 bytes") << QString(2000, QChar(u'ç')) << false;
+        QTest::newRow("2000 two-byte characters and one more byte") << QString(2000, QChar(u'ç')) + QLatin1Char('a') << true;
+        QTest::newRow("1333 three-byte characters and one byte: 4000 bytes") << QString(1333, QChar(u'€')) + QLatin1Char('a') << false;
+        QTest::newRow("1334 three-byte characters: 4002 bytes, 1334 characters") << QString(1334, QChar(u'€')) << true;
+        QTest::newRow("wildcards count as bytes too") << QString(4001, QLatin1Char('%')) << true;
+    }
+
+    void likePatternLimit()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, refused);
+        // The text the pattern matches when it is taken.
+        const QString text = QString(pattern).remove(QLatin1Char('%'));
+        const auto [rc, result] = stepOnce(fx->db, "SELECT ?1 LIKE ?2", text, pattern);
+        if (refused) {
+            QCOMPARE(rc, SQLITE_ERROR);
+            QVERIFY2(result.contains(QStringLiteral("passa de 4000 bytes")), qPrintable(result));
+        } else {
+            QCOMPARE(rc, SQLITE_ROW);
+            QCOMPARE(result, QStringLiteral("1"));
+        }
+    }
+
+    // A match of some four thousand million steps (a megabyte of text
+    // against the worst pattern of 4,000 bytes) gives way to
+    // sqlite3_interrupt() from another thread, and the connection serves
+    // the next statement.
+    void longLikeInterrupted()
+    {
+        const auto owned = data::sqlite::open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3* db = owned.get();
+        QCOMPARE(sqlite3_kaldooraclerules_init(db, nullptr, nullptr), SQLITE_OK);
+        // began(x) is x, and says that the match is about to start; not
+        // deterministic, so the LIKE is not worked out before the statement runs.
+        QSemaphore began;
+        QCOMPARE(sqlite3_create_function(db, "began", 1, SQLITE_UTF8, &began,
+                                         [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+                                             static_cast<QSemaphore*>(sqlite3_user_data(ctx))->release();
+                                             sqlite3_result_value(ctx, argv[0]);
+                                         },
+                                         nullptr, nullptr),
+                 SQLITE_OK);
+        std::thread interrupter([&] {
+            began.acquire();
+            sqlite3_interrupt(db);
+        });
+        const QString text(1 << 20, QLatin1Char('a'));
+        const QString pattern = QLatin1Char('%') + QString(3998, QLatin1Char('a')) + QLatin1Char('b');
+        const auto [rc, result] = stepOnce(db, "SELECT began(?1) LIKE ?2", text, pattern);
+        interrupter.join();
+        QCOMPARE(rc, SQLITE_INTERRUPT);
+        QCOMPARE(result, QStringLiteral("interrupted"));
+        // Past the steps between two looks at the interrupt, the answer is as before.
+        QCOMPARE(stepOnce(db, "SELECT ?1 LIKE ?2", QString(4 << 20, QLatin1Char('a')) + QLatin1Char('b'), QStringLiteral("%b")),
+                 std::make_pair(int(SQLITE_ROW), QStringLiteral("1")));
     }
 
     // The name columns sort as Oracle sorts names; keys and hand-over names

@@ -1,6 +1,8 @@
-// The HTTP transport's size limit against a service on the loopback
-// interface that sends a body far over it, framed each way HTTP allows.
-// The body is made as it is sent, a piece at a time: the test never holds it.
+// The HTTP transport's size limits against a service on the loopback
+// interface that sends a body far over them, framed each way HTTP allows,
+// or a small chunked body followed by trailer lines that go on and on.
+// What is sent is made as it is sent, a piece at a time: the test never
+// holds it.
 #include "platform/soap/Errors.h"
 #include "platform/soap/HttpTransport.h"
 
@@ -15,16 +17,18 @@ namespace {
 
 enum class Framing { ContentLength, Chunked, UntilClose };
 
-// Answers the first request with `total` bytes of body, written only as
-// the client takes them, and notes how much went out before the client
-// dropped the connection.
+// Answers the first request with `total` bytes of body and, chunked,
+// `trailers` bytes of trailer lines after it, written only as the client
+// takes them, and notes how much went out before the client dropped the
+// connection.
 class HugeResponder : public QObject {
 public:
     Framing framing = Framing::Chunked;
     qint64 total = 0;
+    qint64 trailers = 0;
 
-    qint64 sent = 0;
-    bool dropped = false; // the client closed before the whole body went
+    qint64 sent = 0;      // of the body and the trailer lines
+    bool dropped = false; // the client closed before the whole response went
 
     HugeResponder()
     {
@@ -42,7 +46,7 @@ private:
             auto answered = std::make_shared<bool>(false);
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QTcpSocket::disconnected, this, [this] {
-                if (sent < total)
+                if (!finished_)
                     dropped = true;
             });
             connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { pump(socket); });
@@ -67,23 +71,33 @@ private:
     void pump(QTcpSocket* socket)
     {
         static const QByteArray piece(64 * 1024, 'x');
-        // A little ahead of the kernel's buffers, never the whole body.
-        while (sent < total && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024) {
-            const QByteArray data = piece.left(int(qMin<qint64>(piece.size(), total - sent)));
-            if (framing == Framing::Chunked)
-                socket->write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
-            else
-                socket->write(data);
-            sent += data.size();
-            if (sent == total) {
+        // Each line well within what a client takes as one line.
+        static const QByteArray trailerLines = QByteArray("X-Pad: " + QByteArray(1017, 'y') + "\r\n").repeated(64);
+        // A little ahead of the kernel's buffers, never the whole response.
+        while (!finished_ && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024) {
+            if (sent < total) {
+                const QByteArray data = piece.left(int(qMin<qint64>(piece.size(), total - sent)));
                 if (framing == Framing::Chunked)
-                    socket->write("0\r\n\r\n");
+                    socket->write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
+                else
+                    socket->write(data);
+                sent += data.size();
+                if (sent == total && framing == Framing::Chunked)
+                    socket->write("0\r\n");
+            } else if (sent < total + trailers) {
+                socket->write(trailerLines);
+                sent += trailerLines.size();
+            } else {
+                if (framing == Framing::Chunked)
+                    socket->write("\r\n");
+                finished_ = true;
                 socket->disconnectFromHost();
             }
         }
     }
 
     QTcpServer server_;
+    bool finished_ = false;
 };
 
 } // namespace
@@ -97,31 +111,45 @@ private slots:
     // However the body is framed, the call ends with the limit's message
     // soon after the limit, and the connection is dropped rather than
     // read to its end.
+    // Trailer lines, which no body limit sees, count against the headers'
+    // limit and end the call the same way.
     void responseOverTheLimitIsCutShort_data()
     {
         QTest::addColumn<Framing>("framing");
         QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("trailers");
+        QTest::addColumn<QString>("message");
         const qint64 gib = qint64(1) << 30;
-        QTest::newRow("chunked") << Framing::Chunked << gib;
-        QTest::newRow("until the connection closes") << Framing::UntilClose << gib;
-        QTest::newRow("Content-Length") << Framing::ContentLength << gib;
+        const QString body = QStringLiteral("Resposta do serviço acima do limite de 1048576 bytes");
+        QTest::newRow("chunked") << Framing::Chunked << gib << qint64(0) << body;
+        QTest::newRow("until the connection closes") << Framing::UntilClose << gib << qint64(0) << body;
+        QTest::newRow("Content-Length") << Framing::ContentLength << gib << qint64(0) << body;
+        // Far more trailer lines than the sockets' buffers hold: the call
+        // can only end early by refusing them.
+        QTest::newRow("chunked, 4 bytes and endless trailers")
+            << Framing::Chunked << qint64(4) << qint64(64) * 1024 * 1024
+            << QStringLiteral("Cabeçalhos da resposta do serviço acima do limite de 65536 bytes");
     }
     void responseOverTheLimitIsCutShort()
     {
         QFETCH(Framing, framing);
         QFETCH(qint64, total);
+        QFETCH(qint64, trailers);
+        QFETCH(QString, message);
         const qsizetype limit = 1 << 20;
         HugeResponder service;
         service.framing = framing;
         service.total = total;
+        service.trailers = trailers;
         HttpTransport http(service.url());
         http.setTimeout(120000);
         http.setMaxResponseBytes(limit);
+        http.setMaxHeaderBytes(64 * 1024);
         try {
             http.send(Request{"<r/>", QString(), QString()});
             QFAIL("accepted");
         } catch (const TransportError& e) {
-            QCOMPARE(e.message(), QStringLiteral("Resposta do serviço acima do limite de 1048576 bytes"));
+            QCOMPARE(e.message(), message);
         }
         QTRY_VERIFY(service.dropped);
         // What went out is the limit and what the sockets' buffers hold
@@ -146,7 +174,9 @@ private slots:
         HttpTransport http(service.url());
         http.setTimeout(20000);
         http.setMaxResponseBytes(service.total);
-        const QByteArray body = http.send(Request{"<r/>", QString(), QString()});
+        // A refusal fails this row with its message; the other rows still run.
+        QByteArray body;
+        QVERIFY_THROWS_NO_EXCEPTION(body = http.send(Request{"<r/>", QString(), QString()}));
         QCOMPARE(body.size(), service.total);
         QVERIFY(body.count('x') == body.size());
     }

@@ -61,9 +61,12 @@ int main(int argc, char** argv)
         return f.saida();
     } catch (const data::DatabaseError& e) {
         // As the error dialog tells it: the database's text, then the raw
-        // message as technical information.
-        progresso(mensagemDoErro(*opcoes, e.message()));
-        progresso(QStringLiteral("Mensagem Técnica: ") + e.message());
+        // message as technical information, unless the database has no text
+        // of its own for it and the raw message would be told twice.
+        const QString mensagem = mensagemDoErro(*opcoes, e.message());
+        progresso(mensagem);
+        if (mensagem != e.message())
+            progresso(QStringLiteral("Mensagem Técnica: ") + e.message());
         return Erro;
     } catch (const std::exception& e) {
         progresso(core::errorText(e));
