@@ -1,6 +1,7 @@
 #pragma once
 // The pipeline over a module query: where the report engine meets the data
 // layer.
+#include "platform/core/Errors.h"
 #include "platform/report_engine/Pipeline.h"
 
 namespace data { class Query; }
@@ -14,6 +15,18 @@ namespace report_framework {
 // generation goes over it, from its first row. A query read as needed
 // (data::Query::setReadAsNeeded) reads on as the layout asks and keeps the
 // rows, so a later generation goes over them again without reading.
+//
+// A generation's rows end only where the query's rows end: a query closed
+// under it (by its owner, or by its connection when the host lets go of the
+// database) or opened again while it is laid out stops the layout with
+// LeituraInterrompida, never with a shorter report that looks whole. So
+// does a query that was open and has been closed since: its rows were
+// taken away, not empty.
+class LeituraInterrompida : public core::Error {
+public:
+    LeituraInterrompida();
+};
+
 class QueryPipeline : public rpt::Pipeline {
 public:
     explicit QueryPipeline(data::Query* query = nullptr) : query_(query) {}
@@ -30,6 +43,9 @@ public:
 
 private:
     data::Query* query_;
+    // The query's openCount() when the generation under way read its first
+    // row.
+    int abertura_ = 0;
 };
 
 } // namespace report_framework
