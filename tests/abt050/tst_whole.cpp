@@ -287,7 +287,8 @@ private slots:
         // Where the interruption comes: pages whole in the preview; rows laid
         // out or written in the progress window of the others.
         const bool linhasDoPdf = saida == Saida::Pdf || saida == Saida::Planilha || saida == Saida::Imprime;
-        const int alvo = momento == Momento::PrimeiraPagina ? (saida == Saida::Visualiza ? 1 : 0)
+        // At the first page: while the preview lays it out, before it shows.
+        const int alvo = momento == Momento::PrimeiraPagina ? 0
                          : momento == Momento::Meio ? (linhasDoPdf ? linhas / 2 : paginas / 2)
                                                     : (linhasDoPdf ? linhas - linhasUltimoMes + 1
                                                                    : paginas - paginasUltimoMes + 1);
