@@ -14,6 +14,7 @@
 #include "platform/i18n/LangDispatcher.h"
 #include "report_framework/ExportXlsx.h"
 #include "report_framework/ProgressoRelatorio.h"
+#include "report_framework/QueryPipeline.h"
 #include "report_framework/U_Preview.h"
 #include "report_framework/U_RelatorioExportar.h"
 #include "ui_C_Print_Form5.h"
@@ -49,10 +50,15 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner)
     controls::styleToolBarButton(B_Exportar, Glyph::Exportar);
     controls::styleToolBarButton(B_Envia, Glyph::Enviar);
     controls::styleToolBarButton(B_Sair, Glyph::Sair);
-    // The view and print commands run guarded, whatever a derived design
-    // binds to their buttons, and whenever.
+    // Every command of the tool bar runs guarded, whatever a derived design
+    // binds to its button, and whenever: a command started inside the loops
+    // of another (its progress window, the preview) would reopen the
+    // queries that one is still reading. Export and send have no command
+    // here; a derived window that offers them binds theirs.
     bindGuarded(B_Visualiza, [this](QObject* s) { B_VisualizaClick(s); });
     bindGuarded(B_Imprime, [this](QObject* s) { B_ImprimeClick(s); });
+    bindGuarded(B_Exportar, {});
+    bindGuarded(B_Envia, {});
     bindClick(B_Sair, [this](QObject* s) { B_SairClick(s); });
 
     siLang_F_Print_Form5 = new i18n::LangComponent(this, QStringLiteral("TF_Print_Form5"), i18n::LangDispatcher::main());
@@ -115,6 +121,38 @@ const QString ErroAoGerar = QStringLiteral(
 const QString SemPlanilha = QStringLiteral(
     "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes softwares estão instalado!");
 
+// The rows written are those of the query as it was when the export began:
+// one closed under the export (the host letting go of the database inside
+// the progress window's loop) or read again would leave a shorter workbook
+// that looks whole. The progress handler is where those loops run.
+std::function<void(int, int)> conferindoConsulta(const data::Query& consulta,
+                                                 std::function<void(int, int)> progresso)
+{
+    if (!consulta.isActive() && consulta.openCount() > 0)
+        throw LeituraInterrompida();
+    const int abertura = consulta.openCount();
+    return [&consulta, abertura, progresso = std::move(progresso)](int feito, int total) {
+        if (progresso)
+            progresso(feito, total);
+        if (!consulta.isActive() || consulta.openCount() != abertura)
+            throw LeituraInterrompida();
+    };
+}
+
+// The same check while the workbook's file is written (events run then too:
+// a release meanwhile must not end in "exportado com sucesso").
+void conferirConsulta(const data::Query& consulta, OpcoesXlsx& opcoes)
+{
+    opcoes.progresso = conferindoConsulta(consulta, std::move(opcoes.progresso));
+    const int abertura = consulta.openCount();
+    opcoes.gravando = [&consulta, abertura, gravando = std::move(opcoes.gravando)] {
+        if (gravando)
+            gravando();
+        if (!consulta.isActive() || consulta.openCount() != abertura)
+            throw LeituraInterrompida();
+    };
+}
+
 } // namespace
 
 bool TF_Print_Form5::podeGravar(const QString& caminho)
@@ -142,6 +180,7 @@ void TF_Print_Form5::exportar_excel(data::Query* Q_Registro, const QString& cami
         app::WaitCursor wait;
         ProgressoRelatorio progresso(janelaDoProgresso(), ProgressoRelatorio::atrasoExportacao());
         progresso.acompanharExportacao(opcoes);
+        conferirConsulta(*Q_Registro, opcoes);
         gravarXlsx(*Q_Registro, caminho, opcoes);
     }
     app::Messages::show(ExportadoComSucesso, app::MsgType::Information);
@@ -160,9 +199,13 @@ void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& cam
         app::WaitCursor wait;
         ProgressoRelatorio progresso(janelaDoProgresso(), ProgressoRelatorio::atrasoExportacao());
         progresso.acompanharExportacao(opcoes);
+        conferirConsulta(*Q_Registro, opcoes);
         gravarXlsx(*Q_Registro, caminho, opcoes);
     } catch (const core::SilentAbort&) {
         // A cancel: nothing written, nothing to say.
+        throw;
+    } catch (const LeituraInterrompida&) {
+        // Nothing written either; the reason is no missing program.
         throw;
     } catch (const std::exception&) {
         app::Messages::show(ErroAoGerar, app::MsgType::Information);

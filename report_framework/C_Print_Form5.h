@@ -3,7 +3,8 @@
 // the view, print, export, send and close buttons; Enter moves to the next
 // field (controls::EnterRule, the rule the simple window bases share); the
 // view and print commands run as guarded commands (controls::FormBase), which
-// keeps them from running twice at once; Esc does not close it; printer
+// keeps them from running twice at once (so do the export and send
+// commands a derived window binds); Esc does not close it; printer
 // set-up; and the preview of a report.
 //
 // Handlers are bound by name: each is a virtual operation, so a derived
@@ -83,7 +84,9 @@ public:
     // The worksheet "Relatório" with every field by its type, followed by
     // the empty worksheets this window has appended so far (one more each
     // call); no overwrite question; the offer to open the workbook. Errors
-    // are told with the window's own message.
+    // are told with the window's own message; a query closed or read again
+    // under the export (LeituraInterrompida) reaches the module's error
+    // handler, as for a report, and the file stays as it was.
     void exportar_excel2(data::Query* Q_Registro, const QString& caminho);
     // The report through its PDFFile device, after the overwrite question.
     // The report keeps the device settings afterwards.
@@ -94,8 +97,8 @@ public:
     int planilhasAcrescentadas() const { return planilhasAcrescentadas_; }
 
     // Binds a button's click to a handler (a derived design's binding),
-    // replacing the one bound before. The view and print buttons' handlers
-    // run as guarded commands, whenever they are bound.
+    // replacing the one bound before. The view, print, export and send
+    // buttons' handlers run as guarded commands, whenever they are bound.
     void bindClick(QToolButton* button, NotifyEvent handler);
     // The caption, translated like the base's when it has a translation.
     void setCaption(const QString& caption);

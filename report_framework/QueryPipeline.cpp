@@ -2,7 +2,16 @@
 
 #include "platform/data/Query.h"
 
+#include <QCoreApplication>
+
 namespace report_framework {
+
+LeituraInterrompida::LeituraInterrompida()
+    : core::Error(QCoreApplication::translate(
+          "report_framework::QueryPipeline",
+          "O relatório não pôde ser concluído: a leitura dos dados foi interrompida."))
+{
+}
 
 int QueryPipeline::rowCount() const
 {
@@ -19,6 +28,10 @@ int QueryPipeline::columnIndex(const QString& name) const
 
 QVariant QueryPipeline::value(int row, int column) const
 {
+    // A line read from rows taken away (the totals of a query closed under
+    // the layout) would print blank as if it were so.
+    if (query_ && !query_->isActive() && query_->openCount() > 0)
+        throw LeituraInterrompida();
     if (row < 0 || row >= rowCount() || column < 0 || column >= query_->fieldCount())
         return {};
     if (!query_->holdsRow(row))
@@ -28,8 +41,19 @@ QVariant QueryPipeline::value(int row, int column) const
 
 bool QueryPipeline::fetch(int row)
 {
-    if (!query_ || !query_->isActive() || row < 0)
+    if (!query_ || row < 0)
         return false;
+    if (row == 0) {
+        // A generation begins. A query never opened has no rows.
+        if (!query_->isActive()) {
+            if (query_->openCount() > 0)
+                throw LeituraInterrompida();
+            return false;
+        }
+        abertura_ = query_->openCount();
+    } else if (!query_->isActive() || query_->openCount() != abertura_) {
+        throw LeituraInterrompida();
+    }
     if (!query_->isForwardOnly())
         return query_->readUpTo(row);
     // A second pass over rows already let go fails with the query's own

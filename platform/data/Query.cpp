@@ -150,6 +150,7 @@ void Query::open()
     bof_ = true;
     eof_ = rowCount_ == 0;
     active_ = true;
+    ++openCount_;
     connection_ = &conn;
     conn.registerDataset(this);
     emit afterOpen();

@@ -97,6 +97,11 @@ public:
     void execSql();
     void close();
     bool isActive() const { return active_; }
+    // How many times the query has been opened (0: never). A reader that
+    // goes over the rows in steps compares it, with isActive(), to tell the
+    // rows it began with from rows read again or taken away under it (the
+    // query closed by its owner or by its connection going).
+    int openCount() const { return openCount_; }
 
     // Navigation over the rows read by open() (forward only or as needed:
     // read so far).
@@ -209,6 +214,7 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     bool active_ = false;
+    int openCount_ = 0;
     Connection* connection_ = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include "controls/DBLookupComboBox.h"
 #include "controls/DateEdit.h"
-#include "controls/GuardedExit.h"
 #include "host_interface/SessionHelpers.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
@@ -54,7 +53,9 @@ TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* owner)
     // The design binds both buttons to one handler, which tells them apart
     // by the sender.
     bindClick(B_Imprime, [this](QObject* s) { B_VisualizaClick(s); });
-    // Offered to the users of ABT050: the base's export button, shown and bound.
+    // Offered to the users of ABT050: the base's export button, shown and
+    // bound; it runs guarded like the view and print commands, so none of
+    // the three reopens the queries another is still reading.
     B_Exportar->setVisible(true);
     bindClick(B_Exportar, [this](QObject* s) { B_ExportarClick(s); });
 }
@@ -124,9 +125,6 @@ std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsul
 
 void TF_RSaldoDisponivelVencimento::B_ExportarClick(QObject*)
 {
-    // The focused field's exit processing runs first, as for the view command.
-    if (!controls::leaveFocusedField(this))
-        core::Abort();
     const auto [query, report] = abrirConsultas(false);
     exportar_relatorio(query, report, 0);
 }

@@ -716,6 +716,9 @@ void TstPrintForm5::clickBoundAfterCreateCannotReenter_data()
     QTest::addColumn<QString>("button");
     QTest::newRow("report window's view") << "visualiza";
     QTest::newRow("report window's print") << "imprime";
+    // A derived window that offers them binds and shows them.
+    QTest::newRow("report window's export") << "exportar";
+    QTest::newRow("report window's send") << "envia";
     QTest::newRow("simple window's own command") << "simples";
 }
 
@@ -735,7 +738,11 @@ void TstPrintForm5::clickBoundAfterCreateCannotReenter()
     } else {
         auto* relatorio = TF_Print_Form5::Create<TF_Relatorio>();
         w.reset(relatorio);
-        QToolButton* tb = button == "visualiza" ? relatorio->B_Visualiza : relatorio->B_Imprime;
+        QToolButton* tb = button == "visualiza" ? relatorio->B_Visualiza
+                          : button == "imprime"  ? relatorio->B_Imprime
+                          : button == "exportar" ? relatorio->B_Exportar
+                                                 : relatorio->B_Envia;
+        tb->setVisible(true);
         b = tb;
         bind = [relatorio, tb](TF_Print_Form5::NotifyEvent h) { relatorio->bindClick(tb, std::move(h)); };
     }

@@ -446,4 +446,12 @@ Original error:
         <translation>No printer is installed. Choose to print to a PDF file.</translation>
     </message>
 </context>
+<!-- A report whose rows were taken away while it was laid out or exported. -->
+<context>
+    <name>report_framework::QueryPipeline</name>
+    <message>
+        <source>O relatório não pôde ser concluído: a leitura dos dados foi interrompida.</source>
+        <translation>The report could not be finished: reading the data was interrupted.</translation>
+    </message>
+</context>
 </TS>

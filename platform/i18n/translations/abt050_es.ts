@@ -446,4 +446,12 @@ Error original:
         <translation>No hay ninguna impresora instalada. Elija imprimir en un archivo PDF.</translation>
     </message>
 </context>
+<!-- A report whose rows were taken away while it was laid out or exported. -->
+<context>
+    <name>report_framework::QueryPipeline</name>
+    <message>
+        <source>O relatório não pôde ser concluído: a leitura dos dados foi interrompida.</source>
+        <translation>No se pudo concluir el informe: la lectura de los datos fue interrumpida.</translation>
+    </message>
+</context>
 </TS>
