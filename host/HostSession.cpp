@@ -60,14 +60,14 @@ ModuleLibrary::ModuleLibrary(const QString& path)
 {
     handle_ = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
-        throw std::runtime_error(dlerror());
+        throw ModuleLoadError(dlerror(), false);
     DBSync = reinterpret_cast<decltype(DBSync)>(dlsym(handle_, "DBSync"));
     Ex_F_RSaldoDisponivelVencimento =
         reinterpret_cast<decltype(Ex_F_RSaldoDisponivelVencimento)>(dlsym(handle_, "Ex_F_RSaldoDisponivelVencimento"));
     LibExit = reinterpret_cast<decltype(LibExit)>(dlsym(handle_, "LibExit"));
     if (!DBSync || !Ex_F_RSaldoDisponivelVencimento || !LibExit) {
         dlclose(handle_);
-        throw std::runtime_error("the library does not export DBSync, Ex_F_RSaldoDisponivelVencimento and LibExit");
+        throw ModuleLoadError("the library does not export DBSync, Ex_F_RSaldoDisponivelVencimento and LibExit", true);
     }
 }
 

@@ -3,6 +3,8 @@
 // database session, the hand-over rows, and the calls of the module's exports.
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,7 +30,19 @@ void stopAccountingError(sqlite3* db);
 // are), so the module's next statement on them fails.
 void dropCompanyTable(sqlite3* db);
 
-// The module loaded with dlopen; unloaded when destroyed.
+// The file could not be loaded (the loader's text), or it is a library but
+// not the module (it lacks the three exports: `loaded` true).
+class ModuleLoadError : public std::runtime_error {
+public:
+    ModuleLoadError(const std::string& text, bool loaded) : std::runtime_error(text), loaded_(loaded) {}
+    bool loaded() const noexcept { return loaded_; }
+
+private:
+    bool loaded_;
+};
+
+// The module loaded with dlopen; unloaded when destroyed. Throws
+// ModuleLoadError.
 class ModuleLibrary {
 public:
     explicit ModuleLibrary(const QString& path);

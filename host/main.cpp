@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -86,16 +87,30 @@ int main(int argc, char** argv)
             out << p.helpText();
             return 0;
         }
-        dir = p.value(QStringLiteral("db"));
-        odbc = p.value(QStringLiteral("odbc"));
+        dir = core::textOption(p, QStringLiteral("db"));
+        odbc = core::textOption(p, QStringLiteral("odbc"));
+        core::textOption(p, QStringLiteral("usuario"));
         if (dir.isEmpty() == odbc.isEmpty())
             throw core::BadArguments(QStringLiteral("informe uma das opções --db PASTA e --odbc CONEXAO"));
         language = int(core::integerOption(p, QStringLiteral("idioma"), 1, 3));
         // The module takes the company as a 32-bit number.
-        company = int(core::integerOption(p, QStringLiteral("empresa"), 0, std::numeric_limits<qint32>::max()));
+        company = int(core::integerOption(p, QStringLiteral("empresa"), 0, std::numeric_limits<qint32>::max(),
+                                           QStringLiteral("um código de empresa")));
         closeAfter = int(core::integerOption(p, QStringLiteral("fechar-apos"), 0, std::numeric_limits<qint32>::max()));
         if (!odbc.isEmpty() && (p.isSet(QStringLiteral("erro-contabil")) || p.isSet(QStringLiteral("erro-banco"))))
             throw core::BadArguments(QStringLiteral("--erro-banco e --erro-contabil valem só com --db"));
+        // The file is looked at before anything is opened; whether it is the
+        // module, its loading tells.
+        if (p.isSet(QStringLiteral("lib"))) {
+            lib = core::textOption(p, QStringLiteral("lib"));
+            const QFileInfo file(lib);
+            if (!file.exists())
+                throw core::BadArguments(QStringLiteral("--lib: o arquivo '%1' não existe").arg(lib));
+            if (!file.isFile())
+                throw core::BadArguments(QStringLiteral("--lib: '%1' não é um arquivo").arg(lib));
+            if (!file.isReadable())
+                throw core::BadArguments(QStringLiteral("--lib: sem permissão para ler '%1'").arg(lib));
+        }
         if (noDisplay && closeAfter == 0)
             throw core::BadArguments(QStringLiteral(
                 "não há tela (DISPLAY ou WAYLAND_DISPLAY) para mostrar as janelas. Sem tela, rode sem ninguém à "
@@ -104,7 +119,6 @@ int main(int argc, char** argv)
     } catch (const core::BadArguments& e) {
         return core::refuseArguments(program, e.message());
     }
-    lib = p.value(QStringLiteral("lib"));
     if (!p.isSet(QStringLiteral("lib"))) {
         // Installed, the module is in its own folder of the library
         // directory; in the build tree, one folder up.
@@ -156,9 +170,25 @@ int main(int argc, char** argv)
     sqlite3* const handle = session.handle();
     void* db = viaOdbc ? static_cast<void*>(session.odbcHandle()) : static_cast<void*>(handle);
 
+    std::optional<host::ModuleLibrary> loaded;
+    try {
+        loaded.emplace(lib);
+    } catch (const host::ModuleLoadError& e) {
+        const QString message = e.loaded()
+            ? QStringLiteral("'%1' não é o módulo ABT050: não exporta DBSync, Ex_F_RSaldoDisponivelVencimento e LibExit")
+                  .arg(lib)
+            : QStringLiteral("não foi possível carregar o módulo '%1' (%2)").arg(lib, QString::fromLocal8Bit(e.what()));
+        // A file named on the command line is a bad argument; the module
+        // found by itself missing is a broken installation.
+        if (p.isSet(QStringLiteral("lib")))
+            return core::refuseArguments(program, QStringLiteral("--lib: ") + message);
+        err << program << ": " << message << "\n";
+        return 1;
+    }
+    host::ModuleLibrary& module = *loaded;
+
     int rc = 0;
     try {
-        host::ModuleLibrary module(lib);
         if (closeAfter > 0) {
             // Unattended runs: close whatever the module shows, then go on,
             // saying what it was. Modal windows go one at a time, the top

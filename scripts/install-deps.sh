@@ -21,6 +21,8 @@ if [ "${1:-}" = --tests ]; then
     libreoffice-calc-nogui
     clang libclang-rt-14-dev
     dpkg-dev file lintian help2man
+    # Kills a test run at one chosen system call (the commit of a file).
+    strace
     nodejs npm
   )
 fi

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -22,20 +23,45 @@ bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, bo
         return false;
     if (!positional && !parser.positionalArguments().isEmpty())
         throw BadArguments(QStringLiteral("argumento inesperado '%1'").arg(parser.positionalArguments().first()));
-    for (const QString& name : parser.optionNames())
-        if (parser.values(name).size() > 1)
+    // optionNames() lists a name once per time it was given, switches too.
+    const QStringList given = parser.optionNames();
+    for (const QString& name : given)
+        if (given.count(name) > 1)
             throw BadArguments(QStringLiteral("--%1 informado mais de uma vez").arg(name));
     return true;
 }
 
-qint64 integerOption(const QCommandLineParser& parser, const QString& name, qint64 min, qint64 max)
+qint64 integerOption(const QCommandLineParser& parser, const QString& name, qint64 min, qint64 max, const QString& what)
 {
     const QString text = parser.value(name);
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+    bool ok = digits.match(text).hasMatch();
+    const qint64 value = ok ? text.toLongLong(&ok) : 0;
     if (!ok || value < min || value > max)
-        throw BadArguments(QStringLiteral("--%1: '%2' não é um número inteiro de %3 a %4").arg(name, text).arg(min).arg(max));
+        throw BadArguments(QStringLiteral("--%1: '%2' não é %3 de %4 a %5")
+                               .arg(name, text, what.isEmpty() ? QStringLiteral("um número inteiro") : what)
+                               .arg(min)
+                               .arg(max));
     return value;
+}
+
+QString textOption(const QCommandLineParser& parser, const QString& name)
+{
+    if (!parser.isSet(name))
+        return {};
+    const QString value = parser.value(name);
+    if (value.trimmed().isEmpty())
+        throw BadArguments(QStringLiteral("--%1 sem valor").arg(name));
+    return value;
+}
+
+QDate dateOption(const QCommandLineParser& parser, const QString& name)
+{
+    const QString text = parser.value(name);
+    const QDate day = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!day.isValid() || day.year() < 1900 || day.year() > 9999)
+        throw BadArguments(QStringLiteral("--%1: data inválida '%2' (DD/MM/AAAA)").arg(name, text));
+    return day;
 }
 
 int refuseArguments(const QString& program, const QString& message)

@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUuid>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,7 +86,84 @@ bool writeAll(int fd, const char* bytes, qint64 size)
     return true;
 }
 
+// The name a file takes beside its target for the instant before the
+// rename: the target's name (left out where it would pass the file system's
+// limit), the writer's pid and a few random characters. Nothing else in a
+// folder is taken for one.
+const QString CopyMark = QStringLiteral("abt050-");
+
+QString copyName(const QString& folder, const QString& fileName, bool withTarget)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString random;
+    for (int i = 0; i < 6; ++i)
+        random += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    const QString own = CopyMark + QString::number(::getpid()) + QLatin1Char('-') + random;
+    return QDir(folder).filePath(withTarget ? QLatin1Char('.') + fileName + QLatin1Char('.') + own
+                                            : QLatin1Char('.') + own);
+}
+
+bool isCopyOf(const QString& entry, const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.(?:(.+)\\.)?abt050-[0-9]+-[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch m = pattern.match(entry);
+    return m.hasMatch() && (m.captured(1).isEmpty() || m.captured(1) == fileName);
+}
+
 } // namespace
+
+void SaveFile::removeLeftovers(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString fileName = info.fileName();
+    const QDir folder = info.absoluteDir();
+    const QStringList entries = folder.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (!isCopyOf(entry, fileName))
+            continue;
+        const QByteArray name = QFile::encodeName(folder.filePath(entry));
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        // A live writer holds the lock on its copy from open() to its end;
+        // the lock is free only when that writer is gone.
+        struct stat held, named;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+            && ::lstat(name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            ::unlink(name.constData());
+        ::close(fd);
+    }
+}
+
+bool SaveFile::putInPlace()
+{
+    const QFileInfo info(path_);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    long max = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (max <= 0)
+        max = 255;
+    const bool withTarget = QFile::encodeName(info.fileName()).size() + 1 + 1 + CopyMark.size() + 20 + 7 <= max;
+    const QByteArray source = QFile::encodeName(writablePath());
+    QByteArray copy;
+    int linked = -1;
+    for (int attempt = 0; attempt < 16 && linked != 0; ++attempt) {
+        copy = QFile::encodeName(copyName(info.absolutePath(), info.fileName(), withTarget));
+        linked = ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, copy.constData(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno != EEXIST)
+            break;
+    }
+    if (linked != 0) {
+        error_ = systemReason(errno);
+        return false;
+    }
+    if (std::rename(copy.constData(), QFile::encodeName(path_).constData()) != 0) {
+        const int error = errno;
+        ::unlink(copy.constData());
+        error_ = systemReason(error);
+        return false;
+    }
+    return true;
+}
 
 SaveFile::SaveFile(const QString& target) : target_(target)
 {
@@ -149,8 +229,16 @@ bool SaveFile::open()
         }
         return true;
     }
+    removeLeftovers(path_);
     if (!file_.open(QIODevice::WriteOnly))
         return false;
+    // An unnamed file gets its name at commit, under a name of this
+    // writer's own, locked for as long as this writer lives so that no
+    // other run takes it for a leftover.
+    struct stat own;
+    unnamed_ = ::fstat(file_.handle(), &own) == 0 && own.st_nlink == 0;
+    if (unnamed_)
+        ::flock(file_.handle(), LOCK_EX | LOCK_NB);
     // QSaveFile gives an existing target's mode to the file that replaces
     // it; under a short name it cannot see the target, so the mode is given
     // here.
@@ -288,6 +376,17 @@ bool SaveFile::commit()
         return false;
     }
     const qint64 written = file_.size();
+    if (unnamed_) {
+        const bool placed = putInPlace();
+        // Closes the file; with no name of its own, nothing is removed.
+        file_.cancelWriting();
+        file_.commit();
+        if (!placed)
+            return false;
+        shortName_.clear();
+        delivered_ = written;
+        return true;
+    }
     if (!file_.commit()) {
         error_ = file_.errorString();
         return false;

@@ -1,10 +1,17 @@
 #pragma once
 // A file written aside and put in place only when whole (QSaveFile): until
 // commit() the target keeps its earlier contents, and a writer that gives up
-// (an error, a cancel, a kill) leaves nothing behind. On Linux the file being
-// written has no name until commit (QSaveFile opens it with O_TMPFILE), so
-// even a kill -9 leaves nothing beside the target; on a file system without
-// O_TMPFILE, QSaveFile names it after the target plus a few characters.
+// (an error, a cancel) leaves nothing behind. On Linux the file being written
+// has no name until commit (QSaveFile opens it with O_TMPFILE) and its writer
+// holds a lock (flock) on it. commit() links it beside the target as
+// ".NAME.abt050-PID-XXXXXX" (".abt050-PID-XXXXXX" for a name too long for
+// that) and renames that over the target. So a kill -9 before the link
+// leaves nothing, one between the link and the rename leaves that whole copy
+// (the target as it was), one after leaves the new target. open() removes
+// such copies beside its target whose lock is free (their writer is gone);
+// a live writer's copy stays. On a file system without O_TMPFILE, QSaveFile
+// names the file after the target plus a few characters, which a kill
+// leaves and nothing removes.
 //
 // The file written is the one the target name reaches: a symbolic link is
 // followed (as QSaveFile does), so the link stays a link and the file it
@@ -67,7 +74,8 @@ public:
     // did not exist is removed), and the second's errorString() says whether
     // that worked. Not guaranteed: a kill, a crash or a power loss between
     // the two renames leaves the first file new and the second as it was,
-    // each of them whole; a restored first file is a new file with the old
+    // each of them whole (and the second's named copy when the kill came
+    // between its link and its rename); a restored first file is a new file with the old
     // contents (other hard links keep the new ones).
     //
     // A target written in place (see streams()) cannot be put back: such a
@@ -102,11 +110,17 @@ private:
     bool sync();
     // Writes `earlier` (the first target as it was) back in its place.
     QString restore(QFile& earlier);
+    // Links the unnamed file under a named copy beside the target and
+    // renames that over it; false with error_ set.
+    bool putInPlace();
+    // Removes the named copies of `path` that killed writers left.
+    static void removeLeftovers(const QString& path);
 
     QString target_;
     QString path_;        // where the file goes: links followed
     QString shortName_;   // empty: QSaveFile writes path_ directly
     QSaveFile file_;
+    bool unnamed_ = false;  // file_ has no name until commit (O_TMPFILE)
     Kind kind_ = Kind::Replace;
     int descriptor_ = -1;   // Kind::Descriptor: the one written into
     QFile spool_;           // a streamed target's bytes until commit()

@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <QElapsedTimer>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -51,7 +53,9 @@ class TestAbt050Report : public QObject {
     QTemporaryDir saida;
 
     // The program without a display and without a platform chosen for it.
-    static void iniciar(QProcess& p, const QStringList& argumentos, const QStringList& ambiente = {})
+    // `sob`: a program (and its arguments) the run goes under, as strace.
+    static void iniciar(QProcess& p, const QStringList& argumentos, const QStringList& ambiente = {},
+                        const QStringList& sob = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -65,7 +69,10 @@ class TestAbt050Report : public QObject {
         for (const QString& v : ambiente)
             env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ABT050_REPORT_PATH), argumentos);
+        if (sob.isEmpty())
+            p.start(QStringLiteral(ABT050_REPORT_PATH), argumentos);
+        else
+            p.start(sob.first(), sob.mid(1) + QStringList{QStringLiteral(ABT050_REPORT_PATH)} + argumentos);
     }
 
     Saida executar(const QStringList& argumentos, const QStringList& ambiente = {})
@@ -651,6 +658,83 @@ private slots:
         if (saidas != QLatin1String("pdf"))
             QCOMPARE(xlsxtest::readBack(xlsx).rows.size(), 7302);
         QCOMPARE(tudoEm(saida.path()), nomes);
+    }
+
+    // A kill at the commit itself, the moment strace makes the run's Nth
+    // rename or link its last: what it leaves is whole (the earlier files,
+    // a new PDF beside the earlier workbook, a whole named copy beside a
+    // target), and the next run removes the copy a killed run left, but
+    // not one a live writer holds.
+    void mortoNoCommit_data()
+    {
+        QTest::addColumn<QString>("chamada");
+        QTest::addColumn<int>("vez");
+        QTest::addColumn<bool>("comPlanilha");
+        QTest::addColumn<QStringList>("copias");   // the named copies left
+        QTest::addColumn<bool>("pdfNovo");
+        QTest::newRow("at the link") << "linkat" << 1 << false << QStringList{} << false;
+        QTest::newRow("at the rename") << "rename,renameat,renameat2" << 1 << false << QStringList{".abt050.pdf."} << false;
+        QTest::newRow("at the first of two renames") << "rename,renameat,renameat2" << 1 << true
+                                                     << QStringList{".abt050.pdf."} << false;
+        QTest::newRow("between the two renames") << "linkat" << 2 << true << QStringList{} << true;
+        QTest::newRow("at the second rename") << "rename,renameat,renameat2" << 2 << true
+                                              << QStringList{".abt050.xlsx."} << true;
+    }
+
+    void mortoNoCommit()
+    {
+        QFETCH(QString, chamada);
+        QFETCH(int, vez);
+        QFETCH(bool, comPlanilha);
+        QFETCH(QStringList, copias);
+        QFETCH(bool, pdfNovo);
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        QVERIFY2(!strace.isEmpty(), "strace is installed by scripts/install-deps.sh --tests");
+        const QString xlsx = saida.filePath(QStringLiteral("abt050.xlsx"));
+        QStringList args = argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                                      QStringLiteral("--sintetico"));
+        if (comPlanilha)
+            args << QStringLiteral("--xlsx") << xlsx;
+        gravar(pdf(), "anterior");
+        gravar(xlsx, "anterior");
+
+        QProcess p;
+        iniciar(p, args, {},
+                {strace, QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                 QStringLiteral("trace=") + chamada, QStringLiteral("-e"),
+                 QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(chamada).arg(vez)});
+        const Saida morto = terminar(p);
+        QVERIFY2(morto.codigo != 0, qPrintable(morto.erro));
+        QCOMPARE(conteudo(pdf()).startsWith("%PDF"), pdfNovo);
+        QCOMPARE(conteudo(xlsx), QByteArray("anterior"));
+        QStringList deixadas;
+        for (const QString& nome : tudoEm(saida.path()))
+            if (nome != QLatin1String("abt050.pdf") && nome != QLatin1String("abt050.xlsx"))
+                deixadas << nome;
+        QCOMPARE(deixadas.size(), copias.size());
+        for (int i = 0; i < copias.size(); ++i) {
+            QVERIFY2(deixadas[i].startsWith(copias[i]), qPrintable(deixadas.join(' ')));
+            // Whole: a copy of a PDF is a PDF to its end.
+            const QByteArray c = conteudo(saida.filePath(deixadas[i]));
+            QVERIFY(c.startsWith("%PDF") || c.startsWith("PK\x03\x04"));
+        }
+
+        // Another writer of the same PDF, alive, between its link and its
+        // rename: its copy is locked.
+        const QString viva = saida.filePath(QStringLiteral(".abt050.pdf.abt050-%1-vIvA01").arg(::getpid()));
+        gravar(viva, "%PDF de outro");
+        const int trava = ::open(QFile::encodeName(viva).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(trava >= 0);
+        const auto soltar = qScopeGuard([&] { ::close(trava); });
+        QCOMPARE(::flock(trava, LOCK_EX | LOCK_NB), 0);
+
+        const Saida s = executar(args);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        QVERIFY(texto(pdf()).contains(QStringLiteral("03/03/2026")));
+        QStringList esperado{QStringLiteral("abt050.pdf"), QStringLiteral("abt050.xlsx"), QFileInfo(viva).fileName()};
+        esperado.sort();
+        QCOMPARE(tudoEm(saida.path()), esperado);
+        QCOMPARE(conteudo(viva), QByteArray("%PDF de outro"));
     }
 
     // No file of a run ever has a name in TMPDIR, not even for an instant,

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -306,6 +307,35 @@ private slots:
         QCOMPARE(core::SaveFile::commitTogether(a, b), &b);
         QCOMPARE(contents(path("a.xlsx")), QByteArray("earlier a"));
         QCOMPARE(entries(), (QStringList{QStringLiteral("a.xlsx"), QStringLiteral("full")}));
+    }
+
+    // A writer killed between naming its copy and renaming it over the
+    // target leaves that copy; the next writer of the target removes it,
+    // but never a copy a live writer holds, nor anything it did not name.
+    void leftoversOfKilledWriters()
+    {
+        put(path("r.pdf"), "earlier");
+        const QStringList dead{".r.pdf.abt050-4194000-sLpriL", ".abt050-4194001-a1B2c3"};
+        const QString live = QStringLiteral(".r.pdf.abt050-4194002-Zz9Zz9");
+        const QStringList others{"r.pdf.sLpriL", ".r.pdf.abt050-1-short", ".x.pdf.abt050-4194003-abcdef",
+                                 "r.pdf.abt050-4194004-abcdef", ".r.pdf.abt050-x-abcdef"};
+        for (const QString& name : dead + others + QStringList{live})
+            put(path(name), "whole copy");
+        // The live writer's lock, from a descriptor of its own.
+        const int held = ::open(QFile::encodeName(path(live)).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+        core::SaveFile f(path("r.pdf"));
+        QVERIFY(write(f, "new"));
+        QVERIFY2(f.commit(), qPrintable(f.errorString()));
+        ::close(held);
+
+        QStringList expected = others + QStringList{live, QStringLiteral("r.pdf")};
+        expected.sort();
+        QCOMPARE(entries(), expected);
+        QCOMPARE(contents(path("r.pdf")), QByteArray("new"));
+        QCOMPARE(contents(path(live)), QByteArray("whole copy"));
     }
 };
 

@@ -217,11 +217,21 @@ private slots:
         QTest::newRow("both --db and --odbc") << QStringList{"--db", "x", "--odbc", "y"} << "informe exatamente uma das opções --db e --odbc";
         QTest::newRow("--db without a value") << QStringList{"--db"} << "Faltando valor após '--db'";
         QTest::newRow("unknown option") << QStringList{"--db", "x", "--pdf", "y"} << "Opção desconhecida 'pdf'";
-        QTest::newRow("company not a number") << QStringList{"--db", "x", "--empresa", "um"} << "--empresa: 'um' não é um código de empresa";
-        QTest::newRow("--de without --ate") << QStringList{"--db", "x", "--de", "01/03/2026"} << "informe --de e --ate juntos";
-        QTest::newRow("day that does not exist") << QStringList{"--db", "x", "--de", "31/02/2026", "--ate", "31/03/2026"}
+        const QStringList marco{"--de", "01/03/2026", "--ate", "31/03/2026"};
+        QTest::newRow("company not a number") << QStringList{"--db", "x", "--empresa", "um"} + marco
+                                              << "--empresa: 'um' não é um código de empresa";
+        QTest::newRow("company with a blank") << QStringList{"--db", "x", "--empresa", " 1"} + marco
+                                              << "--empresa: ' 1' não é um código de empresa";
+        QTest::newRow("company without its period") << QStringList{"--db", "x", "--empresa", "5"}
+                                                    << "informe --empresa, --de e --ate juntos";
+        QTest::newRow("period without its company") << QStringList{"--db", "x"} + marco
+                                                    << "informe --empresa, --de e --ate juntos";
+        QTest::newRow("--de without --ate") << QStringList{"--db", "x", "--empresa", "1", "--de", "01/03/2026"}
+                                            << "informe --empresa, --de e --ate juntos";
+        QTest::newRow("blank folder") << QStringList{"--db", " "} << "--db sem valor";
+        QTest::newRow("day that does not exist") << QStringList{"--db", "x", "--empresa", "1", "--de", "31/02/2026", "--ate", "31/03/2026"}
                                                  << "--de: data inválida '31/02/2026'";
-        QTest::newRow("period backwards") << QStringList{"--db", "x", "--de", "02/03/2026", "--ate", "01/03/2026"}
+        QTest::newRow("period backwards") << QStringList{"--db", "x", "--empresa", "1", "--de", "02/03/2026", "--ate", "01/03/2026"}
                                           << "a data inicial não pode ser maior que a data final";
         QTest::newRow("company twice") << QStringList{"--db", "x", "--empresa", "1", "--empresa", "2"} << "--empresa informado mais de uma vez";
         QTest::newRow("stray argument") << QStringList{"--db", "x", "sobra"} << "argumento inesperado 'sobra'";
@@ -233,6 +243,7 @@ private slots:
         QFETCH(QString, mensagem);
         const Saida s = executar(args);
         QCOMPARE(s.codigo, 2);
+        QVERIFY2(s.erro.contains(QStringLiteral("abt050-site-check: ")), qPrintable(s.erro));
         QVERIFY2(s.erro.contains(mensagem), qPrintable(s.erro));
         QVERIFY2(s.linhas.isEmpty(), qPrintable(s.linhas.join('\n')));
     }

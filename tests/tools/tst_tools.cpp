@@ -1,9 +1,11 @@
 // The command-line programs as users start them: bad arguments refused alike
 // by every one, and the demo host run unattended or without a display.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <dlfcn.h>
 
 namespace {
 
@@ -54,6 +56,14 @@ class TestTools : public QObject {
         return f;
     }
 
+    // A shared library that is not the module: Qt's own, loaded already.
+    static QString bibliotecaQualquer()
+    {
+        Dl_info info{};
+        dladdr(reinterpret_cast<const void*>(&qVersion), &info);
+        return QString::fromLocal8Bit(info.dli_fname);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -61,6 +71,8 @@ private slots:
         const Fim f = rodar(QStringLiteral(ABT050_DEMO_DB_PATH),
                             {QStringLiteral("--out"), banco, QStringLiteral("--orders"), QStringLiteral("100")});
         QVERIFY2(f.codigo == 0, qPrintable(f.erro));
+        QFile texto(pasta.filePath(QStringLiteral("texto.so")));
+        QVERIFY(texto.open(QIODevice::WriteOnly) && texto.write("não é uma biblioteca\n") > 0);
     }
 
     // Every program refuses a bad argument the same way: a message in
@@ -79,13 +91,13 @@ private slots:
         const QStringList hostDb{"--db", "{db}", "--fechar-apos", "100"};
 
         QTest::newRow("host: company not a number") << host << hostDb + QStringList{"--empresa", "abc"}
-                                                    << "--empresa: 'abc' não é um número inteiro";
+                                                    << "--empresa: 'abc' não é um código de empresa";
         QTest::newRow("host: negative company") << host << hostDb + QStringList{"--empresa", "-1"}
-                                                << "--empresa: '-1' não é um número inteiro";
+                                                << "--empresa: '-1' não é um código de empresa";
         QTest::newRow("host: company beyond 64 bits") << host << hostDb + QStringList{"--empresa", "99999999999999999999"}
-                                                      << "--empresa: '99999999999999999999' não é um número inteiro";
+                                                      << "--empresa: '99999999999999999999' não é um código de empresa";
         QTest::newRow("host: company beyond 32 bits") << host << hostDb + QStringList{"--empresa", "2147483648"}
-                                                      << "--empresa: '2147483648' não é um número inteiro";
+                                                      << "--empresa: '2147483648' não é um código de empresa";
         QTest::newRow("host: no such language") << host << hostDb + QStringList{"--idioma", "9"}
                                                 << "--idioma: '9' não é um número inteiro de 1 a 3";
         QTest::newRow("host: delay not a number") << host << QStringList{"--db", "{db}", "--fechar-apos", "abc"}
@@ -108,6 +120,36 @@ private slots:
         QTest::newRow("demo-db: folder that has a database") << demo << QStringList{"--out", "{db}"}
                                                              << "já contém um banco de dados";
         QTest::newRow("report: unknown option") << relatorio << QStringList{"--bogus"} << "Opção desconhecida 'bogus'";
+
+        // One rule for every program: a number is digits only, an option
+        // is given once (a switch too), a value is not blank.
+        const QStringList janeiro{"--db", "{db}", "--de", "01/01/2026", "--ate", "31/01/2026", "--pdf", "{pasta}/r.pdf"};
+        QTest::newRow("report: company with a blank") << relatorio << janeiro + QStringList{"--empresa", " 1", "--analitico"}
+                                                      << "--empresa: ' 1' não é um código de empresa";
+        QTest::newRow("report: company with a sign") << relatorio << janeiro + QStringList{"--empresa", "+1", "--analitico"}
+                                                     << "--empresa: '+1' não é um código de empresa";
+        QTest::newRow("report: switch twice") << relatorio
+                                              << janeiro + QStringList{"--empresa", "1", "--analitico", "--analitico"}
+                                              << "--analitico informado mais de uma vez";
+        QTest::newRow("report: blank user") << relatorio
+                                            << janeiro + QStringList{"--empresa", "1", "--analitico", "--usuario", " "}
+                                            << "--usuario sem valor";
+        QTest::newRow("host: company with a blank") << host << hostDb + QStringList{"--empresa", "1 "}
+                                                    << "--empresa: '1 ' não é um código de empresa";
+        QTest::newRow("host: switch twice") << host << hostDb + QStringList{"--nao-modal", "--nao-modal"}
+                                            << "--nao-modal informado mais de uma vez";
+        QTest::newRow("host: --lib missing") << host << hostDb + QStringList{"--lib", "{pasta}/nada.so"}
+                                             << "--lib: o arquivo '" + pasta.path() + "/nada.so' não existe";
+        QTest::newRow("host: --lib a folder") << host << hostDb + QStringList{"--lib", "{pasta}"}
+                                              << "--lib: '" + pasta.path() + "' não é um arquivo";
+        QTest::newRow("host: --lib not a library") << host << hostDb + QStringList{"--lib", "{pasta}/texto.so"}
+                                                   << "--lib: não foi possível carregar o módulo";
+        QTest::newRow("host: --lib another library") << host << hostDb + QStringList{"--lib", bibliotecaQualquer()}
+                                                     << "não é o módulo ABT050: não exporta DBSync";
+        QTest::newRow("catalog: unknown unit") << catalogo << QStringList{"--unit", "Nada", "--xml", "Carga"}
+                                               << "--unit: unidade desconhecida 'Nada'";
+        QTest::newRow("catalog: unknown class") << catalogo << QStringList{"--unit", "WSCargas", "--xml", "Nada"}
+                                                << "--xml: a unidade WSCargas não declara a classe 'Nada'";
     }
 
     void argumentosInvalidos()
@@ -120,6 +162,7 @@ private slots:
         const QStringList antes = QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         // A refusal comes before anything that needs a display.
         const Fim f = rodar(programa, args, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+        QVERIFY2(f.erro.startsWith(QFileInfo(programa).fileName() + QStringLiteral(": ")), qPrintable(f.erro));
         QVERIFY2(f.erro.contains(mensagem), qPrintable(f.erro));
         QVERIFY2(f.erro.contains(QStringLiteral("--help mostra como chamá-lo")), qPrintable(f.erro));
         QCOMPARE(f.codigo, 2);

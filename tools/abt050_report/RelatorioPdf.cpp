@@ -4,6 +4,7 @@
 #include "errors/MensagemErro.h"
 #include "host_interface/DeploymentSettings.h"
 #include "host_interface/SessionHelpers.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SaveFile.h"
 #include "platform/data/Connection.h"
@@ -18,6 +19,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -26,31 +28,6 @@ namespace abt050_report {
 namespace {
 
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
-
-[[noreturn]] void argumentoInvalido(const QString& texto) { throw Falha(texto, ErroArgumento); }
-
-QString unico(const QCommandLineParser& p, const QString& nome, bool obrigatorio)
-{
-    const QStringList valores = p.values(nome);
-    if (valores.size() > 1)
-        argumentoInvalido(QStringLiteral("--%1 informado mais de uma vez").arg(nome));
-    if (valores.isEmpty() || valores.first().trimmed().isEmpty()) {
-        if (obrigatorio)
-            argumentoInvalido(QStringLiteral("--%1 é obrigatório").arg(nome));
-        return {};
-    }
-    return valores.first();
-}
-
-QDate data(const QCommandLineParser& p, const QString& nome)
-{
-    const QString texto = unico(p, nome, true);
-    const QDate d = QDate::fromString(texto, FormatoData);
-    // The enterprise system's dates run from 1900 to 9999.
-    if (!d.isValid() || d.year() < 1900 || d.year() > 9999)
-        argumentoInvalido(QStringLiteral("--%1: data inválida '%2' (DD/MM/AAAA)").arg(nome, texto));
-    return d;
-}
 
 void opcoesDe(QCommandLineParser& p)
 {
@@ -69,6 +46,45 @@ void opcoesDe(QCommandLineParser& p)
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário do banco de dados da sessão (padrão KALDO_DEMO)."),
                  QStringLiteral("NAME")});
     p.addHelpOption();
+}
+
+Opcoes opcoesLidas(const QCommandLineParser& p)
+{
+    const auto obrigatoria = [&p](const QString& nome) {
+        if (!p.isSet(nome))
+            throw core::BadArguments(QStringLiteral("--%1 é obrigatório").arg(nome));
+        return core::textOption(p, nome);
+    };
+    Opcoes o;
+    o.odbc = core::textOption(p, QStringLiteral("odbc"));
+    o.pasta = o.odbc.isEmpty() ? obrigatoria(QStringLiteral("db")) : core::textOption(p, QStringLiteral("db"));
+    if (!o.odbc.isEmpty() && !o.pasta.isEmpty())
+        throw core::BadArguments(QStringLiteral("informe apenas uma das opções --db e --odbc"));
+    obrigatoria(QStringLiteral("empresa"));
+    // The module takes the company as a 32-bit number.
+    o.empresa = core::integerOption(p, QStringLiteral("empresa"), 0, std::numeric_limits<qint32>::max(),
+                                           QStringLiteral("um código de empresa"));
+    obrigatoria(QStringLiteral("de"));
+    o.dataInicial = core::dateOption(p, QStringLiteral("de"));
+    obrigatoria(QStringLiteral("ate"));
+    o.dataFinal = core::dateOption(p, QStringLiteral("ate"));
+    const bool sintetico = p.isSet(QStringLiteral("sintetico"));
+    const bool analitico = p.isSet(QStringLiteral("analitico"));
+    if (sintetico == analitico)
+        throw core::BadArguments(QStringLiteral("informe exatamente uma das opções --sintetico e --analitico"));
+    o.sintetico = sintetico;
+    o.pdf = core::textOption(p, QStringLiteral("pdf"));
+    o.xlsx = core::textOption(p, QStringLiteral("xlsx"));
+    if (o.pdf.isEmpty() && o.xlsx.isEmpty())
+        throw core::BadArguments(QStringLiteral("informe --pdf, --xlsx ou ambos"));
+    if (o.pdf == QLatin1String("-") && o.xlsx == QLatin1String("-"))
+        throw core::BadArguments(QStringLiteral("--pdf e --xlsx não podem ser ambos a saída padrão ('-')"));
+    // The same file by two names (a link, a folder's link) is the same file.
+    if (!o.pdf.isEmpty() && !o.xlsx.isEmpty() && core::SaveFile::finalPath(o.pdf) == core::SaveFile::finalPath(o.xlsx))
+        throw core::BadArguments(QStringLiteral("--pdf e --xlsx não podem ser o mesmo arquivo"));
+    if (p.isSet(QStringLiteral("usuario")))
+        o.usuario = core::textOption(p, QStringLiteral("usuario"));
+    return o;
 }
 
 } // namespace
@@ -95,42 +111,13 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos)
 {
     QCommandLineParser p;
     opcoesDe(p);
-    if (!p.parse(QStringList{QStringLiteral("abt050-report")} + argumentos))
-        argumentoInvalido(p.errorText());
-    if (p.isSet(QStringLiteral("help")))
-        return std::nullopt;
-    if (!p.positionalArguments().isEmpty())
-        argumentoInvalido(QStringLiteral("argumento inesperado '%1'").arg(p.positionalArguments().first()));
-
-    Opcoes o;
-    o.odbc = unico(p, QStringLiteral("odbc"), false);
-    o.pasta = unico(p, QStringLiteral("db"), o.odbc.isEmpty());
-    if (!o.odbc.isEmpty() && !o.pasta.isEmpty())
-        argumentoInvalido(QStringLiteral("informe apenas uma das opções --db e --odbc"));
-    const QString empresa = unico(p, QStringLiteral("empresa"), true);
-    bool ok = false;
-    o.empresa = empresa.toLongLong(&ok);
-    if (!ok || o.empresa < 0)
-        argumentoInvalido(QStringLiteral("--empresa: '%1' não é um código de empresa").arg(empresa));
-    o.dataInicial = data(p, QStringLiteral("de"));
-    o.dataFinal = data(p, QStringLiteral("ate"));
-    const bool sintetico = p.isSet(QStringLiteral("sintetico"));
-    const bool analitico = p.isSet(QStringLiteral("analitico"));
-    if (sintetico == analitico)
-        argumentoInvalido(QStringLiteral("informe exatamente uma das opções --sintetico e --analitico"));
-    o.sintetico = sintetico;
-    o.pdf = unico(p, QStringLiteral("pdf"), false);
-    o.xlsx = unico(p, QStringLiteral("xlsx"), false);
-    if (o.pdf.isEmpty() && o.xlsx.isEmpty())
-        argumentoInvalido(QStringLiteral("informe --pdf, --xlsx ou ambos"));
-    if (o.pdf == QLatin1String("-") && o.xlsx == QLatin1String("-"))
-        argumentoInvalido(QStringLiteral("--pdf e --xlsx não podem ser ambos a saída padrão ('-')"));
-    // The same file by two names (a link, a folder's link) is the same file.
-    if (!o.pdf.isEmpty() && !o.xlsx.isEmpty() && core::SaveFile::finalPath(o.pdf) == core::SaveFile::finalPath(o.xlsx))
-        argumentoInvalido(QStringLiteral("--pdf e --xlsx não podem ser o mesmo arquivo"));
-    if (p.isSet(QStringLiteral("usuario")))
-        o.usuario = unico(p, QStringLiteral("usuario"), true);
-    return o;
+    try {
+        if (!core::parseArguments(p, argumentos))
+            return std::nullopt;
+        return opcoesLidas(p);
+    } catch (const core::BadArguments& e) {
+        throw Falha(e.message(), ErroArgumento);
+    }
 }
 
 namespace {

@@ -1,32 +1,13 @@
 #include "tools/site_check/Opcoes.h"
 
+#include "platform/core/CommandLine.h"
+
 #include <QCommandLineParser>
+#include <limits>
 
 namespace site_check {
 
 namespace {
-
-[[noreturn]] void invalido(const QString& texto) { throw ArgumentoInvalido(texto); }
-
-QString unico(const QCommandLineParser& p, const QString& nome)
-{
-    const QStringList valores = p.values(nome);
-    if (valores.size() > 1)
-        invalido(QStringLiteral("--%1 informado mais de uma vez").arg(nome));
-    if (p.isSet(nome) && (valores.isEmpty() || valores.first().trimmed().isEmpty()))
-        invalido(QStringLiteral("--%1 sem valor").arg(nome));
-    return valores.value(0);
-}
-
-QDate data(const QCommandLineParser& p, const QString& nome)
-{
-    const QString texto = unico(p, nome);
-    const QDate d = QDate::fromString(texto, FormatoData);
-    // The enterprise system's dates run from 1900 to 9999.
-    if (!d.isValid() || d.year() < 1900 || d.year() > 9999)
-        invalido(QStringLiteral("--%1: data inválida '%2' (DD/MM/AAAA)").arg(nome, texto));
-    return d;
-}
 
 void opcoesDe(QCommandLineParser& p)
 {
@@ -34,7 +15,7 @@ void opcoesDe(QCommandLineParser& p)
     p.addOption({QStringLiteral("db"), QStringLiteral("Pasta dos arquivos do banco de dados SQLite."), QStringLiteral("PASTA")});
     p.addOption({QStringLiteral("odbc"), QStringLiteral("Fonte de dados ODBC ou texto de conexão, no lugar de --db."),
                  QStringLiteral("CONEXAO")});
-    p.addOption({QStringLiteral("empresa"), QStringLiteral("Código da empresa das consultas (padrão 1)."),
+    p.addOption({QStringLiteral("empresa"), QStringLiteral("Código da empresa das consultas, com --de e --ate (padrão 1)."),
                  QStringLiteral("CODIGO")});
     p.addOption({QStringLiteral("de"), QStringLiteral("Primeiro dia do período (padrão: o mês corrente)."),
                  QStringLiteral("DD/MM/AAAA")});
@@ -50,39 +31,35 @@ std::optional<Opcoes> lerArgumentos(const QStringList& argumentos, const QDate& 
 {
     QCommandLineParser p;
     opcoesDe(p);
-    if (!p.parse(QStringList{QStringLiteral("abt050-site-check")} + argumentos))
-        invalido(p.errorText());
-    if (p.isSet(QStringLiteral("help")))
+    if (!core::parseArguments(p, argumentos))
         return std::nullopt;
-    if (!p.positionalArguments().isEmpty())
-        invalido(QStringLiteral("argumento inesperado '%1'").arg(p.positionalArguments().first()));
 
     Opcoes o;
-    o.odbc = unico(p, QStringLiteral("odbc"));
-    o.pasta = unico(p, QStringLiteral("db"));
+    o.odbc = core::textOption(p, QStringLiteral("odbc"));
+    o.pasta = core::textOption(p, QStringLiteral("db"));
     if (o.odbc.isEmpty() == o.pasta.isEmpty())
-        invalido(QStringLiteral("informe exatamente uma das opções --db e --odbc"));
-    if (p.isSet(QStringLiteral("empresa"))) {
-        const QString empresa = unico(p, QStringLiteral("empresa"));
-        bool ok = false;
-        o.empresa = empresa.toLongLong(&ok);
-        if (!ok || o.empresa < 0)
-            invalido(QStringLiteral("--empresa: '%1' não é um código de empresa").arg(empresa));
-    }
+        throw core::BadArguments(QStringLiteral("informe exatamente uma das opções --db e --odbc"));
+    // The company and the period go together, as the usage shows: a company
+    // checked over a month nobody chose would pass for a check of its own.
+    const bool empresa = p.isSet(QStringLiteral("empresa"));
     const bool de = p.isSet(QStringLiteral("de"));
     const bool ate = p.isSet(QStringLiteral("ate"));
-    if (de != ate)
-        invalido(QStringLiteral("informe --de e --ate juntos, ou nenhum dos dois (o mês corrente)"));
+    if (empresa != de || de != ate)
+        throw core::BadArguments(
+            QStringLiteral("informe --empresa, --de e --ate juntos, ou nenhum dos três (a empresa 1 no mês corrente)"));
     if (de) {
-        o.dataInicial = data(p, QStringLiteral("de"));
-        o.dataFinal = data(p, QStringLiteral("ate"));
+        // The module takes the company as a 32-bit number.
+        o.empresa = core::integerOption(p, QStringLiteral("empresa"), 0, std::numeric_limits<qint32>::max(),
+                                           QStringLiteral("um código de empresa"));
+        o.dataInicial = core::dateOption(p, QStringLiteral("de"));
+        o.dataFinal = core::dateOption(p, QStringLiteral("ate"));
         if (o.dataInicial > o.dataFinal)
-            invalido(QStringLiteral("a data inicial não pode ser maior que a data final"));
+            throw core::BadArguments(QStringLiteral("a data inicial não pode ser maior que a data final"));
     } else {
         o.dataInicial = QDate(hoje.year(), hoje.month(), 1);
         o.dataFinal = o.dataInicial.addMonths(1).addDays(-1);
     }
-    o.usuario = p.isSet(QStringLiteral("usuario")) ? unico(p, QStringLiteral("usuario")) : usuarioPadrao;
+    o.usuario = p.isSet(QStringLiteral("usuario")) ? core::textOption(p, QStringLiteral("usuario")) : usuarioPadrao;
     return o;
 }
 

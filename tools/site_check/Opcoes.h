@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
 
 namespace site_check {
 
@@ -23,20 +22,9 @@ struct Opcoes {
 // Exit codes: every step ok or ignored; some step failed; bad arguments.
 enum Saida { Ok = 0, Falhou = 1, ErroArgumento = 2 };
 
-// A refusal of the command line, with the message for the user.
-class ArgumentoInvalido : public std::runtime_error {
-public:
-    explicit ArgumentoInvalido(const QString& mensagem)
-        : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
-    const QString& mensagem() const noexcept { return mensagem_; }
-
-private:
-    QString mensagem_;
-};
-
 // Reads the command line (without the program name); `hoje` gives the
 // default month and `usuarioPadrao` the user when --usuario is absent.
-// Throws ArgumentoInvalido; an empty result means help was asked for.
+// Throws core::BadArguments; an empty result means help was asked for.
 std::optional<Opcoes> lerArgumentos(const QStringList& argumentos, const QDate& hoje, const QString& usuarioPadrao);
 QString textoDeAjuda();
 

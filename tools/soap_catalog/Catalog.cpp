@@ -1,5 +1,6 @@
 #include "tools/soap_catalog/Catalog.h"
 
+#include "platform/core/CommandLine.h"
 #include "platform/soap/Errors.h"
 #include "platform/soap/InvokableRegistry.h"
 #include "platform/soap/RemotableTypeRegistry.h"
@@ -67,7 +68,7 @@ QString emptyObjectXml(const QString& unit, const QString& type)
         const soap::Binding& binding = u->binding();
         const soap::TypeInfo* t = binding.type(type);
         if (!t || !t->isClass())
-            throw soap::Error(QStringLiteral("A unidade %1 não declara a classe %2").arg(unit, type));
+            throw core::BadArguments(QStringLiteral("--xml: a unidade %1 não declara a classe '%2'").arg(unit, type));
         const auto& interfaces = binding.definition().interfaces;
         const soap::Style style = interfaces.empty() ? soap::Style::Document : interfaces.front().style;
         const auto object = soap::Remotable::create(*t);
@@ -77,7 +78,7 @@ QString emptyObjectXml(const QString& unit, const QString& type)
         doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration);
         return QString::fromStdString(out.str());
     }
-    throw soap::Error(QStringLiteral("Unidade desconhecida: %1").arg(unit));
+    throw core::BadArguments(QStringLiteral("--unit: unidade desconhecida '%1'").arg(unit));
 }
 
 } // namespace catalog

@@ -27,8 +27,8 @@ UnitCounts countUnit(const QString& unit, const soap::InvokableRegistry& invokab
 // "MAP NAME entries=N emptykeys=N" lines. Runs the module's registrations.
 QStringList summary();
 
-// The XML a new, empty object of class `type` of `unit` writes. Raises
-// soap::Error for an unknown unit or type.
+// The XML a new, empty object of class `type` of `unit` writes. An unknown
+// unit or type is a bad argument (core::BadArguments).
 QString emptyObjectXml(const QString& unit, const QString& type);
 
 } // namespace catalog

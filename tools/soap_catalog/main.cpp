@@ -44,8 +44,10 @@ int main(int argc, char** argv)
         for (const QString& line : catalog::summary())
             out << line << '\n';
         return 0;
+    } catch (const core::BadArguments& e) {
+        return core::refuseArguments(program, e.message());
     } catch (const soap::Error& e) {
-        err << e.message() << '\n';
+        err << program << ": " << e.message() << '\n';
         return 1;
     }
 }
