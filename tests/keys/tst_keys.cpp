@@ -1,6 +1,7 @@
 // Every window of the module as a keyboard user meets it, in the three
 // languages: Tab from the first control reaches every control the user can
-// work, and no two commands of the window answer the same Alt letter.
+// work, no two commands of the window answer the same Alt letter, and Esc
+// in an open list closes only the list.
 #include "KaldoFixture.h"
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -148,6 +150,29 @@ QStringList walk(QWidget* w)
         if (qEnvironmentVariableIsSet("KEYS_TRACE"))
             qDebug() << "focus" << f;
         QTest::keyClick(f, Qt::Key_Tab);
+    }
+    // Esc in an open drop-down list closes the list; the window stays.
+    for (QWidget* c : controls) {
+        auto* list = qobject_cast<QComboBox*>(c);
+        if (!list || !w->isVisible())
+            continue;
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        if (!QTest::qWaitFor([list] { return list->view()->isVisible(); })) {
+            problems << QStringLiteral("the list %1 does not open").arg(list->objectName());
+            continue;
+        }
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        (void)QTest::qWaitFor([list] { return !list->view()->isVisible(); });
+        QTest::qWait(20);
+        if (!w->isVisible())
+            problems << QStringLiteral("Esc in the open list %1 closes the window").arg(list->objectName());
+        else if (list->view()->isVisible())
+            problems << QStringLiteral("Esc leaves the list %1 open").arg(list->objectName());
+        // The offscreen platform leaves the closed list the active window.
+        if (QWindow* handle = w->windowHandle())
+            handle->requestActivate();
+        (void)QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
     }
     for (QWidget* c : controls)
         if (!reached.contains(c)) {
