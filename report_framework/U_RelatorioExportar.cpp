@@ -114,6 +114,14 @@ bool TF_RelatorioExportar::eventFilter(QObject* watched, QEvent* e)
     return TF_Consult_Form5::eventFilter(watched, e);
 }
 
+void TF_RelatorioExportar::showEvent(QShowEvent* e)
+{
+    TF_Consult_Form5::showEvent(e);
+    // The folder button belongs to "Caminho": Tab reaches it there, before
+    // the tool bar's commands.
+    QWidget::setTabOrder(caminho, b_arquivo);
+}
+
 void TF_RelatorioExportar::FormCreate(QObject* sender)
 {
     TF_Consult_Form5::FormCreate(sender);
