@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QHelpEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* owner)
@@ -56,6 +58,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     connect(&cxGrid1->tableModel(), &QAbstractItemModel::modelReset, this,
             &TF_ProcessarContabilizacaoInconsistencia::atualizarRodape);
 
+    // The grid shows the description cut; its hint gives the whole text.
+    cxGrid1->viewport()->installEventFilter(this);
+
     relatorio_ = new RelatorioInconsistencia(Q_Inconsistencia, this);
     Relatorio = relatorio_->Relatorio;
     Relatorio->setBeforePrint([this] { RelatorioBeforePrint(); });
@@ -65,6 +70,28 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+
+bool TF_ProcessarContabilizacaoInconsistencia::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && watched == cxGrid1->viewport()) {
+        auto* ajuda = static_cast<QHelpEvent*>(e);
+        const QModelIndex celula = cxGrid1->indexAt(ajuda->pos());
+        const data::Field* completa = Q_Inconsistencia->isActive()
+                                          ? Q_Inconsistencia->findField(QStringLiteral("DESCRICAO_ERRO"))
+                                          : nullptr;
+        if (completa && celula.isValid()
+            && cxGrid1->fieldName(celula.column()).compare(QStringLiteral("DESCRICAO"), Qt::CaseInsensitive) == 0
+            && !Q_Inconsistencia->cellIsNull(celula.row(), completa->index())) {
+            QToolTip::showText(ajuda->globalPos(), Q_Inconsistencia->cell(celula.row(), completa->index()).toString(),
+                               cxGrid1->viewport(), cxGrid1->visualRect(celula));
+        } else {
+            QToolTip::hideText();
+            e->ignore();
+        }
+        return true;
+    }
+    return TF_Single_Form5::eventFilter(watched, e);
+}
 
 QString TF_ProcessarContabilizacaoInconsistencia::textoTotal(int registros)
 {

@@ -43,6 +43,9 @@ public:
     // The footer's summary: "Total:" and the count with thousands separators.
     static QString textoTotal(int registros);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void atualizarRodape();
 

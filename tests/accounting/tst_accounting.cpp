@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -111,6 +112,30 @@ private slots:
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("7"));
         QCOMPARE(w->cxGrid1Footer->text(), QStringLiteral("Total:3"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Inconsistências Contábeis"));
+    }
+
+    // The grid cuts a long description; resting the mouse on it shows the
+    // whole text, and on a short one the text itself.
+    void descriptionHintGivesWholeText()
+    {
+        start(7);
+        const QString longa = descricao(40);
+        inconsistencia(7, QStringLiteral("2026-03-01"), QStringLiteral("A"), longa);
+        inconsistencia(7, QStringLiteral("2026-03-02"), QStringLiteral("B"), QStringLiteral("curta"));
+        Janela w = create();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const auto hint = [&](int row, int column) {
+            QToolTip::hideText();
+            QWidget* port = w->cxGrid1->viewport();
+            const QPoint at = w->cxGrid1->visualRect(w->cxGrid1->model()->index(row, column)).center();
+            QHelpEvent e(QEvent::ToolTip, at, port->mapToGlobal(at));
+            QApplication::sendEvent(port, &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(hint(0, 3), QString());
+        QCOMPARE(hint(0, 5), longa);
+        QCOMPARE(hint(1, 5), QStringLiteral("curta"));
     }
 
     // Oracle sorts a null last: an inconsistency without a date or a kind
