@@ -16,7 +16,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSet>
+#include <QHelpEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* owner)
@@ -56,6 +59,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     connect(&cxGrid1->tableModel(), &QAbstractItemModel::modelReset, this,
             &TF_ProcessarContabilizacaoInconsistencia::atualizarRodape);
 
+    // The grid shows the description cut; its hint gives the whole text.
+    cxGrid1->viewport()->installEventFilter(this);
+
     relatorio_ = new RelatorioInconsistencia(Q_Inconsistencia, this);
     Relatorio = relatorio_->Relatorio;
     Relatorio->setBeforePrint([this] { RelatorioBeforePrint(); });
@@ -65,6 +71,28 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+
+bool TF_ProcessarContabilizacaoInconsistencia::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && watched == cxGrid1->viewport()) {
+        auto* ajuda = static_cast<QHelpEvent*>(e);
+        const QModelIndex celula = cxGrid1->indexAt(ajuda->pos());
+        const data::Field* completa = Q_Inconsistencia->isActive()
+                                          ? Q_Inconsistencia->findField(QStringLiteral("DESCRICAO_ERRO"))
+                                          : nullptr;
+        if (completa && celula.isValid()
+            && cxGrid1->fieldName(celula.column()).compare(QStringLiteral("DESCRICAO"), Qt::CaseInsensitive) == 0
+            && !Q_Inconsistencia->cellIsNull(celula.row(), completa->index())) {
+            QToolTip::showText(ajuda->globalPos(), Q_Inconsistencia->cell(celula.row(), completa->index()).toString(),
+                               cxGrid1->viewport(), cxGrid1->visualRect(celula));
+        } else {
+            QToolTip::hideText();
+            e->ignore();
+        }
+        return true;
+    }
+    return TF_Single_Form5::eventFilter(watched, e);
+}
 
 QString TF_ProcessarContabilizacaoInconsistencia::textoTotal(int registros)
 {
@@ -98,7 +126,26 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
 {
-    relatorio_->preencher({sEmpresaContabil, sPeriodoContabil});
+    relatorio_->preencher({empresaDasLinhas(), sPeriodoContabil});
+}
+
+QString TF_ProcessarContabilizacaoInconsistencia::empresaDasLinhas() const
+{
+    // The integration records the inconsistencies of whatever company the
+    // failed document belongs to, not only the session's: the header names
+    // the company of the rows listed below it, "<Todas>" when they are of
+    // several, and the session's company only when there is no row.
+    const data::Field* campo = Q_Inconsistencia->isActive()
+                                   ? Q_Inconsistencia->findField(QStringLiteral("CODIGO_EMPRESA"))
+                                   : nullptr;
+    if (!campo || Q_Inconsistencia->isEmpty())
+        return sEmpresaContabil;
+    QSet<qint64> empresas;
+    for (int linha = 0; linha < Q_Inconsistencia->recordCount(); ++linha)
+        empresas.insert(Q_Inconsistencia->cellIsNull(linha, campo->index())
+                            ? 0
+                            : qint64(Q_Inconsistencia->cellAsFloat(linha, campo->index())));
+    return NomeEmpresa(empresas.size() == 1 ? double(*empresas.cbegin()) : 0.0);
 }
 
 namespace accounting {

@@ -43,8 +43,13 @@ public:
     // The footer's summary: "Total:" and the count with thousands separators.
     static QString textoTotal(int registros);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void atualizarRodape();
+    // The company the printed header names.
+    QString empresaDasLinhas() const;
 
     std::unique_ptr<Ui::F_ProcessarContabilizacaoInconsistencia> ui;
     RelatorioInconsistencia* relatorio_ = nullptr;

@@ -40,6 +40,17 @@ void TF_PesquisaGlobal::setVisible(bool visible)
     TF_Global_Form5::setVisible(visible);
 }
 
+void TF_PesquisaGlobal::showEvent(QShowEvent* event)
+{
+    TF_Global_Form5::showEvent(event);
+    // Tab follows the reading of the search: the word, how it is sought,
+    // "Pesquisar", then the rows and what ends the dialog.
+    const QList<QWidget*> ordem{Word_Search, RadioButton1, RadioButton2, RadioButton3,
+                                B_Pesquisa,  DBGrid1,      B_OK,         B_Cancela};
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+}
+
 void TF_PesquisaGlobal::carregarDesenho()
 {
     // Built for the first show: the module makes this dialog at start-up,

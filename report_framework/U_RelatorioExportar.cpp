@@ -9,10 +9,12 @@
 #include "report_framework/Preferencias.h"
 #include "ui_U_RelatorioExportar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +90,10 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner)
             caminho->setText(comExtensao(caminho->text(), formato));
     });
 
+    // Esc in the open format list closes the list only; the window's Esc
+    // short cut would close the whole dialog.
+    cxComboFormaExportar->view()->installEventFilter(this);
+
     setCaption(QStringLiteral("Exportar"));
     // Alt+S is the inherited "&Sair"'s.
     siLang()->add(B_Localiza, "text", QStringLiteral("S&alvar"));
@@ -97,6 +103,24 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner)
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar() = default;
+
+bool TF_RelatorioExportar::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && watched == cxComboFormaExportar->view()
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        e->accept();
+        return false;
+    }
+    return TF_Consult_Form5::eventFilter(watched, e);
+}
+
+void TF_RelatorioExportar::showEvent(QShowEvent* e)
+{
+    TF_Consult_Form5::showEvent(e);
+    // The folder button belongs to "Caminho": Tab reaches it there, before
+    // the tool bar's commands.
+    QWidget::setTabOrder(caminho, b_arquivo);
+}
 
 void TF_RelatorioExportar::FormCreate(QObject* sender)
 {

@@ -52,6 +52,10 @@ public:
     // The hidden export engine (null outside the dialog's life).
     TF_Print_Form5* motor() const { return engine_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
     std::unique_ptr<Ui::F_RelatorioExportar> ui;
     QPointer<TF_Print_Form5> engine_;

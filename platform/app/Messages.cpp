@@ -4,8 +4,12 @@
 #include "platform/i18n/LangDispatcher.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace app {
 
@@ -33,6 +37,25 @@ QMessageBox::Icon iconOf(MsgType type)
     case MsgType::Confirmation: return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
+}
+
+// The box sizes itself to its text and buttons alone, and the window
+// manager then cuts a longer caption ("W...g"). A row of no height as wide
+// as the caption in a bold font, beside the frame's icon, its three buttons
+// (each about a title bar's height square) and its margins, keeps it whole.
+// The box fixes its size from its layout when shown: a minimum width would
+// be lost.
+void fitTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int room = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 5 * bar;
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  qMax(1, grid->columnCount()));
 }
 } // namespace
 
@@ -81,6 +104,7 @@ MsgResult Messages::show(const MessageRequest& request)
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
     }
+    fitTitle(box);
     box.exec();
     if (req.buttons == MsgButtons::YesNo)
         return box.clickedButton() == yes ? MsgResult::Yes : MsgResult::No;

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -111,6 +112,30 @@ private slots:
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("7"));
         QCOMPARE(w->cxGrid1Footer->text(), QStringLiteral("Total:3"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Inconsistências Contábeis"));
+    }
+
+    // The grid cuts a long description; resting the mouse on it shows the
+    // whole text, and on a short one the text itself.
+    void descriptionHintGivesWholeText()
+    {
+        start(7);
+        const QString longa = descricao(40);
+        inconsistencia(7, QStringLiteral("2026-03-01"), QStringLiteral("A"), longa);
+        inconsistencia(7, QStringLiteral("2026-03-02"), QStringLiteral("B"), QStringLiteral("curta"));
+        Janela w = create();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const auto hint = [&](int row, int column) {
+            QToolTip::hideText();
+            QWidget* port = w->cxGrid1->viewport();
+            const QPoint at = w->cxGrid1->visualRect(w->cxGrid1->model()->index(row, column)).center();
+            QHelpEvent e(QEvent::ToolTip, at, port->mapToGlobal(at));
+            QApplication::sendEvent(port, &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(hint(0, 3), QString());
+        QCOMPARE(hint(0, 5), longa);
+        QCOMPARE(hint(1, 5), QStringLiteral("curta"));
     }
 
     // Oracle sorts a null last: an inconsistency without a date or a kind
@@ -225,6 +250,36 @@ private slots:
         QVERIFY(lines[next].contains(QStringLiteral("02/03/2026")));
         QVERIFY(!text.contains(QStringLiteral("2026-03-0")));
         QVERIFY(lines[next].contains(QStringLiteral("curta")));
+    }
+
+    // The header names the company of the rows below it, whichever the
+    // session's is; rows of several companies are "<Todas>".
+    void printedHeaderFollowsTheRows_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("notShown");
+        QTest::newRow("another company") << QList<int>{8, 8} << "FILIAL SUL LTDA" << "BOA CARNE";
+        QTest::newRow("the session's") << QList<int>{7} << "FRIGORÍFICO BOA CARNE LTDA" << "FILIAL SUL";
+        QTest::newRow("several") << QList<int>{7, 8} << "<Todas>" << "FILIAL SUL";
+    }
+
+    void printedHeaderFollowsTheRows()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, header);
+        QFETCH(QString, notShown);
+        start(7);
+        fx->company(8, QStringLiteral("Filial Sul Ltda"));
+        for (int empresa : rows)
+            inconsistencia(empresa, QStringLiteral("2026-03-01"), QStringLiteral("A"), QStringLiteral("x"));
+        Janela w = create();
+        const QString file = out.filePath(QStringLiteral("cabecalho.pdf"));
+        w->Relatorio->setTextFileName(file);
+        QVERIFY(w->Relatorio->printTo(rpt::Report::PDFFile));
+        const QString text = pdfText(file);
+        QVERIFY2(text.contains(header), qPrintable(text));
+        QVERIFY2(!text.contains(notShown), qPrintable(text));
     }
 
     void imprimeAsksForPrinter()

@@ -8,6 +8,7 @@
 #include "platform/core/ScopeExit.h"
 
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 class TestApp : public QObject {
@@ -87,6 +88,40 @@ private slots:
                  app::MsgResult::Yes);
         QCOMPARE(watcher.shown.size(), 1);
         QCOMPARE(watcher.shown[0].objectName, QLatin1String(app::Messages::BoxObjectName));
+    }
+
+    // The frame's caption is not cut: the box is as wide as the title's
+    // text beside the frame's icon and three buttons.
+    void boxWideEnoughForItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("warning") << QStringLiteral("Warning") << QStringLiteral("Ok");
+        QTest::newRow("process ended") << app::Messages::TitleProcessoConcluido << QStringLiteral("Pronto");
+        QTest::newRow("long title")
+            << QStringLiteral(".:: Processo Concluído com advertências na exportação do relatório ::.")
+            << QStringLiteral("Ok");
+    }
+
+    void boxWideEnoughForItsTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        app::Messages::setResponder({});
+        ModalWatcher watcher;
+        int width = 0;
+        int needed = 0;
+        watcher.actions << [&](QWidget* box) {
+            QFont font = box->font();
+            font.setBold(true);
+            const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            needed = QFontMetrics(font).horizontalAdvance(title) + 4 * bar;
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Escape);
+        };
+        app::Messages::show(text, app::MsgType::Warning, app::MsgButtons::Ok, title);
+        QCOMPARE(watcher.shown.size(), 1);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
     void waitCursorRestoredOnEveryWayOut()

@@ -1,6 +1,7 @@
 // Every window of the module as a keyboard user meets it, in the three
 // languages: Tab from the first control reaches every control the user can
-// work, and no two commands of the window answer the same Alt letter.
+// work, in the order the eye reads them, no two commands of the window
+// answer the same Alt letter, and Esc in an open list closes only the list.
 #include "KaldoFixture.h"
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -149,6 +151,29 @@ QStringList walk(QWidget* w)
             qDebug() << "focus" << f;
         QTest::keyClick(f, Qt::Key_Tab);
     }
+    // Esc in an open drop-down list closes the list; the window stays.
+    for (QWidget* c : controls) {
+        auto* list = qobject_cast<QComboBox*>(c);
+        if (!list || !w->isVisible())
+            continue;
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        if (!QTest::qWaitFor([list] { return list->view()->isVisible(); })) {
+            problems << QStringLiteral("the list %1 does not open").arg(list->objectName());
+            continue;
+        }
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        (void)QTest::qWaitFor([list] { return !list->view()->isVisible(); });
+        QTest::qWait(20);
+        if (!w->isVisible())
+            problems << QStringLiteral("Esc in the open list %1 closes the window").arg(list->objectName());
+        else if (list->view()->isVisible())
+            problems << QStringLiteral("Esc leaves the list %1 open").arg(list->objectName());
+        // The offscreen platform leaves the closed list the active window.
+        if (QWindow* handle = w->windowHandle())
+            handle->requestActivate();
+        (void)QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+    }
     for (QWidget* c : controls)
         if (!reached.contains(c)) {
             const auto* b = qobject_cast<QAbstractButton*>(c);
@@ -257,6 +282,83 @@ private slots:
         }
         QVERIFY(walked);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; ")));
+    }
+
+    // Tab goes the way the eye reads: each row names the option the user
+    // clicks first, if any, and the stops from the first, with "*" for any
+    // command of the tool bar. An option group's stop is its checked option.
+    void tabFollowsReading_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("checked");
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("ABT050, as opened") << "ABT050" << QString()
+                                          << QStringList{"AdrockDateTimeEdit2", "rbAnalitico", "*"};
+        QTest::newRow("ABT050, synthetic chosen") << "ABT050" << "rbSintetico"
+                                           << QStringList{"AdrockDateTimeEdit2", "rbSintetico", "*"};
+        QTest::newRow("export dialog") << "export dialog" << QString()
+                                       << QStringList{"cxComboFormaExportar", "caminho", "b_arquivo", "*"};
+        QTest::newRow("global search") << "global search" << "RadioButton1"
+                                       << QStringList{"Word_Search", "RadioButton1", "B_Pesquisa", "DBGrid1", "B_OK",
+                                                      "B_Cancela"};
+        QTest::newRow("global search, ending chosen") << "global search" << "RadioButton3"
+                                               << QStringList{"Word_Search", "RadioButton3", "B_Pesquisa", "DBGrid1"};
+    }
+
+    void tabFollowsReading()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, checked);
+        QFETCH(QStringList, stops);
+        QStringList seen;
+        const auto follow = [&](QWidget* w) {
+            if (!checked.isEmpty()) {
+                auto* r = w->findChild<QRadioButton*>(checked);
+                QVERIFY(r);
+                QTest::mouseClick(r, Qt::LeftButton);
+                QVERIFY(r->isChecked());
+            }
+            auto* first = w->findChild<QWidget*>(stops.first());
+            QVERIFY(first);
+            first->setFocus(Qt::TabFocusReason);
+            for (qsizetype i = 0; i < stops.size(); ++i) {
+                QWidget* f = QApplication::focusWidget();
+                if (!f)
+                    break;
+                seen << (stops[i] == u"*" && controls::isTabOnlyCommand(f) ? QStringLiteral("*") : f->objectName());
+                QTest::keyClick(f, Qt::Key_Tab);
+            }
+        };
+        if (window == QLatin1String("global search")) {
+            F_PesquisaGlobal->Query->setSql(
+                QStringList{QStringLiteral("select codigo_empresa, razao_social from kaldo_fis.empresa"),
+                            QStringLiteral("where upper(razao_social) like :WordSearch")});
+            F_PesquisaGlobal->ResultField = 2;
+            F_PesquisaGlobal->WordSearch = true;
+            QTimer::singleShot(0, [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w)
+                    return;
+                if (QTest::qWaitForWindowActive(w))
+                    follow(w);
+                w->close();
+            });
+            F_PesquisaGlobal->Open();
+            if (auto* r = F_PesquisaGlobal->findChild<QRadioButton*>(QStringLiteral("RadioButton1")))
+                r->setChecked(true);
+            if (seen.isEmpty())
+                QFAIL("the dialog was not walked");
+        } else {
+            std::unique_ptr<QWidget> w(window == QLatin1String("ABT050")
+                                           ? static_cast<QWidget*>(report_framework::TF_Print_Form5::Create<
+                                                                   TF_RSaldoDisponivelVencimento>())
+                                           : dialogs::TF_Single_Form5::Create<report_framework::TF_RelatorioExportar>());
+            w->show();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            follow(w.get());
+            w->close();
+        }
+        QCOMPARE(seen, stops);
     }
 
     // Esc in the open zoom list closes the list; the preview stays until
