@@ -320,6 +320,8 @@ private slots:
         gatilho.start();
 
         ModalWatcher watcher;
+        // Every action below sends its events to the window itself.
+        watcher.activeWithinMs = 0;
         int mostradas = -1;   // pages of the preview the user is left with
         bool exportou = false;
         // Each modal window by its kind: the progress windows are left to

@@ -28,6 +28,10 @@ public:
 
     QList<ShownWindow> shown;
     QList<std::function<void(QWidget*)>> actions;
+    // How long a window may take to become the active one before its
+    // action runs; 0 for actions that send their events to the window
+    // itself and need no short cut.
+    int activeWithinMs = 5000;
 
 private:
     void tick()
@@ -49,7 +53,8 @@ private:
         shown << s;
         // Keys reach short cuts and mnemonics only in the active window; a
         // busy machine may show the window before it activates it.
-        (void)QTest::qWaitForWindowActive(w);
+        if (activeWithinMs > 0)
+            (void)QTest::qWaitForWindowActive(w, activeWithinMs);
         if (!actions.isEmpty()) {
             actions.takeFirst()(w);
             return;
