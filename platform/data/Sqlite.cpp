@@ -1,5 +1,7 @@
 #include "platform/data/Sqlite.h"
 
+#include "platform/data/TemporaryFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,21 +26,6 @@ void FinalizeStatement::operator()(sqlite3_stmt* st) const noexcept
 }
 
 namespace {
-// The folder of this process's temporary files (sorts, temporary b-trees),
-// chosen as SQLite's Unix layer chooses it: the first of these that is a
-// folder this user may write in.
-QString temporaryFolder()
-{
-    const char* candidates[] = {sqlite3_temp_directory, std::getenv("SQLITE_TMPDIR"), std::getenv("TMPDIR"),
-                                "/var/tmp", "/usr/tmp", "/tmp", "."};
-    for (const char* folder : candidates) {
-        struct stat st {};
-        if (folder && ::stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder, W_OK | X_OK) == 0)
-            return QDir::cleanPath(QFileInfo(QFile::decodeName(folder)).absoluteFilePath());
-    }
-    return {};
-}
-
 struct Room {
     dev_t device;
     unsigned long long available; // bytes this user may still write

@@ -5,6 +5,7 @@
 #include "OdbcSources.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -51,6 +52,22 @@ class TestAbt050Report : public QObject {
 
     std::unique_ptr<KaldoFixture> fx;
     QTemporaryDir saida;
+    // Ten years of 20,000 orders, made at the first need: the analytic
+    // statement over them sorts in temporary files.
+    std::unique_ptr<QTemporaryDir> dezAnos_;
+
+    QString dezAnos()
+    {
+        if (!dezAnos_) {
+            dezAnos_ = std::make_unique<QTemporaryDir>();
+            QProcess demo;
+            demo.start(QStringLiteral(ABT050_DEMO_DB_PATH), {QStringLiteral("--out"), dezAnos_->path(), QStringLiteral("--years"),
+                                                             QStringLiteral("10"), QStringLiteral("--orders"), QStringLiteral("20000")});
+            if (!demo.waitForFinished(120000) || demo.exitCode() != 0)
+                qFatal("abt050-demo-db: %s", demo.readAllStandardError().constData());
+        }
+        return dezAnos_->path();
+    }
 
     // The program without a display and without a platform chosen for it.
     // `sob`: a program (and its arguments) the run goes under, as strace.
@@ -886,19 +903,15 @@ private slots:
     // room, the one line told names the folder.
     void pastaTemporariaCheia()
     {
-        QTemporaryDir dados, temporaria;
-        QProcess demo;
-        demo.start(QStringLiteral(ABT050_DEMO_DB_PATH), {QStringLiteral("--out"), dados.path(), QStringLiteral("--years"),
-                                                         QStringLiteral("10"), QStringLiteral("--orders"), QStringLiteral("20000")});
-        QVERIFY(demo.waitForFinished(120000));
-        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        QTemporaryDir temporaria;
+        const QString dados = dezAnos();
         QProcess mount;
         mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                                               QStringLiteral("size=1m"), QStringLiteral("tmpfs"), temporaria.path()});
         if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
             QSKIP("no file system of its own can be mounted here (mount needs root)");
         const auto desmontar = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {temporaria.path()}); });
-        const Saida s = executar({QStringLiteral("--db"), dados.path(), QStringLiteral("--empresa"), QStringLiteral("1"),
+        const Saida s = executar({QStringLiteral("--db"), dados, QStringLiteral("--empresa"), QStringLiteral("1"),
                                   QStringLiteral("--de"), QStringLiteral("01/01/2017"), QStringLiteral("--ate"),
                                   QStringLiteral("31/12/2026"), QStringLiteral("--analitico"), QStringLiteral("--pdf"), pdf()},
                                  {QStringLiteral("TMPDIR=") + temporaria.path()});
@@ -908,6 +921,44 @@ private slots:
         QVERIFY2(s.erro.endsWith(linha), qPrintable(s.erro));
         QVERIFY2(s.erro.count(QStringLiteral("database or disk is full")) == 1, qPrintable(s.erro));
         QVERIFY(arquivosDaSaida().isEmpty());
+    }
+
+    // A kill while SQLite's temporary file still has its name (at SQLite's
+    // unlink of it, the run's first) leaves it in a folder of the run's
+    // own; the next run removes that folder, and its own when it ends.
+    void mortoComTemporarioDoSqlite()
+    {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        QVERIFY2(!strace.isEmpty(), "strace is installed by scripts/install-deps.sh --tests");
+        QTemporaryDir temporaria;
+        const QStringList ambiente{QStringLiteral("TMPDIR=") + temporaria.path()};
+        QStringList args{QStringLiteral("--db"), dezAnos(), QStringLiteral("--empresa"), QStringLiteral("1"),
+                         QStringLiteral("--de"), QStringLiteral("01/01/2017"), QStringLiteral("--ate"),
+                         QStringLiteral("31/12/2026"), QStringLiteral("--analitico"), QStringLiteral("--pdf"), pdf()};
+        QProcess p;
+        iniciar(p, args, ambiente,
+                {strace, QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                 QStringLiteral("trace=unlink"), QStringLiteral("-e"), QStringLiteral("inject=unlink:signal=SIGKILL:when=1")});
+        const Saida morto = terminar(p);
+        QVERIFY2(morto.codigo != 0, qPrintable(morto.erro));
+        const auto deixados = [&] {
+            QStringList nomes;
+            QDirIterator it(temporaria.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                nomes << QDir(temporaria.path()).relativeFilePath(it.next());
+            return nomes;
+        };
+        const QStringList antes = deixados();
+        QVERIFY2(antes.filter(QStringLiteral("etilqs_")).size() == 1, qPrintable(antes.join(' ')));
+
+        // A live run's folder (this test's process stands for it) stays.
+        const QString viva = QStringLiteral(".abt050-sqlite-%1-vIvA01").arg(::getpid());
+        QVERIFY(QDir(temporaria.path()).mkdir(viva));
+        args[7] = QStringLiteral("31/01/2017");
+        const Saida s = executar(args, ambiente);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        QCOMPARE(deixados(), QStringList{viva});
     }
 
     // The program draws with the GUI's painting alone: neither Qt's widgets

@@ -5,6 +5,7 @@
 #include "platform/core/CommandLine.h"
 #include "platform/core/Errors.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TemporaryFolder.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
     // A reader that goes away (a pipe to a printer's queue) is a failure to
     // report, not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
+    // SQLite's temporary files in a folder of this run's own, so that what
+    // a kill leaves there is removed by the next run.
+    const data::sqlite::OwnTemporaryFolder pastaDoSqlite;
     std::signal(SIGINT, interromper);
     std::signal(SIGTERM, interromper);
     try {
