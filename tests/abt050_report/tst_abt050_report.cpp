@@ -5,7 +5,6 @@
 #include "OdbcSources.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -924,8 +923,8 @@ private slots:
     }
 
     // A kill while SQLite's temporary file still has its name (at SQLite's
-    // unlink of it, the run's first) leaves it in a folder of the run's
-    // own; the next run removes that folder, and its own when it ends.
+    // unlink of it, the run's first) leaves it in the temporary folder; the
+    // next run removes it, and nothing else there.
     void mortoComTemporarioDoSqlite()
     {
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
@@ -941,24 +940,16 @@ private slots:
                  QStringLiteral("trace=unlink"), QStringLiteral("-e"), QStringLiteral("inject=unlink:signal=SIGKILL:when=1")});
         const Saida morto = terminar(p);
         QVERIFY2(morto.codigo != 0, qPrintable(morto.erro));
-        const auto deixados = [&] {
-            QStringList nomes;
-            QDirIterator it(temporaria.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext())
-                nomes << QDir(temporaria.path()).relativeFilePath(it.next());
-            return nomes;
-        };
+        const auto deixados = [&] { return tudoEm(temporaria.path()); };
         const QStringList antes = deixados();
         QVERIFY2(antes.filter(QStringLiteral("etilqs_")).size() == 1, qPrintable(antes.join(' ')));
 
-        // A live run's folder (this test's process stands for it) stays.
-        const QString viva = QStringLiteral(".abt050-sqlite-%1-vIvA01").arg(::getpid());
-        QVERIFY(QDir(temporaria.path()).mkdir(viva));
+        // Anything else there is someone else's.
+        gravar(QDir(temporaria.path()).filePath(QStringLiteral("etilqs.txt")), "outro");
         args[7] = QStringLiteral("31/01/2017");
         const Saida s = executar(args, ambiente);
         QVERIFY2(s.codigo == 0, qPrintable(s.erro));
-        QCOMPARE(deixados(), QStringList{viva});
+        QCOMPARE(deixados(), QStringList{QStringLiteral("etilqs.txt")});
     }
 
     // The program draws with the GUI's painting alone: neither Qt's widgets

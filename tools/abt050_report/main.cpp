@@ -52,9 +52,8 @@ int main(int argc, char** argv)
     // A reader that goes away (a pipe to a printer's queue) is a failure to
     // report, not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
-    // SQLite's temporary files in a folder of this run's own, so that what
-    // a kill leaves there is removed by the next run.
-    const data::sqlite::OwnTemporaryFolder pastaDoSqlite;
+    // What a kill of an earlier run left of SQLite's temporary files.
+    data::sqlite::removeLeftoverTemporaryFiles();
     std::signal(SIGINT, interromper);
     std::signal(SIGTERM, interromper);
     try {
