@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libicu-dev libpugixml-dev libxlsxwriter-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc
   fonts-liberation2 fonts-dejavu-core
-  libharfbuzz-dev libdeflate-dev libcurl4-openssl-dev
+  libharfbuzz-dev libfreetype-dev libdeflate-dev libcurl4-openssl-dev
 )
 if [ "${1:-}" = --tests ]; then
   packages+=(
