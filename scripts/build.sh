@@ -21,6 +21,20 @@ if [ -f build/build.ninja ] && [ -f build/CMakeCache.txt ]; then
     && grep -qx 'ABT050_SKIP:STRING=' build/CMakeCache.txt \
     && configured=1
 fi
+# A tool of ours (ABT050_HELP2MAN: help2man, ABT050_NODE, ABT050_NPM) that
+# the configure of an earlier run did not find (the demo's packages lack the
+# test tools) and that is installed now is looked for again, not left "not
+# found" in the cache.
+if [ "$configured" = 1 ]; then
+  found_now=()
+  for v in $(sed -n 's/^\(ABT050_[A-Z0-9_]*\):FILEPATH=.*-NOTFOUND$/\1/p' build/CMakeCache.txt); do
+    tool=$(printf '%s' "${v#ABT050_}" | tr 'A-Z' 'a-z')
+    command -v "$tool" >/dev/null && found_now+=(-U "$v")
+  done
+  if [ ${#found_now[@]} -gt 0 ]; then
+    cmake "${found_now[@]}" -S . -B build >/dev/null
+  fi
+fi
 if [ "$configured" = 0 ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DABT050_SKIP= >/dev/null
 fi
