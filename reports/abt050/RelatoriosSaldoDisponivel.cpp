@@ -206,6 +206,13 @@ rpt::Label& rodapeDaPagina(rpt::Report& r, const QStringList& nomes)
     return usuario;
 }
 
+// The analytic rows are grouped by day and ordered by day first, in both
+// texts, so month by month gives the rows of the whole period.
+std::vector<std::vector<data::Param>> porMes(const std::vector<data::Param>& parametros)
+{
+    return data::monthSlices(parametros, QStringLiteral("data_inicial"), QStringLiteral("data_final"));
+}
+
 } // namespace
 
 const QString RelatoriosSaldoDisponivel::DataInicialMaior =
@@ -255,13 +262,6 @@ void RelatoriosSaldoDisponivel::criarAnalitico()
     Q_Analitico = new data::Query(this);
     Q_Analitico->setObjectName(QStringLiteral("Q_Analitico"));
     Q_Analitico->setStatement(data::Statement::load(QStringLiteral("abt050/Q_Analitico")));
-    // Its rows are grouped by day and ordered by day first, in both texts,
-    // so month by month gives the rows of the whole period: read as needed
-    // (the preview), the first page waits for the first month's grouping
-    // and sorting, not the period's.
-    Q_Analitico->setSlicing([](const std::vector<data::Param>& bound) {
-        return data::monthSlices(bound, QStringLiteral("data_inicial"), QStringLiteral("data_final"));
-    });
     ppDBPipeline2.setQuery(Q_Analitico);
 
     // Analytic report: a shaded line a day, what falls due below it.
@@ -315,18 +315,31 @@ QString RelatoriosSaldoDisponivel::textoDaEmpresa(double empresa, const QString&
     return data::lookupText(q, QStringLiteral("Código"), QStringLiteral("Descrição"), empresa);
 }
 
-void RelatoriosSaldoDisponivel::conferirPeriodo(const QDate& inicial, const QDate& final_)
-{
-    if (inicial > final_)
-        throw PeriodoInvertido();
-}
-
 RelatoriosSaldoDisponivel::Execucao RelatoriosSaldoDisponivel::executar(
-    Forma forma, const Filtro& filtro, const std::function<void(data::Query&)>& antesDeAbrir)
+    Finalidade finalidade, Forma forma, const Filtro& filtro, const std::function<void(data::Query&)>& acompanhar)
 {
-    conferirPeriodo(filtro.dataInicial, filtro.dataFinal);
+    if (filtro.dataInicial > filtro.dataFinal)
+        throw PeriodoInvertido();
     const Execucao e = forma == Forma::Sintetico ? Execucao{Q_Sintetico, Relatorio} : Execucao{Q_Analitico, RelatorioAnalitico};
     Q_ASSERT_X(e.consulta, "RelatoriosSaldoDisponivel::executar", "form not built");
+
+    // The screen and the printer take the rows as the pages ask for them; a
+    // single file as they come, keeping none; the export dialog and a
+    // second file go over them again, so they are read whole first.
+    const bool aoPedir = finalidade == Finalidade::Visualizar || finalidade == Finalidade::Imprimir;
+    if (aoPedir) {
+        e.consulta->setReadAsNeeded(true);
+    } else if (finalidade == Finalidade::GravarArquivo) {
+        e.consulta->setForwardOnly(true);
+    } else {
+        e.consulta->setForwardOnly(false);
+        e.consulta->setReadAsNeeded(false);
+    }
+    // Month by month only where the first page waits for the rows: read
+    // whole or forward only, each month would cost a run of the statement.
+    if (Q_Analitico)
+        Q_Analitico->setSlicing(aoPedir ? data::Slicing(porMes) : data::Slicing());
+
     // The totals and every row of the form, its later months read while the
     // report is laid out included, come from one committed state: the TOTAL
     // is the sum of the lines printed above it whatever other users commit
@@ -334,10 +347,12 @@ RelatoriosSaldoDisponivel::Execucao RelatoriosSaldoDisponivel::executar(
     // to read.
     const data::ReadTransactionPtr leitura = data::Connection::readOneState(e.consulta->databaseName());
     for (data::Query* q : {Q_TotalGeral, e.consulta}) {
-        if (antesDeAbrir)
-            antesDeAbrir(*q);
+        if (acompanhar)
+            acompanhar(*q);
         abrir(q, filtro);
     }
+    if (e.consulta->isEmpty() && finalidade != Finalidade::Exportar)
+        throw RelatorioVazio();
     return e;
 }
 

@@ -130,13 +130,6 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         if (progresso)
             progresso(texto);
     };
-    // As the window: the period is checked before anything is queried.
-    try {
-        RelatoriosSaldoDisponivel::conferirPeriodo(opcoes.dataInicial, opcoes.dataFinal);
-    } catch (const RelatoriosSaldoDisponivel::PeriodoInvertido& e) {
-        throw Falha(e.message(), ErroArgumento);
-    }
-
     QElapsedTimer relogio;
     relogio.start();
     // Before the queries: they go first, then the connection lets go of
@@ -186,14 +179,20 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
             informar(QStringLiteral("%1: %2 de %3").arg(etapa).arg(feito).arg(total));
         }
     };
-    // One file alone takes the rows as they come, keeping none (the PDF's
-    // pages go out as they are laid out); both go over the same rows twice.
     const bool soPlanilha = opcoes.pdf.isEmpty();
     const bool umaSaida = opcoes.pdf.isEmpty() || opcoes.xlsx.isEmpty();
-    const auto execucao = relatorios.executar(forma, filtro, [&](data::Query& q) {
-        q.setForwardOnly(umaSaida);
-        q.onProgress = [&](int) { return !interrompido(); };
-    });
+    // The report definitions read as the files need and refuse a reversed
+    // period and a report without rows.
+    using Finalidade = RelatoriosSaldoDisponivel::Finalidade;
+    RelatoriosSaldoDisponivel::Execucao execucao;
+    try {
+        execucao = relatorios.executar(umaSaida ? Finalidade::GravarArquivo : Finalidade::GravarArquivos, forma, filtro,
+                                       [&](data::Query& q) { q.onProgress = [&](int) { return !interrompido(); }; });
+    } catch (const RelatoriosSaldoDisponivel::PeriodoInvertido& e) {
+        throw Falha(e.message(), ErroArgumento);
+    } catch (const RelatoriosSaldoDisponivel::RelatorioVazio& e) {
+        throw Falha(e.message(), SemDados);
+    }
     leitura.reset();
     data::Query* query = execucao.consulta;
     rpt::Report* report = execucao.relatorio;
@@ -217,8 +216,6 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         if (p.done == p.total)
             decimoAnterior = -1;
     });
-    if (query->isEmpty())
-        throw Falha(RelatoriosSaldoDisponivel::SemDados, SemDados);
     if (soPlanilha)
         informar(QStringLiteral("consulta aberta em %1 ms; gravando a planilha").arg(relogio.elapsed()));
     else if (umaSaida)
