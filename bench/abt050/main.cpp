@@ -336,7 +336,7 @@ int peakCase(sqlite3* db, const QString& kind, int empresa, int ano, int years)
         report.setDeviceType(rpt::Report::PDFFile);
         report.setTextFileName(tmp.filePath(QStringLiteral("peak.pdf")));
         // As the report program writes a PDF alone: the rows read as they come.
-        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f, [](data::Query& q) { q.setForwardOnly(true); })
+        r.executar(RelatoriosSaldoDisponivel::Finalidade::GravarArquivo, RelatoriosSaldoDisponivel::Forma::Analitico, f)
             .relatorio->print();
         pages = report.lastPageCount();
     } else if (kind == QLatin1String("xlsx")) {
@@ -479,14 +479,14 @@ int main(int argc, char** argv)
 
         // The report program's PDF reads the rows forward only; the bare
         // side's pages come from a layout of the rows held whole.
-        const auto adiante = [](data::Query& q) { q.setForwardOnly(true); };
-        const auto inteira = [](data::Query& q) { q.setForwardOnly(false); };
+        const auto adiante = RelatoriosSaldoDisponivel::Finalidade::GravarArquivo;
+        const auto inteira = RelatoriosSaldoDisponivel::Finalidade::Exportar;
         // A first pass fills the page cache and checks both sides agree.
         const int bareRows = bare(db, analitico, f);
         r.abrir(r.Q_Analitico, f);
         if (readAll(*r.Q_Analitico) != bareRows || bareRows == 0)
             fail(QStringLiteral("no analytic rows, or the two sides disagree, for company %1 in %2").arg(empresa).arg(ano));
-        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f, inteira);
+        r.executar(inteira, RelatoriosSaldoDisponivel::Forma::Analitico, f);
         const std::shared_ptr<const rpt::Document> doc = report.generate();
         std::fprintf(stderr, "bench-abt050: company %d, %d: %d analytic rows, %d pages\n", empresa, ano, bareRows,
                      doc->pageCount());
@@ -512,7 +512,7 @@ int main(int argc, char** argv)
                 bench::barePdf(*doc, bareFile);
             }));
             pdf.ours = std::min(pdf.ours, timed([&] {
-                r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, f, adiante).relatorio->print();
+                r.executar(adiante, RelatoriosSaldoDisponivel::Forma::Analitico, f).relatorio->print();
             }));
         }
         sql.line("abt050_analitico_sql");
@@ -523,7 +523,7 @@ int main(int argc, char** argv)
         // The long report: ten years in one run.
         const Filtro dez{double(empresa), QDate(ano - 9, 1, 1), QDate(ano, 12, 31), QStringLiteral("( 01) EMPRESA"),
                          f.usuario, f.logotipo};
-        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez, inteira);
+        r.executar(inteira, RelatoriosSaldoDisponivel::Forma::Analitico, dez);
         const std::shared_ptr<const rpt::Document> longDoc = report.generate();
         Best longPdf;
         for (int i = 0; i < std::min(runs, 3); ++i) {
@@ -533,12 +533,12 @@ int main(int argc, char** argv)
                 bench::barePdf(*longDoc, bareFile);
             }));
             longPdf.ours = std::min(longPdf.ours, timed([&] {
-                r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez, adiante).relatorio->print();
+                r.executar(adiante, RelatoriosSaldoDisponivel::Forma::Analitico, dez).relatorio->print();
             }));
         }
         const qint64 oursSize = QFile(oursFile).size();
         report.setPdfWriter(rpt::Report::PdfWriter::Qt);
-        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, dez, inteira).relatorio->print();
+        r.executar(inteira, RelatoriosSaldoDisponivel::Forma::Analitico, dez).relatorio->print();
         report.setPdfWriter(rpt::Report::PdfWriter::Native);
         std::fprintf(stderr, "bench-abt050: ten years, %d pages: PDF %lld bytes (QPdfWriter path %lld, bare %lld)\n",
                      longDoc->pageCount(), static_cast<long long>(oursSize),

@@ -46,10 +46,33 @@ public:
     public:
         PeriodoInvertido() : core::Error(DataInicialMaior) {}
     };
+    // A report with no rows, where the run's purpose refuses one (SemDados).
+    class RelatorioVazio : public core::Error {
+    public:
+        RelatorioVazio() : core::Error(SemDados) {}
+    };
 
-    // The run's first check, for a caller that must know it before it
-    // gathers the rest of the filter: throws PeriodoInvertido.
-    static void conferirPeriodo(const QDate& inicial, const QDate& final_);
+    // What a run is for. executar decides from it, and only there, how the
+    // form's rows are read and what the run refuses; callers say no more.
+    enum class Finalidade {
+        // The preview: the rows read as its pages ask for them (the analytic
+        // form month by month, so page 1 waits for one month only) and kept
+        // for paging back and printing from it. No rows: refused.
+        Visualizar,
+        // The printer: read and kept as for the preview, as a retried print
+        // lays the report out again. No rows: refused.
+        Imprimir,
+        // The export dialog: read whole before it opens and kept, as it may
+        // write the rows and the report one file after the other. No rows:
+        // exported as they are.
+        Exportar,
+        // One file written as the rows come (abt050-report with a PDF or a
+        // workbook): read forward only, one row held. No rows: refused.
+        GravarArquivo,
+        // A PDF and a workbook from the same rows (abt050-report with both):
+        // read whole and kept. No rows: refused.
+        GravarArquivos,
+    };
 
     // The company as the window's list of companies shows it to the
     // session's user: the list's own statement (Q_empresa, which keeps to
@@ -69,13 +92,13 @@ public:
         data::Query* consulta = nullptr;
         rpt::Report* relatorio = nullptr;
     };
-    // One run of a filter and a form: the period checked (PeriodoInvertido),
-    // the totals and the form's query opened, each handed to `antesDeAbrir`
-    // first (progress, cancel), and the form's report returned. Whether an
-    // empty query may go on is the caller's (view and print refuse it with
-    // SemDados, export does not).
-    Execucao executar(Forma forma, const Filtro& filtro,
-                      const std::function<void(data::Query&)>& antesDeAbrir = {});
+    // One run of a filter and a form for `finalidade`: the period checked
+    // (PeriodoInvertido) before anything is read, the form's reading chosen,
+    // the totals and the form's query opened, each handed to `acompanhar`
+    // first (progress, cancel), the empty report refused where the purpose
+    // says so (RelatorioVazio), and the form's report returned.
+    Execucao executar(Finalidade finalidade, Forma forma, const Filtro& filtro,
+                      const std::function<void(data::Query&)>& acompanhar = {});
 
     data::Query* Q_TotalGeral = nullptr;
     data::Query* Q_Sintetico = nullptr;

@@ -94,10 +94,10 @@ void TF_RSaldoDisponivelVencimento::FormShow(QObject* sender)
     DBLookupComboBox1->setKeyValue(EmpresaAtual());
 }
 
-std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsultas(bool lerAoPedir)
+std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsultas(
+    RelatoriosSaldoDisponivel::Finalidade finalidade)
 {
     try {
-        RelatoriosSaldoDisponivel::conferirPeriodo(AdrockDateTimeEdit1->date(), AdrockDateTimeEdit2->date());
         app::WaitCursor wait;
         // The logo is asked for once in the window's life, whether or not
         // that attempt gives one.
@@ -108,31 +108,30 @@ std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsul
                                                        DBLookupComboBox1->text(), UsuarioBanco(), *logotipo_};
         const auto forma = rbSintetico->isChecked() ? RelatoriosSaldoDisponivel::Forma::Sintetico
                                                     : RelatoriosSaldoDisponivel::Forma::Analitico;
-        // The first page shows once the rows it takes are read; the rows
-        // stay, as printing from the preview and a retried generation lay
-        // the report out again.
-        data::Query* consulta = forma == RelatoriosSaldoDisponivel::Forma::Sintetico ? relatorios_->Q_Sintetico
-                                                                                     : relatorios_->Q_Analitico;
-        consulta->setReadAsNeeded(lerAoPedir);
         report_framework::ProgressoRelatorio progresso(this);
-        const auto e = relatorios_->executar(forma, filtro, [&](data::Query& q) { progresso.acompanhar(&q); });
+        const auto e = relatorios_->executar(finalidade, forma, filtro, [&](data::Query& q) { progresso.acompanhar(&q); });
         return {e.consulta, e.relatorio};
     } catch (const RelatoriosSaldoDisponivel::PeriodoInvertido& e) {
         app::Messages::show(e.message(), app::MsgType::Warning);
+        core::Abort();
+    } catch (const RelatoriosSaldoDisponivel::RelatorioVazio& e) {
+        app::Messages::show(e.message(), app::MsgType::Information);
         core::Abort();
     }
 }
 
 void TF_RSaldoDisponivelVencimento::B_ExportarClick(QObject*)
 {
-    const auto [query, report] = abrirConsultas(false);
+    const auto [query, report] = abrirConsultas(RelatoriosSaldoDisponivel::Finalidade::Exportar);
     exportar_relatorio(query, report, 0);
 }
 
 void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
-    const auto [query, report] = abrirConsultas(true);
+    const bool imprime = sender == static_cast<QObject*>(B_Imprime);
+    const auto [query, report] = abrirConsultas(imprime ? RelatoriosSaldoDisponivel::Finalidade::Imprimir
+                                                        : RelatoriosSaldoDisponivel::Finalidade::Visualizar);
     // Months the command did not come to (a cancel, Esc before the last
     // page) stay unread: their statement ends with the command instead of
     // holding the database until the next one.
@@ -140,11 +139,7 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
         if (!consulta->allRead())
             consulta->close();
     });
-    if (query->isEmpty()) {
-        app::Messages::show(RelatoriosSaldoDisponivel::SemDados, app::MsgType::Information);
-        core::Abort();
-    }
-    if (sender == static_cast<QObject*>(B_Imprime)) {
+    if (imprime) {
         report->setAllowPrintToFile(true);
         report->setDeviceType(rpt::Report::Printer);
         report_framework::imprimir(*report, this);

@@ -3,6 +3,7 @@
 // form (synthetic or analytic) of the daily cash available for cattle
 // purchasing, shown in the preview or printed.
 #include "report_framework/C_Print_Form5.h"
+#include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -11,7 +12,6 @@
 #include <utility>
 
 class QRadioButton;
-class RelatoriosSaldoDisponivel;
 namespace Ui { class F_RSaldoDisponivelVencimento; }
 namespace controls { class TDBLookupComboBox; class TDateEdit; }
 
@@ -46,11 +46,11 @@ public:
     RelatoriosSaldoDisponivel& Relatorios() const { return *relatorios_; }
 
 private:
-    // The filters checked (the silent abort after the message when the
-    // period is reversed), the totals and the chosen report's query run;
-    // lerAoPedir: the report's rows read as its pages ask for them (view
-    // and print), else read whole before anything (export).
-    std::pair<data::Query*, rpt::Report*> abrirConsultas(bool lerAoPedir);
+    // The chosen form run for `finalidade` (the report definitions decide
+    // how it reads and what it refuses): the silent abort after the
+    // window's message when the period is reversed or, where the purpose
+    // refuses it, the report has no rows.
+    std::pair<data::Query*, rpt::Report*> abrirConsultas(RelatoriosSaldoDisponivel::Finalidade finalidade);
 
     std::unique_ptr<Ui::F_RSaldoDisponivelVencimento> ui;
     RelatoriosSaldoDisponivel* relatorios_ = nullptr;

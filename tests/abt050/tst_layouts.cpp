@@ -142,7 +142,8 @@ class TestLayouts : public QObject {
     QString run(bool sintetico, int from, int to)
     {
         using Forma = RelatoriosSaldoDisponivel::Forma;
-        rpt::Report* report = r->executar(sintetico ? Forma::Sintetico : Forma::Analitico, filtro(from, to)).relatorio;
+        rpt::Report* report = r->executar(RelatoriosSaldoDisponivel::Finalidade::Exportar, sintetico ? Forma::Sintetico : Forma::Analitico,
+                                         filtro(from, to)).relatorio;
         const QString file = out.filePath(QStringLiteral("abt050.pdf"));
         report->setTextFileName(file);
         report->printTo(rpt::Report::PDFFile);
@@ -329,7 +330,7 @@ private slots:
             "WITH RECURSIVE dia(x) AS (SELECT '2026-03-01' UNION ALL SELECT date(x, '+1 day') FROM dia WHERE x < '2026-09-30') "
             "INSERT INTO kaldo_pec.alcada_compra_diaria (codigo_empresa, data, caixa_previsto, valor_comprado, valor_faturado, caixa_disponivel) "
             "SELECT 1, x, 1000, 0, 0, 1000 FROM dia"));
-        r->executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro(1, 30, 9));
+        r->executar(RelatoriosSaldoDisponivel::Finalidade::Exportar, RelatoriosSaldoDisponivel::Forma::Analitico, filtro(1, 30, 9));
         const QString file = out.filePath(QStringLiteral("pages.pdf"));
         r->RelatorioAnalitico->setTextFileName(file);
         r->RelatorioAnalitico->printTo(rpt::Report::PDFFile);

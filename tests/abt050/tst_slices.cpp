@@ -234,11 +234,16 @@ private slots:
             QVERIFY(expected.size() > 0);
 
         data::Query* sliced = relatorios.Q_Analitico;
-        sliced->setReadAsNeeded(true);
         int ran = 0;
         sqlite3_trace_v2(fx->db, SQLITE_TRACE_STMT, traceStatement, &ran);
         const auto quiet = qScopeGuard([this] { sqlite3_trace_v2(fx->db, 0, nullptr, nullptr); });
-        relatorios.abrir(sliced, filtro);
+        // On screen an empty period is refused, once its months are read.
+        try {
+            relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Visualizar,
+                                RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
+        } catch (const RelatoriosSaldoDisponivel::RelatorioVazio&) {
+            QVERIFY(expected.isEmpty());
+        }
         const QList<Row> got = rowsOf(*sliced);
         QVERIFY(sliced->allRead());
         QCOMPARE(sliced->fieldNames(), once.fieldNames());
@@ -250,10 +255,77 @@ private slots:
         QVERIFY(rowsOf(*sliced) == expected);
         QCOMPARE(ran, runs);
         // Read whole, the statement runs once.
-        sliced->setReadAsNeeded(false);
         ran = 0;
-        relatorios.abrir(sliced, filtro);
+        relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Exportar, RelatoriosSaldoDisponivel::Forma::Analitico,
+                            filtro);
         QCOMPARE(ran, 1);
+    }
+
+    // What a run is for decides how it reads: the screen and the printer
+    // month by month as asked, keeping the rows; the export dialog and two
+    // files whole at once; one file as the rows come, keeping none. An empty
+    // report is refused everywhere but in the export dialog.
+    void eachPurposeReadsAsItNeeds_data()
+    {
+        using F = RelatoriosSaldoDisponivel::Finalidade;
+        QTest::addColumn<int>("finalidade");
+        QTest::addColumn<int>("runsAtOpen");   // of the statement, over two months
+        QTest::addColumn<int>("runs");         // once every row was read
+        QTest::addColumn<bool>("kept");        // the first row there again after the last
+        QTest::addColumn<bool>("emptyRefused");
+        QTest::newRow("view") << int(F::Visualizar) << 1 << 2 << true << true;
+        QTest::newRow("print") << int(F::Imprimir) << 1 << 2 << true << true;
+        QTest::newRow("export dialog") << int(F::Exportar) << 1 << 1 << true << false;
+        QTest::newRow("one file") << int(F::GravarArquivo) << 1 << 1 << false << true;
+        QTest::newRow("two files") << int(F::GravarArquivos) << 1 << 1 << true << true;
+    }
+
+    void eachPurposeReadsAsItNeeds()
+    {
+        QFETCH(int, finalidade);
+        QFETCH(int, runsAtOpen);
+        QFETCH(int, runs);
+        QFETCH(bool, kept);
+        QFETCH(bool, emptyRefused);
+        const auto f = RelatoriosSaldoDisponivel::Finalidade(finalidade);
+        RelatoriosSaldoDisponivel relatorios(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
+        data::Query& q = *relatorios.Q_Analitico;
+        int ran = 0;
+        sqlite3_trace_v2(fx->db, SQLITE_TRACE_STMT, traceStatement, &ran);
+        const auto quiet = qScopeGuard([this] { sqlite3_trace_v2(fx->db, 0, nullptr, nullptr); });
+        // A run after one of another purpose reads its own way.
+        for (const auto antes : {RelatoriosSaldoDisponivel::Finalidade::GravarArquivo, RelatoriosSaldoDisponivel::Finalidade::Visualizar}) {
+            relatorios.executar(antes, RelatoriosSaldoDisponivel::Forma::Analitico, {1, QDate(2024, 3, 1), QDate(2024, 3, 2), {}, {}, {}});
+            q.close();
+            ran = 0;
+            relatorios.executar(f, RelatoriosSaldoDisponivel::Forma::Analitico, {1, QDate(2024, 4, 20), QDate(2024, 5, 10), {}, {}, {}});
+            QCOMPARE(ran, runsAtOpen);
+            int rows = 1;
+            for (q.next(); !q.eof(); q.next())
+                ++rows;
+            QCOMPARE(ran, runs);
+            QVERIFY(rows > 10);
+            if (kept) {
+                q.first();
+                QCOMPARE(q.recNo(), 0);
+                QCOMPARE(q.recordCount(), rows);
+            } else {
+                QVERIFY_THROWS_EXCEPTION(std::exception, q.first());
+            }
+        }
+
+        const RelatoriosSaldoDisponivel::Filtro vazio{1, QDate(2010, 1, 1), QDate(2010, 1, 31), {}, {}, {}};
+        if (emptyRefused)
+            QVERIFY_THROWS_EXCEPTION(RelatoriosSaldoDisponivel::RelatorioVazio,
+                                     relatorios.executar(f, RelatoriosSaldoDisponivel::Forma::Analitico, vazio));
+        else
+            QVERIFY(relatorios.executar(f, RelatoriosSaldoDisponivel::Forma::Analitico, vazio).consulta->isEmpty());
+        // A reversed period is refused before anything runs.
+        ran = 0;
+        QVERIFY_THROWS_EXCEPTION(RelatoriosSaldoDisponivel::PeriodoInvertido,
+                                 relatorios.executar(f, RelatoriosSaldoDisponivel::Forma::Analitico,
+                                                     {1, QDate(2024, 5, 10), QDate(2024, 4, 20), {}, {}, {}}));
+        QCOMPARE(ran, 0);
     }
 
     // The preview shows page 1 while later months are still unread; Ctrl+P
@@ -297,10 +369,9 @@ private slots:
 
         // The same report read whole from one run of the statement.
         RelatoriosSaldoDisponivel whole(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
-        whole.Q_Analitico->setSlicing({});
         const RelatoriosSaldoDisponivel::Filtro filtro{1, from, to, w->DBLookupComboBox1->text(),
                                                        QString::fromLatin1(kaldo::DemoUser), QByteArray()};
-        whole.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
+        whole.executar(RelatoriosSaldoDisponivel::Finalidade::Exportar, RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
         const int total = whole.Q_Analitico->recordCount();
         QVERIFY2(first.rowsHeld > 0 && first.rowsHeld < total / 4,
                  qPrintable(QStringLiteral("%1 of %2 rows held at the first paint").arg(first.rowsHeld).arg(total)));
@@ -335,8 +406,9 @@ private slots:
         QTemporaryDir dir;
         const auto printed = [&](bool asNeeded, const std::function<void()>& meanwhile) {
             RelatoriosSaldoDisponivel relatorios(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
-            relatorios.Q_Analitico->setReadAsNeeded(asNeeded);
-            const auto run = relatorios.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
+            const auto run = relatorios.executar(asNeeded ? RelatoriosSaldoDisponivel::Finalidade::Visualizar
+                                                          : RelatoriosSaldoDisponivel::Finalidade::Exportar,
+                                                 RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
             if (meanwhile)
                 meanwhile();
             const QString file = dir.filePath(asNeeded ? QStringLiteral("month by month.pdf") : QStringLiteral("whole.pdf"));
@@ -350,6 +422,11 @@ private slots:
         };
         const QString before = printed(false, {});
         QVERIFY(!before.isEmpty());
+        if (from.year() == 2010) {
+            // On screen an empty period is refused.
+            QVERIFY_THROWS_EXCEPTION(RelatoriosSaldoDisponivel::RelatorioVazio, printed(true, {}));
+            return;
+        }
         const auto undo = qScopeGuard([this] { anotherUserCommits(fx->path(), true); });
         const QString during = printed(true, [this] { anotherUserCommits(fx->path()); });
         QCOMPARE(during, before);
@@ -369,9 +446,9 @@ private slots:
         const auto rollback = qScopeGuard([this] { fx->exec(QStringLiteral("ROLLBACK")); });
         {
             RelatoriosSaldoDisponivel relatorios(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
-            relatorios.Q_Analitico->setReadAsNeeded(true);
             const RelatoriosSaldoDisponivel::Filtro filtro{1, QDate(2024, 3, 1), QDate(2024, 5, 31), {}, {}, {}};
-            relatorios.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
+            relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Visualizar,
+                                RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
             relatorios.Q_Analitico->last();
             QVERIFY(relatorios.Q_Analitico->allRead());
             // The host's own change is what the run read.
@@ -434,7 +511,7 @@ private slots:
 
         RelatoriosSaldoDisponivel whole(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
         const RelatoriosSaldoDisponivel::Filtro filtro{1, QDate(2023, 1, 1), QDate(2025, 12, 31), {}, {}, {}};
-        whole.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
+        whole.executar(RelatoriosSaldoDisponivel::Finalidade::Exportar, RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
         QCOMPARE(query->recordCount(), whole.Q_Analitico->recordCount());
         QVERIFY(pages > 10);
         // No transaction of the run's is left on the host's handle.

@@ -176,10 +176,11 @@ private slots:
         // The whole report, laid out once as the truth.
         RelatoriosSaldoDisponivel r(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
         const QDate de(LastYear - 2, 1, 1), ate(LastYear, 12, 31);
-        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro(de, ate));
+        r.executar(RelatoriosSaldoDisponivel::Finalidade::Exportar, RelatoriosSaldoDisponivel::Forma::Analitico, filtro(de, ate));
         linhas = r.Q_Analitico->recordCount();
         paginas = r.RelatorioAnalitico->generate()->pageCount();
-        r.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro(QDate(LastYear, 12, 1), ate));
+        r.executar(RelatoriosSaldoDisponivel::Finalidade::Exportar, RelatoriosSaldoDisponivel::Forma::Analitico,
+                   filtro(QDate(LastYear, 12, 1), ate));
         linhasUltimoMes = r.Q_Analitico->recordCount();
         paginasUltimoMes = r.RelatorioAnalitico->generate()->pageCount();
         r.Q_Analitico->close();

@@ -77,6 +77,9 @@ class TestAbt050Report : public QObject {
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // The site's login is the test's to give.
+        for (const char* v : {"ABT050_SETTINGS", "ABT050_USER_NAME", "ABT050_PASSWORD", "ABT050_ROLE_PASSWORD"})
+            env.remove(QString::fromLatin1(v));
         env.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
         // Qt's runtime folder in a place of its own, not in the run's TMPDIR.
@@ -207,7 +210,7 @@ private slots:
             return a;
         };
 
-        QTest::newRow("no --db") << sem("--db") << 2 << "--db é obrigatório";
+        QTest::newRow("no --db") << sem("--db") << 2 << "informe exatamente uma das opções --db e --odbc";
         QTest::newRow("no --empresa") << sem("--empresa") << 2 << "--empresa é obrigatório";
         QTest::newRow("no --de") << sem("--de") << 2 << "--de é obrigatório";
         QTest::newRow("neither --pdf nor --xlsx") << sem("--pdf") << 2 << "informe --pdf, --xlsx ou ambos";
@@ -1138,6 +1141,50 @@ private slots:
 
     // Through ODBC (SQLite's ODBC driver on the same files): the same report,
     // and the same refusals and exit codes, nothing written on a failure.
+    // Every tool opens its session as the same user: --usuario, else the
+    // site's login, else the demo's user; the report prints that user and
+    // the site check names it.
+    void mesmoUsuarioNasFerramentas_data()
+    {
+        QTest::addColumn<QStringList>("ambiente");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("usuario");
+        QTest::newRow("the site's login") << QStringList{"ABT050_USER_NAME=ALICE"} << QStringList{} << "ALICE";
+        QTest::newRow("--usuario over the site's login") << QStringList{"ABT050_USER_NAME=ALICE"}
+                                                         << QStringList{"--usuario", "TESTE"} << "TESTE";
+        QTest::newRow("no login anywhere") << QStringList{} << QStringList{} << "KALDO_DEMO";
+    }
+
+    void mesmoUsuarioNasFerramentas()
+    {
+        QFETCH(QStringList, ambiente);
+        QFETCH(QStringList, extra);
+        QFETCH(QString, usuario);
+        fx->exec(QStringLiteral("INSERT INTO kaldo.permissao_empresa (usuario, codigo_empresa) VALUES ('ALICE', 1)"));
+        const QStringList periodo{QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--de"),
+                                  QStringLiteral("01/03/2026"), QStringLiteral("--ate"), QStringLiteral("03/03/2026")};
+        const Saida s = executar(argumentos(QStringLiteral("1"), QStringLiteral("01/03/2026"), QStringLiteral("03/03/2026"),
+                                            QStringLiteral("--sintetico"))
+                                     + extra,
+                                 ambiente);
+        QVERIFY2(s.codigo == 0, qPrintable(s.erro));
+        const QString t = texto(pdf());
+        QVERIFY2(t.contains(QStringLiteral("Usuário: ") + usuario), qPrintable(t));
+
+        QProcess verificacao;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"ABT050_SETTINGS", "ABT050_USER_NAME", "ABT050_PASSWORD", "ABT050_ROLE_PASSWORD"})
+            env.remove(QString::fromLatin1(v));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const QString& v : ambiente)
+            env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+        verificacao.setProcessEnvironment(env);
+        verificacao.start(QStringLiteral(ABT050_SITE_CHECK_PATH), QStringList{QStringLiteral("--db"), fx->path()} + periodo + extra);
+        QVERIFY(verificacao.waitForFinished(120000));
+        const QString saidaVerificacao = QString::fromUtf8(verificacao.readAllStandardOutput());
+        QVERIFY2(saidaVerificacao.contains(QStringLiteral("Sessão do usuário %1 ... ok").arg(usuario)), qPrintable(saidaVerificacao));
+    }
+
     void odbc_data()
     {
         QTest::addColumn<QStringList>("args");   // {odbc} stands for the connection string, {db} the folder
@@ -1155,7 +1202,7 @@ private slots:
         QTest::newRow("missing database folder") << QStringList{"--odbc", "DRIVER=SQLite3;Database={db}/nada/kaldo.sqlite", "--empresa", "1"} + resto
                                            << 1 << "não foi possível abrir o banco de dados por ODBC";
         QTest::newRow("both --db and --odbc") << QStringList{"--db", "{db}", "--odbc", "{odbc}", "--empresa", "1"} + resto
-                                              << 2 << "informe apenas uma das opções --db e --odbc";
+                                              << 2 << "informe exatamente uma das opções --db e --odbc";
     }
 
     void odbc()

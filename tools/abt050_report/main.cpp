@@ -1,11 +1,11 @@
 // abt050-report: the ABT050 report of a company and a period written to a PDF
-// file, without a window (see RelatorioPdf.h).
-#include "tools/abt050_report/RelatorioPdf.h"
+// file or a workbook, without a window (see Gravacao.h).
+#include "tools/abt050_report/Gravacao.h"
 
-#include "platform/core/CommandLine.h"
 #include "platform/core/Errors.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/TemporaryFolder.h"
+#include "tools/comum/LinhaDeComando.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -25,11 +25,8 @@ void interromper(int sinal)
 
 int main(int argc, char** argv)
 {
-    // The report engine measures and draws text with the GUI's fonts; where
-    // there is no display it draws offscreen.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The report engine measures and draws text with the GUI's fonts.
+    ferramentas::semTelaForaDaTela();
     QGuiApplication app(argc, argv);
     core::installQtTranslation();
     QTextStream err(stderr);
@@ -42,8 +39,8 @@ int main(int argc, char** argv)
     std::optional<Opcoes> opcoes;
     try {
         opcoes = lerArgumentos(app.arguments().mid(1));
-    } catch (const Falha& f) {
-        return core::refuseArguments(QStringLiteral("abt050-report"), f.mensagem());
+    } catch (const core::BadArguments& e) {
+        return core::refuseArguments(QStringLiteral("abt050-report"), e.message());
     }
     if (!opcoes) {
         QTextStream(stdout) << textoDeAjuda();
@@ -57,7 +54,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, interromper);
     std::signal(SIGTERM, interromper);
     try {
-        gerar(*opcoes, progresso, [] { return g_interrompido != 0; });
+        gravar(*opcoes, progresso, [] { return g_interrompido != 0; });
         return Ok;
     } catch (const Falha& f) {
         progresso(f.mensagem());

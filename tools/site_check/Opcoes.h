@@ -1,5 +1,7 @@
 #pragma once
 // The command line of abt050-site-check.
+#include "tools/comum/Sessao.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,7 @@ namespace site_check {
 inline const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
 struct Opcoes {
-    QString pasta;       // folder of the rendition's schema files
-    QString odbc;        // or an ODBC data source / connection text
+    ferramentas::Banco banco;   // the rendition's folder or an ODBC connection
     qint64 empresa = 1;  // the company the statements run for
     QDate dataInicial;   // the period: the current month unless told
     QDate dataFinal;
@@ -23,9 +24,9 @@ struct Opcoes {
 enum Saida { Ok = 0, Falhou = 1, ErroArgumento = 2 };
 
 // Reads the command line (without the program name); `hoje` gives the
-// default month and `usuarioPadrao` the user when --usuario is absent.
-// Throws core::BadArguments; an empty result means help was asked for.
-std::optional<Opcoes> lerArgumentos(const QStringList& argumentos, const QDate& hoje, const QString& usuarioPadrao);
+// default month. Throws core::BadArguments; an empty result means help was
+// asked for.
+std::optional<Opcoes> lerArgumentos(const QStringList& argumentos, const QDate& hoje);
 QString textoDeAjuda();
 
 } // namespace site_check

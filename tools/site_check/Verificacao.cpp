@@ -1,13 +1,13 @@
 #include "tools/site_check/Verificacao.h"
 
 #include "errors/MensagemErro.h"
-#include "host_interface/OwnLogin.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlParams.h"
 #include "platform/data/Sqlite.h"
+#include "tools/comum/Sessao.h"
 #include "tools/site_check/Regras.h"
 
 #include <QDirIterator>
@@ -44,7 +44,10 @@ QStringList instrucoes()
 
 class Verificacao {
 public:
-    Verificacao(const Opcoes& opcoes, QTextStream& saida) : opcoes_(opcoes), saida_(saida) {}
+    Verificacao(const Opcoes& opcoes, QTextStream& saida)
+        : opcoes_(opcoes), saida_(saida), sessao_(opcoes.banco, opcoes.usuario, opcoes.empresa)
+    {
+    }
 
     Saida executar()
     {
@@ -106,20 +109,14 @@ private:
 
     bool abrirSessao()
     {
-        host_interface::OwnSession sessao;
-        sessao.engine = opcoes_.odbc.isEmpty() ? DeploymentSettings::Engine::Sqlite : DeploymentSettings::Engine::Odbc;
-        sessao.serverName = opcoes_.odbc.isEmpty() ? opcoes_.pasta : opcoes_.odbc;
-        sessao.user = opcoes_.usuario;
-        sessao.company = opcoes_.empresa;
-        conexao_.setDatabaseName(data::DefaultAlias);
         try {
-            host_interface::openOwnSession(conexao_, sessao);
+            sessao_.abrir();
         } catch (const data::DatabaseError& e) {
             erroSessao_ = e.message();
         } catch (const std::exception& e) {
             erroSessao_ = core::errorText(e);
         }
-        const QString passo = QStringLiteral("Sessão do usuário %1").arg(opcoes_.usuario);
+        const QString passo = QStringLiteral("Sessão do usuário %1").arg(sessao_.usuario());
         // A failing step after the login leaves the login: the steps after
         // it still say what they can.
         linha(passo, erroSessao_.isEmpty() ? Resultado::ok() : Resultado::falhou(erroSessao_));
@@ -313,7 +310,8 @@ private:
 
     const Opcoes& opcoes_;
     QTextStream& saida_;
-    data::Connection conexao_;
+    ferramentas::Sessao sessao_;
+    data::Connection& conexao_ = sessao_.conexao();
     QString erroSessao_;
     bool falhou_ = false;
 };

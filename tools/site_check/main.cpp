@@ -1,7 +1,6 @@
 // abt050-site-check: the check a site runs against its own database before
 // the module's first use (see Verificacao.h).
-#include "host_interface/DeploymentSettings.h"
-#include "platform/core/CommandLine.h"
+#include "tools/comum/LinhaDeComando.h"
 #include "tools/site_check/Verificacao.h"
 
 #include <QApplication>
@@ -11,9 +10,7 @@ int main(int argc, char** argv)
 {
     // The module's statements need no display, but its areas are widget
     // libraries: where there is no display they go offscreen.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ferramentas::semTelaForaDaTela();
     QApplication app(argc, argv);
     core::installQtTranslation();
 
@@ -21,9 +18,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     std::optional<Opcoes> opcoes;
     try {
-        const QString usuario = DeploymentSettings::load().userName;
-        opcoes = lerArgumentos(app.arguments().mid(1), QDate::currentDate(),
-                               usuario.isEmpty() ? QStringLiteral("KALDO_DEMO") : usuario);
+        opcoes = lerArgumentos(app.arguments().mid(1), QDate::currentDate());
     } catch (const core::BadArguments& e) {
         return core::refuseArguments(QStringLiteral("abt050-site-check"), e.message());
     }
