@@ -327,10 +327,11 @@ private slots:
     {
         QTest::addColumn<QString>("respostas");   // answers before those of a site in order
         QTest::addColumn<int>("adiante");         // seconds the server's clock is ahead of ours
-        QTest::addColumn<QString>("passo");       // empty: every step ok, exit code 0
-        QTest::addColumn<QString>("veredito");
+        QTest::addColumn<QString>("passo");
+        QTest::addColumn<QString>("veredito");    // ending in "... ok": that step and every other ok, exit code 0
         const QString nls = QStringLiteral("?nls_session_parameters\n=PARAMETER\tVALUE\n");
-        QTest::newRow("a site in order") << QString() << 0 << QString() << QString();
+        QTest::newRow("a site in order")
+            << QString() << 0 << "Privilégio EXECUTE em KALDO.PKG_KALDO" << "Privilégio EXECUTE em KALDO.PKG_KALDO: PACKAGE ... ok";
         QTest::newRow("user who may not see the company")
             << "?kaldo.permissao_empresa(empresa.codigo_empresa)\n=Código:number\tDescrição\n0\t< Todas >\n1\t( 01) MATRIZ\n" << 0
             << "Acesso do usuário à empresa 3" << "falhou: o usuário KALDO_SITE não vê a empresa 3";
@@ -388,10 +389,8 @@ private slots:
         QFETCH(QString, veredito);
         const Saida s = executarNoOracle(respostas, adiante);
         const QString tudo = s.linhas.join('\n') + s.erro;
-        if (passo.isEmpty()) {
+        if (veredito.endsWith(QLatin1String(" ... ok")))
             QVERIFY2(s.codigo == 0 && !tudo.contains(QLatin1String(" ... falhou")), qPrintable(tudo));
-            return;
-        }
         const QString l = linhaDe(s.linhas, passo);
         QVERIFY2(l.contains(veredito), qPrintable(l.isEmpty() ? s.linhas.filter(passo.section(' ', 0, 0)).join('\n') + s.erro : l));
         QCOMPARE(s.codigo, l.contains(QLatin1String(" ... falhou: ")) ? 1 : 0);
