@@ -1,6 +1,8 @@
 // The session the module's login leaves on Oracle, step by step, and the
-// privileges its statements need. Nothing here writes: each check either
-// reads a view of the session or has Oracle parse a statement it never runs.
+// privileges its statements need. Nothing here writes to the site's tables:
+// the login's own steps set the session up again (role, settings, company),
+// and every other check reads a view or has Oracle parse a statement it
+// never runs.
 #include "tools/site_check/Etapas.h"
 
 #include "host_interface/OwnLogin.h"

@@ -24,7 +24,7 @@ QString primeiraQueResponde(Passos& p, const QStringList& textos)
             erro = e.message();
         }
     }
-    return erro.isEmpty() ? QString() : QStringLiteral("(versão completa não lida: %1)").arg(erro);
+    return erro.isEmpty() ? QString() : QStringLiteral("versão completa não lida: %1").arg(erro);
 }
 
 } // namespace
