@@ -199,7 +199,8 @@ private slots:
         QVERIFY2(s.linhas.value(i + 1).startsWith(QLatin1String("    ")) && tudo.contains(QLatin1String("ux_alcada_empresa_data (")),
                  qPrintable(tudo));
         QVERIFY2(linhaDe(s.linhas, QStringLiteral("Leitura do relatório analítico mês a mês, como a janela"))
-                     .contains(QRegularExpression(QStringLiteral("primeiro mês \\d+ linhas em \\d+ ms; período inteiro \\(1 mês\\)"))),
+                     .contains(QRegularExpression(QStringLiteral("primeiro mês \\(01/\\d\\d/\\d{4} a \\d\\d/\\d\\d/\\d{4}\\) \\d+ linhas em \\d+ ms; "
+                                                                "período inteiro \\(1 mês\\) \\d+ linhas"))),
                  qPrintable(tudo));
         QCOMPARE(arquivos(), antes);
     }

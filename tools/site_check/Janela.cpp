@@ -67,36 +67,35 @@ void relogioDoServidor(Passos& p)
 void leituraMesAMes(Passos& p)
 {
     p.passo(QStringLiteral("Leitura do relatório analítico mês a mês, como a janela"), [&] {
+        // The window's own run: the totals, then the analytic rows read as
+        // the preview asks for them, one month's statement after another.
+        const auto ler = [&](const QDate& inicio, const QDate& fim) {
+            RelatoriosSaldoDisponivel relatorios(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
+            relatorios.Q_Analitico->setReadAsNeeded(true);
+            QElapsedTimer relogio;
+            relogio.start();
+            const auto e = relatorios.executar(RelatoriosSaldoDisponivel::Forma::Analitico,
+                                               {double(p.opcoes.empresa), inicio, fim, {}, {}, {}});
+            e.consulta->readUpTo(std::numeric_limits<int>::max());
+            const auto lidas = std::make_pair(e.consulta->recordCount(), relogio.elapsed());
+            e.consulta->close();
+            return lidas;
+        };
         const QDate inicio = p.opcoes.dataInicial;
-        const QDate fimDoMes = qMin(QDate(inicio.year(), inicio.month(), 1).addMonths(1).addDays(-1), p.opcoes.dataFinal);
-        RelatoriosSaldoDisponivel relatorios(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
-        relatorios.Q_Analitico->setReadAsNeeded(true);
-        const RelatoriosSaldoDisponivel::Filtro filtro{double(p.opcoes.empresa), inicio, p.opcoes.dataFinal, {}, {}, {}};
-        QElapsedTimer relogio;
-        relogio.start();
-        const auto e = relatorios.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
-        data::Query& q = *e.consulta;
-        // The first month's rows are those the first page waits for.
-        int coluna = -1;
-        for (int c = 0; c < q.fieldCount() && coluna < 0; ++c)
-            if (q.field(c).fieldName().compare(QLatin1String("data_parcela"), Qt::CaseInsensitive) == 0)
-                coluna = c;
-        int primeiro = 0;
-        while (q.readUpTo(primeiro) && (coluna < 0 || q.cell(primeiro, coluna).toDate() <= fimDoMes))
-            ++primeiro;
-        const qint64 msPrimeiro = relogio.elapsed();
-        q.readUpTo(std::numeric_limits<int>::max());
-        const qint64 msTodo = relogio.elapsed();
-        const int linhas = q.recordCount();
-        q.close();
-        const int meses = (p.opcoes.dataFinal.year() - inicio.year()) * 12 + p.opcoes.dataFinal.month() - inicio.month() + 1;
-        return Resultado::ok(QStringLiteral("primeiro mês %1 linhas em %2 ms; período inteiro (%3 %4) %5 linhas em %6 ms")
-                                 .arg(primeiro)
-                                 .arg(msPrimeiro)
+        const QDate fim = p.opcoes.dataFinal;
+        // What the first page waits for: the first month alone.
+        const QDate fimDoMes = qMin(QDate(inicio.year(), inicio.month(), 1).addMonths(1).addDays(-1), fim);
+        const auto [linhasMes, msMes] = ler(inicio, fimDoMes);
+        const auto [linhas, ms] = ler(inicio, fim);
+        const int meses = (fim.year() - inicio.year()) * 12 + fim.month() - inicio.month() + 1;
+        return Resultado::ok(QStringLiteral("primeiro mês (%1 a %2) %3 linhas em %4 ms; período inteiro (%5 %6) %7 linhas em %8 ms")
+                                 .arg(inicio.toString(FormatoData), fimDoMes.toString(FormatoData))
+                                 .arg(linhasMes)
+                                 .arg(msMes)
                                  .arg(meses)
                                  .arg(meses == 1 ? QStringLiteral("mês") : QStringLiteral("meses"))
                                  .arg(linhas)
-                                 .arg(msTodo));
+                                 .arg(ms));
     });
 }
 
