@@ -39,12 +39,17 @@ void useOwnLogin(data::Connection& c, DeploymentSettings::Engine engine, int bus
     c.afterConnect = &afterConnect;
 }
 
-void afterConnect(data::Connection& c)
+void setRole(data::Connection& c)
 {
     data::Statement role = data::Statement::load(QStringLiteral("host_interface/SetRole"));
     if (c.dialect() == data::Dialect::Oracle)
         role.oracle = roleStatement(role.oracle);
     data::execStatement(role, {}, c.databaseName());
+}
+
+void afterConnect(data::Connection& c)
+{
+    setRole(c);
     data::execStatement(data::Statement::load(QStringLiteral("host_interface/SetNlsParameters")), {}, c.databaseName());
 
     bool ok = false;

@@ -23,6 +23,10 @@ void useOwnLogin(data::Connection& c, DeploymentSettings::Engine engine, int bus
 // parameter DEFAULT COMPANY (1 when it is no number).
 void afterConnect(data::Connection& c);
 
+// The first of those steps: the role (on Oracle with the site's role
+// password). The site check runs it again as a step of its own.
+void setRole(data::Connection& c);
+
 // The session's current company.
 void setCompany(data::Connection& c, double company);
 

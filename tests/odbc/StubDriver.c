@@ -7,7 +7,17 @@
  * text to the file STUB_ODBC_SQL_LOG names (a line each), with the connection's
  * transaction calls as lines of their own ("-- autocommit off", "-- commit"). Its refusal repeats
  * the password it was given, as careless drivers do, so that the tests see
- * the module keep it out of its messages. */
+ * the module keep it out of its messages.
+ *
+ * The file STUB_ODBC_ANSWERS names, when set, says how "Oracle" answers.
+ * A block starts with a line "?<text>" and serves every statement whose
+ * text (line breaks as blanks) holds that text, without regard to case; the
+ * first block that matches wins. Its other lines:
+ *   =NAME:TYPE<tab>NAME:TYPE...   the result's columns (text, number, timestamp)
+ *   VALUE<tab>VALUE...            a row ("\N" for null)
+ *   !STATE<tab>NATIVE<tab>MESSAGE the error the execution ends in
+ * Lines starting with '#' are notes. A statement no block serves is answered
+ * as without the file. */
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -16,14 +26,117 @@
 #include <stdlib.h>
 #include <string.h>
 
+enum { MaxColumns = 16, MaxRows = 256, MaxCell = 512 };
+enum { Text, Number, Stamp };
+
 typedef struct {
     char dbms[64];
     int columns; /* of the statement's result */
     char state[6];
     char message[512];
+    int native;
     int hasDiag;
     int manualCommit; /* a connection's autocommit is on until turned off */
+    /* A statement's answer from the answers file. */
+    int answered;
+    char names[MaxColumns][64];
+    int types[MaxColumns];
+    int rows;
+    char* cells[MaxRows][MaxColumns]; /* null: SQL NULL */
+    int row;                          /* the current row, -1 before the first */
+    int failing;                      /* the execution ends in the error below */
+    char failState[6];
+    int failNative;
+    char failMessage[512];
 } Handle;
+
+static void forget(Handle* h)
+{
+    for (int r = 0; r < h->rows; ++r)
+        for (int c = 0; c < h->columns; ++c)
+            free(h->cells[r][c]);
+    h->answered = h->rows = h->failing = 0;
+    h->row = -1;
+}
+
+/* Splits a line at its tabs, in place; returns the number of fields. */
+static int fields(char* line, char** out, int most)
+{
+    int n = 0;
+    for (char* p = line; n < most;) {
+        out[n++] = p;
+        char* tab = strchr(p, '\t');
+        if (!tab)
+            break;
+        *tab = 0;
+        p = tab + 1;
+    }
+    return n;
+}
+
+static int contains(const char* text, const char* part)
+{
+    size_t n = strlen(part);
+    if (!n)
+        return 0;
+    for (; *text; ++text)
+        if (strncasecmp(text, part, n) == 0)
+            return 1;
+    return 0;
+}
+
+/* Looks the statement up in the answers file; whether a block served it. */
+static int answer(Handle* h, const char* text)
+{
+    const char* path = getenv("STUB_ODBC_ANSWERS");
+    char line[4096];
+    int serving = 0, served = 0;
+    FILE* f = path && *path ? fopen(path, "r") : NULL;
+    if (!f)
+        return 0;
+    while (fgets(line, sizeof line, f)) {
+        char* parts[MaxColumns];
+        line[strcspn(line, "\r\n")] = 0;
+        if (line[0] == '#')
+            continue;
+        if (line[0] == '?') {
+            if (served)
+                break;
+            serving = contains(text, line + 1);
+            served = serving;
+            continue;
+        }
+        if (!serving)
+            continue;
+        h->answered = 1;
+        if (line[0] == '!') {
+            int n = fields(line + 1, parts, 3);
+            h->failing = 1;
+            strncpy(h->failState, parts[0], sizeof h->failState - 1);
+            h->failState[sizeof h->failState - 1] = 0;
+            h->failNative = n > 1 ? atoi(parts[1]) : 0;
+            snprintf(h->failMessage, sizeof h->failMessage, "%s", n > 2 ? parts[2] : "");
+        } else if (line[0] == '=') {
+            h->columns = fields(line + 1, parts, MaxColumns);
+            for (int c = 0; c < h->columns; ++c) {
+                char* type = strchr(parts[c], ':');
+                h->types[c] = Text;
+                if (type) {
+                    *type++ = 0;
+                    h->types[c] = strcmp(type, "number") == 0 ? Number : strcmp(type, "timestamp") == 0 ? Stamp : Text;
+                }
+                snprintf(h->names[c], sizeof h->names[c], "%s", parts[c]);
+            }
+        } else if (h->rows < MaxRows) {
+            int n = fields(line, parts, MaxColumns);
+            for (int c = 0; c < h->columns; ++c)
+                h->cells[h->rows][c] = c < n && strcmp(parts[c], "\\N") != 0 ? strdup(parts[c]) : NULL;
+            ++h->rows;
+        }
+    }
+    fclose(f);
+    return served;
+}
 
 static void logSql(const char* text, size_t size)
 {
@@ -61,6 +174,8 @@ SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE* o
 SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle)
 {
     (void)type;
+    if (handle)
+        forget((Handle*)handle);
     free(handle);
     return SQL_SUCCESS;
 }
@@ -208,7 +323,7 @@ SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT 
     if (state)
         memcpy(state, h->state, 6);
     if (native)
-        *native = 1017;
+        *native = h->native ? h->native : 1017;
     if (message && size > 0)
         copyText((char*)message, (size_t)size, (const SQLCHAR*)h->message, SQL_NTS);
     if (length)
@@ -216,12 +331,43 @@ SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT 
     return SQL_SUCCESS;
 }
 
+/* The driver manager counts a statement's records before it reads them. */
+SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
+                                  SQLPOINTER value, SQLSMALLINT size, SQLSMALLINT* length)
+{
+    Handle* h = (Handle*)handle;
+    (void)type; (void)size;
+    if (field == SQL_DIAG_NUMBER) {
+        if (value)
+            *(SQLINTEGER*)value = h && h->hasDiag ? 1 : 0;
+        return SQL_SUCCESS;
+    }
+    if (!h || !h->hasDiag || record != 1)
+        return SQL_NO_DATA;
+    if (field == SQL_DIAG_NATIVE) {
+        if (value)
+            *(SQLINTEGER*)value = h->native ? h->native : 1017;
+        return SQL_SUCCESS;
+    }
+    if (field == SQL_DIAG_SQLSTATE || field == SQL_DIAG_MESSAGE_TEXT) {
+        const char* text = field == SQL_DIAG_SQLSTATE ? h->state : h->message;
+        if (value && size > 0)
+            copyText((char*)value, (size_t)size, (const SQLCHAR*)text, SQL_NTS);
+        if (length)
+            *length = (SQLSMALLINT)strlen(text);
+        return SQL_SUCCESS;
+    }
+    return SQL_NO_DATA;
+}
+
 static SQLRETURN take(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
 {
     char start[8];
     size_t n = 0;
+    Handle* h = (Handle*)stmt;
     const char* p = (const char*)text;
     size_t size = length == SQL_NTS ? strlen(p) : (size_t)length;
+    char* flat;
     while (size && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r')) {
         ++p;
         --size;
@@ -230,19 +376,43 @@ static SQLRETURN take(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
     for (; n < sizeof start - 1 && n < size; ++n)
         start[n] = (char)tolower((unsigned char)p[n]);
     start[n] = 0;
-    ((Handle*)stmt)->columns = strncmp(start, "select", 6) == 0 || strncmp(start, "with", 4) == 0;
+    forget(h);
+    h->columns = 0;
+    h->hasDiag = 0;
+    flat = malloc(size + 1);
+    if (!flat)
+        return SQL_ERROR;
+    for (size_t i = 0; i < size; ++i)
+        flat[i] = p[i] == '\n' || p[i] == '\r' ? ' ' : p[i];
+    flat[size] = 0;
+    if (!answer(h, flat))
+        h->columns = strncmp(start, "select", 6) == 0 || strncmp(start, "with", 4) == 0;
+    free(flat);
     return SQL_SUCCESS;
+}
+
+/* Runs what take() found: the answer's error, or its rows from the first. */
+static SQLRETURN run(Handle* h)
+{
+    h->row = -1;
+    if (!h->failing)
+        return SQL_SUCCESS;
+    memcpy(h->state, h->failState, sizeof h->state);
+    snprintf(h->message, sizeof h->message, "%s", h->failMessage);
+    h->native = h->failNative;
+    h->hasDiag = 1;
+    return SQL_ERROR;
 }
 
 SQLRETURN SQL_API SQLPrepare(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length) { return take(stmt, text, length); }
 
-SQLRETURN SQL_API SQLExecute(SQLHSTMT stmt)
-{
-    (void)stmt;
-    return SQL_SUCCESS;
-}
+SQLRETURN SQL_API SQLExecute(SQLHSTMT stmt) { return run((Handle*)stmt); }
 
-SQLRETURN SQL_API SQLExecDirect(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length) { return take(stmt, text, length); }
+SQLRETURN SQL_API SQLExecDirect(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length)
+{
+    SQLRETURN rc = take(stmt, text, length);
+    return rc == SQL_SUCCESS ? run((Handle*)stmt) : rc;
+}
 
 SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* count)
 {
@@ -250,19 +420,34 @@ SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* count)
     return SQL_SUCCESS;
 }
 
+static unsigned long decode(const unsigned char** p);
+
 SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR* name, SQLSMALLINT size,
                                  SQLSMALLINT* length, SQLSMALLINT* type, SQLULEN* columnSize, SQLSMALLINT* digits,
                                  SQLSMALLINT* nullable)
 {
-    (void)stmt; (void)column;
-    if (name && size > 0)
-        copyText((char*)name, (size_t)size, (const SQLCHAR*)"COLUNA", SQL_NTS);
-    if (length)
-        *length = 6;
+    Handle* h = (Handle*)stmt;
+    const int answered = h->answered && column >= 1 && column <= h->columns;
+    const char* text = answered ? h->names[column - 1] : "COLUNA";
+    const int kind = answered ? h->types[column - 1] : Text;
+    if (name && size > 0) {
+        /* The driver manager widens a name byte by byte: an answer's
+         * names ("Código", UTF-8 in the file) go as Latin-1. */
+        SQLSMALLINT n = 0;
+        for (const unsigned char* p = (const unsigned char*)text; *p && n < size - 1;) {
+            unsigned long c = decode(&p);
+            name[n++] = (SQLCHAR)(c < 256 ? c : '?');
+        }
+        name[n] = 0;
+        if (length)
+            *length = n;
+    } else if (length) {
+        *length = (SQLSMALLINT)strlen(text);
+    }
     if (type)
-        *type = SQL_VARCHAR;
+        *type = kind == Number ? SQL_DECIMAL : kind == Stamp ? SQL_TYPE_TIMESTAMP : SQL_VARCHAR;
     if (columnSize)
-        *columnSize = 10;
+        *columnSize = kind == Number ? 38 : kind == Stamp ? 19 : 4000;
     if (digits)
         *digits = 0;
     if (nullable)
@@ -270,10 +455,105 @@ SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR* na
     return SQL_SUCCESS;
 }
 
+/* UTF-16 of a UTF-8 text, cut to `room` units. */
+static SQLLEN widen(const char* text, SQLWCHAR* out, SQLLEN room)
+{
+    SQLLEN n = 0;
+    for (const unsigned char* p = (const unsigned char*)text; *p && n < room;) {
+        unsigned long c = decode(&p);
+        if (c >= 0x10000 && n + 1 < room) {
+            c -= 0x10000;
+            out[n++] = (SQLWCHAR)(0xD800 + (c >> 10));
+            out[n++] = (SQLWCHAR)(0xDC00 + (c & 0x3FF));
+        } else if (c < 0x10000) {
+            out[n++] = (SQLWCHAR)c;
+        }
+    }
+    if (room >= 0)
+        out[n] = 0;
+    return n;
+}
+
 SQLRETURN SQL_API SQLFetch(SQLHSTMT stmt)
 {
-    (void)stmt;
-    return SQL_NO_DATA;
+    Handle* h = (Handle*)stmt;
+    if (h->row + 1 >= h->rows)
+        return SQL_NO_DATA;
+    ++h->row;
+    return SQL_SUCCESS;
+}
+
+/* The next UTF-8 character of *p as a code point (a byte it cannot read as itself). */
+static unsigned long decode(const unsigned char** p)
+{
+    const unsigned char* s = *p;
+    unsigned long c = *s++;
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (more)
+        c &= 0x3F >> more;
+    for (; more && (*s & 0xC0) == 0x80; --more)
+        c = (c << 6) | (*s++ & 0x3F);
+    *p = s;
+    return c;
+}
+
+SQLRETURN SQL_API SQLGetData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER value,
+                             SQLLEN size, SQLLEN* indicator)
+{
+    Handle* h = (Handle*)stmt;
+    const char* cell;
+    if (h->row < 0 || h->row >= h->rows || column < 1 || column > h->columns) {
+        strcpy(h->state, "07009");
+        snprintf(h->message, sizeof h->message, "[Stub] no column %u in this row", (unsigned)column);
+        h->hasDiag = 1;
+        return SQL_ERROR;
+    }
+    cell = h->cells[h->row][column - 1];
+    if (!cell) {
+        if (indicator)
+            *indicator = SQL_NULL_DATA;
+        return SQL_SUCCESS;
+    }
+    switch (cType) {
+    case SQL_C_DOUBLE:
+        *(double*)value = strtod(cell, NULL);
+        if (indicator)
+            *indicator = sizeof(double);
+        return SQL_SUCCESS;
+    case SQL_C_SBIGINT:
+        *(SQLBIGINT*)value = strtoll(cell, NULL, 10);
+        if (indicator)
+            *indicator = sizeof(SQLBIGINT);
+        return SQL_SUCCESS;
+    case SQL_C_TYPE_TIMESTAMP: {
+        SQL_TIMESTAMP_STRUCT* t = (SQL_TIMESTAMP_STRUCT*)value;
+        int y = 0, mo = 0, d = 0, hh = 0, mi = 0, ss = 0;
+        sscanf(cell, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &hh, &mi, &ss);
+        memset(t, 0, sizeof *t);
+        t->year = (SQLSMALLINT)y;
+        t->month = (SQLUSMALLINT)mo;
+        t->day = (SQLUSMALLINT)d;
+        t->hour = (SQLUSMALLINT)hh;
+        t->minute = (SQLUSMALLINT)mi;
+        t->second = (SQLUSMALLINT)ss;
+        if (indicator)
+            *indicator = sizeof *t;
+        return SQL_SUCCESS;
+    }
+    case SQL_C_WCHAR: {
+        /* UTF-16 from the file's UTF-8; a value is short enough for one call. */
+        SQLLEN n = widen(cell, (SQLWCHAR*)value, size / (SQLLEN)sizeof(SQLWCHAR) - 1);
+        if (indicator)
+            *indicator = n * (SQLLEN)sizeof(SQLWCHAR);
+        return SQL_SUCCESS;
+    }
+    default:
+        if (value && size > 0)
+            copyText((char*)value, (size_t)size, (const SQLCHAR*)cell, SQL_NTS);
+        if (indicator)
+            *indicator = (SQLLEN)strlen(cell) < size ? (SQLLEN)strlen(cell) : size - 1;
+        return SQL_SUCCESS;
+    }
 }
 
 SQLRETURN SQL_API SQLRowCount(SQLHSTMT stmt, SQLLEN* count)
@@ -302,12 +582,13 @@ SQLRETURN SQL_API SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLI
 
 SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option)
 {
-    (void)stmt; (void)option;
+    if (option == SQL_CLOSE)
+        ((Handle*)stmt)->row = ((Handle*)stmt)->rows;
     return SQL_SUCCESS;
 }
 
 SQLRETURN SQL_API SQLCloseCursor(SQLHSTMT stmt)
 {
-    (void)stmt;
+    ((Handle*)stmt)->row = ((Handle*)stmt)->rows;
     return SQL_SUCCESS;
 }

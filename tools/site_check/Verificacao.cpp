@@ -8,6 +8,7 @@
 #include "platform/data/SqlParams.h"
 #include "platform/data/Sqlite.h"
 #include "tools/comum/Sessao.h"
+#include "tools/site_check/Etapas.h"
 #include "tools/site_check/Regras.h"
 
 #include <QDirIterator>
@@ -19,16 +20,7 @@
 
 namespace site_check {
 
-namespace {
-
-// The statements whose plans the report's speed depends on.
-const QStringList ConsultasDoRelatorio{QStringLiteral("abt050/Q_Analitico"), QStringLiteral("abt050/Q_Sintetico")};
-
-// Oracle's VARCHAR2 limit of a bound text, in bytes.
-
-
-// Every statement embedded in the program, "<area>/<name>", in order.
-QStringList instrucoes()
+QStringList instrucoesDoModulo()
 {
     QStringList nomes;
     const QString raiz = QStringLiteral(":/sql/");
@@ -41,6 +33,12 @@ QStringList instrucoes()
     nomes.sort();
     return nomes;
 }
+
+namespace {
+
+// The statements whose plans the report's speed depends on.
+const QStringList ConsultasDoRelatorio{QStringLiteral("abt050/Q_Analitico"), QStringLiteral("abt050/Q_Sintetico"),
+                                       QStringLiteral("abt050/Q_TotalGeral")};
 
 class Verificacao {
 public:
@@ -57,55 +55,24 @@ public:
                << Qt::endl;
         if (!abrirSessao())
             return Falhou;
-        sistemaEDriver();
-        sessao();
-        for (const QString& nome : instrucoes())
+        // What an administrator asks first: may this user see the company.
+        acessoAEmpresa(passos_);
+        versoes(passos_);
+        papelEParametros(passos_);
+        relogioDoServidor(passos_);
+        for (const QString& nome : instrucoesDoModulo())
             passo(QStringLiteral("Instrução ") + nome, [&] { return instrucao(nome); });
-        for (const QString& nome : ConsultasDoRelatorio)
-            passo(QStringLiteral("Plano de ") + nome, [&] { return plano(nome); });
+        planos(passos_, ConsultasDoRelatorio);
+        leituraMesAMes(passos_);
         passo(QStringLiteral("Mensagem longa pela função de mensagens de erro"), [&] { return mensagemLonga(); });
-        return falhou_ ? Falhou : Ok;
+        return passos_.falhou() ? Falhou : Ok;
     }
 
 private:
-    bool nativo() const { return conexao_.handle() != nullptr; }
-    bool oracle() const { return conexao_.dialect() == data::Dialect::Oracle; }
-
-    void linha(const QString& passo, const Resultado& r)
-    {
-        QString texto = passo;
-        if (r.estado == Resultado::Ok && !r.texto.isEmpty())
-            texto += QStringLiteral(": ") + r.texto;
-        texto += QStringLiteral(" ... ");
-        switch (r.estado) {
-        case Resultado::Ok: texto += QStringLiteral("ok"); break;
-        case Resultado::Falhou: texto += QStringLiteral("falhou: ") + r.texto; break;
-        case Resultado::Ignorado: texto += QStringLiteral("ignorado: ") + r.texto; break;
-        }
-        // One line a step, whatever the database's message holds.
-        texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        saida_ << texto << Qt::endl;
-        falhou_ = falhou_ || r.estado == Resultado::Falhou;
-    }
-
-    // A step's failure is its line; the next step still runs.
-    template <class F>
-    void passo(const QString& nome, F&& f)
-    {
-        Resultado r;
-        try {
-            r = f();
-        } catch (const data::DatabaseError& e) {
-            r = Resultado::falhou(e.message());
-        } catch (const std::exception& e) {
-            // A field error of the query layer comes as ": <text>".
-            QString texto = core::errorText(e);
-            if (texto.startsWith(QLatin1String(": ")))
-                texto.remove(0, 2);
-            r = Resultado::falhou(texto);
-        }
-        linha(nome, r);
-    }
+    bool nativo() const { return passos_.nativo(); }
+    bool oracle() const { return passos_.oracle(); }
+    void linha(const QString& passo, const Resultado& r) { passos_.linha(passo, r); }
+    void passo(const QString& nome, const std::function<Resultado()>& f) { passos_.passo(nome, f); }
 
     bool abrirSessao()
     {
@@ -125,68 +92,7 @@ private:
 
     void ler(const QString& texto, const std::vector<data::Param>& params, data::Columns& colunas, data::RowStore& linhas)
     {
-        if (nativo())
-            data::sqlite::select(conexao_.handle(), texto, params, colunas, linhas);
-        else
-            data::odbc::select(conexao_.odbcHandle(), conexao_.dialect(), texto, params, colunas, linhas);
-    }
-
-    QStringList lerTextos(const QString& texto, int coluna = 0)
-    {
-        data::Columns colunas;
-        data::RowStore linhas;
-        ler(texto, {}, colunas, linhas);
-        QStringList textos;
-        for (int r = 0; r < linhas.rowCount(); ++r)
-            textos << linhas.value(r, coluna < 0 ? int(colunas.names.size()) + coluna : coluna).toString();
-        return textos;
-    }
-
-    void sistemaEDriver()
-    {
-        if (nativo()) {
-            passo(QStringLiteral("Sistema do banco de dados"), [&] {
-                return Resultado::ok(QStringLiteral("SQLite ") + lerTextos(QStringLiteral("select sqlite_version()")).value(0));
-            });
-            linha(QStringLiteral("Driver"), Resultado::ok(QStringLiteral("SQLite (nativo)")));
-            return;
-        }
-        const data::odbc::Handle dbc = conexao_.odbcHandle();
-        passo(QStringLiteral("Sistema do banco de dados"), [&] {
-            return Resultado::ok(data::odbc::info(dbc, SQL_DBMS_NAME) + QLatin1Char(' ') + data::odbc::info(dbc, SQL_DBMS_VER));
-        });
-        passo(QStringLiteral("Driver"), [&] {
-            return Resultado::ok(data::odbc::info(dbc, SQL_DRIVER_NAME) + QLatin1Char(' ') + data::odbc::info(dbc, SQL_DRIVER_VER));
-        });
-    }
-
-    void sessao()
-    {
-        if (!oracle()) {
-            linha(QStringLiteral("Parâmetros de data e ordenação da sessão"),
-                  Resultado::ignorado(QStringLiteral("fixos na versão SQLite do banco (datas dd/mm/aaaa, dias da semana em português)")));
-            linha(QStringLiteral("Papel do banco de dados"),
-                  Resultado::ignorado(QStringLiteral("a versão SQLite do banco não tem papéis")));
-            return;
-        }
-        passo(QStringLiteral("Parâmetros de data e ordenação da sessão"), [&] {
-            data::Columns colunas;
-            data::RowStore linhas;
-            ler(QStringLiteral("select parameter, value from nls_session_parameters where parameter in "
-                               "('NLS_DATE_FORMAT','NLS_DATE_LANGUAGE','NLS_SORT','NLS_COMP') order by parameter"),
-                {}, colunas, linhas);
-            QStringList valores;
-            for (int r = 0; r < linhas.rowCount(); ++r)
-                valores << linhas.value(r, 0).toString() + QLatin1Char('=') + linhas.value(r, 1).toString();
-            if (valores.size() < 4)
-                return Resultado::falhou(QStringLiteral("a sessão informou %1 de 4 parâmetros (%2)")
-                                             .arg(valores.size())
-                                             .arg(valores.join(QStringLiteral(", "))));
-            return Resultado::ok(valores.join(QStringLiteral(", ")));
-        });
-        // The login's after-connect step sets the role first.
-        linha(QStringLiteral("Papel do banco de dados (SET ROLE)"),
-              erroSessao_.isEmpty() ? Resultado::ok() : Resultado::falhou(erroSessao_));
+        passos_.ler(texto, params, colunas, linhas);
     }
 
     // The usual values of the module's parameter names; any other name goes
@@ -263,31 +169,14 @@ private:
                                      .arg(nulos));
         }
         // A PL/SQL block may commit by itself and a role is no transaction:
-        // through ODBC a writing statement is only prepared.
+        // through ODBC a writing statement is never run. Oracle parses it.
+        if (oracle()) {
+            Resultado r = analisarEscrita(passos_, texto);
+            r.texto += nulos;
+            return r;
+        }
         data::odbc::describe(conexao_.odbcHandle(), conexao_.dialect(), texto, params);
         return Resultado::ok(QStringLiteral("grava no banco: só preparada, não executada%1").arg(nulos));
-    }
-
-    Resultado plano(const QString& nome)
-    {
-        const data::Statement s = data::Statement::load(nome);
-        QStringList semValor;
-        const QString& texto = s.text(conexao_.dialect());
-        const std::vector<data::Param> params = valores(texto, semValor);
-        if (oracle()) {
-            // PLAN_TABLE is a temporary table of the session: the plan goes
-            // with it, nothing stays in the site's tables.
-            data::odbc::execute(conexao_.odbcHandle(), data::Dialect::Oracle, QStringLiteral("EXPLAIN PLAN FOR ") + texto, params);
-            return planoOracle(lerTextos(QStringLiteral("select plan_table_output from table(dbms_xplan.display)")));
-        }
-        data::Columns colunas;
-        data::RowStore linhas;
-        ler(QStringLiteral("EXPLAIN QUERY PLAN ") + texto, params, colunas, linhas);
-        QStringList detalhes;
-        // The step's text is the last column ("detail").
-        for (int r = 0; r < linhas.rowCount(); ++r)
-            detalhes << linhas.value(r, int(colunas.names.size()) - 1).toString();
-        return planoSqlite(detalhes);
     }
 
     Resultado mensagemLonga()
@@ -313,7 +202,7 @@ private:
     ferramentas::Sessao sessao_;
     data::Connection& conexao_ = sessao_.conexao();
     QString erroSessao_;
-    bool falhou_ = false;
+    Passos passos_{opcoes_, conexao_, saida_};
 };
 
 } // namespace
