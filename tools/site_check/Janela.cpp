@@ -71,15 +71,20 @@ void leituraMesAMes(Passos& p)
         // the preview asks for them, one month's statement after another.
         const auto ler = [&](const QDate& inicio, const QDate& fim) {
             RelatoriosSaldoDisponivel relatorios(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
-            relatorios.Q_Analitico->setReadAsNeeded(true);
             QElapsedTimer relogio;
             relogio.start();
-            const auto e = relatorios.executar(RelatoriosSaldoDisponivel::Forma::Analitico,
-                                               {double(p.opcoes.empresa), inicio, fim, {}, {}, {}});
-            e.consulta->readUpTo(std::numeric_limits<int>::max());
-            const auto lidas = std::make_pair(e.consulta->recordCount(), relogio.elapsed());
-            e.consulta->close();
-            return lidas;
+            try {
+                const auto e = relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Visualizar,
+                                                   RelatoriosSaldoDisponivel::Forma::Analitico,
+                                                   {double(p.opcoes.empresa), inicio, fim, {}, {}, {}});
+                e.consulta->readUpTo(std::numeric_limits<int>::max());
+                const auto lidas = std::make_pair(e.consulta->recordCount(), relogio.elapsed());
+                e.consulta->close();
+                return lidas;
+            } catch (const RelatoriosSaldoDisponivel::RelatorioVazio&) {
+                // The window would say "no data"; the read itself took this long.
+                return std::make_pair(0, relogio.elapsed());
+            }
         };
         const QDate inicio = p.opcoes.dataInicial;
         const QDate fim = p.opcoes.dataFinal;
