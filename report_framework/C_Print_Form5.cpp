@@ -71,6 +71,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner)
     // In English "E&xit" takes Alt+X: there the caption keeps its text and
     // answers Alt+E.
     siLang_F_Print_Form5->add(B_Exportar, "text", QStringLiteral("E&xportar"));
+    siLang_F_Print_Form5->add(B_Exportar, "toolTip", QStringLiteral("Exportar"));
     siLang_F_Print_Form5->add(B_Visualiza, "toolTip", QStringLiteral("Exibir o relatório em vídeo"));
     siLang_F_Print_Form5->add(B_Imprime, "toolTip", QStringLiteral("Imprimir o relatório"));
     siLang_F_Print_Form5->add(B_Envia, "toolTip", QStringLiteral("Enviar E-mail"));

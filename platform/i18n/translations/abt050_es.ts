@@ -454,4 +454,204 @@ Error original:
         <translation>No se pudo concluir el informe: la lectura de los datos fue interrumpida.</translation>
     </message>
 </context>
+<!-- The ABT050 window's filters and messages, the search dialogs, the accounting window, the titles of the messages. -->
+<context>
+    <name>TF_Print_Form5</name>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
+    </message>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Proceso concluido ::.</translation>
+    </message>
+    <message>
+        <source>ABT050 - Relatório de Saldo Disponível por Vencimento</source>
+        <translation>ABT050 - Informe de Saldo Disponible por Vencimiento</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Opções</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Analítico</source>
+        <translation>Detallado</translation>
+    </message>
+    <message>
+        <source>Sintético</source>
+        <translation>Resumido</translation>
+    </message>
+    <message>
+        <source>Data inicial do período</source>
+        <translation>Fecha inicial del período</translation>
+    </message>
+    <message>
+        <source>Data final do período</source>
+        <translation>Fecha final del período</translation>
+    </message>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha y hora del servidor son muy diferentes de las de este equipo.</translation>
+    </message>
+    <message>
+        <source>Atenção! A Data Inicial não pode ser maior que a Data Final</source>
+        <translation>¡Atención! La fecha inicial no puede ser posterior a la fecha final</translation>
+    </message>
+    <message>
+        <source>Não há dados para a Impressão do Relatório! </source>
+        <translation>¡No hay datos para imprimir el informe!</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>¡Error en el filtro!</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Global_Form5</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Modo de búsqueda:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Busca el texto en cualquier parte del campo</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Comienza con</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Busca el texto al comienzo del campo</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Termina con</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Busca el texto al final del campo</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Localizar</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Idéntico</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contiene</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Comienza</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Termina</translation>
+    </message>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Inconsistencias contables</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+</context>
+<context>
+    <name>controls::TDBGrid</name>
+    <message>
+        <source>&lt;Nenhum registro para exibir&gt;</source>
+        <translation>&lt;No hay registros para mostrar&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::ProgressoRelatorio</name>
+    <message>
+        <source>Gravando o arquivo...</source>
+        <translation>Guardando el archivo...</translation>
+    </message>
+</context>
 </TS>
