@@ -78,8 +78,8 @@
     <message>
         <source>O Arquivo informado já existe. 
 Deseja sobrescrever o arquivo existente?</source>
-        <translation>The file given already exists. 
-Do you want to replace the existing file?</translation>
+        <translation>The file already exists. 
+Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Relatório exportado com sucesso</source>
@@ -154,7 +154,7 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
-        <translation>Close the screen</translation>
+        <translation>Close the window</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
@@ -320,7 +320,7 @@ Original error:
     </message>
     <message>
         <source>Informe o nome do arquivo do relatório.</source>
-        <translation>Give the name of the report's file.</translation>
+        <translation>Enter the name of the report's file.</translation>
     </message>
     <message>
         <source>Dispositivo de impressão desconhecido: %1</source>

@@ -83,7 +83,7 @@ Deseja sobrescrever o arquivo existente?</source>
     </message>
     <message>
         <source>Relatório exportado com sucesso</source>
-        <translation>Reporte exportado con éxito</translation>
+        <translation>Informe exportado con éxito</translation>
     </message>
     <message>
         <source>Exportação concluída! 
@@ -111,7 +111,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Não há relatório para exportar.</source>
-        <translation>No hay reporte para exportar.</translation>
+        <translation>No hay informe para exportar.</translation>
     </message>
     <message>
         <source>O ano do campo &quot;%1&quot; deve estar entre %2 e %3.</source>
@@ -154,7 +154,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Fechar a tela</source>
-        <translation>Cerrar la pantalla</translation>
+        <translation>Cerrar la ventana</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
@@ -213,7 +213,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Imprimir o relatório</source>
-        <translation>Imprimir el reporte</translation>
+        <translation>Imprimir el informe</translation>
     </message>
     <message>
         <source>Paginação</source>
@@ -312,15 +312,15 @@ Error original:
     <name>rpt::Report</name>
     <message>
         <source>Gerando o relatório...</source>
-        <translation>Generando el reporte...</translation>
+        <translation>Generando el informe...</translation>
     </message>
     <message>
         <source>A impressora é usada pelo comando de impressão da janela, não pelo relatório.</source>
-        <translation>La impresora la usa el comando de impresión de la ventana, no el reporte.</translation>
+        <translation>La impresora la usa el comando de impresión de la ventana, no el informe.</translation>
     </message>
     <message>
         <source>Informe o nome do arquivo do relatório.</source>
-        <translation>Informe el nombre del archivo del reporte.</translation>
+        <translation>Indique el nombre del archivo del informe.</translation>
     </message>
     <message>
         <source>Dispositivo de impressão desconhecido: %1</source>
@@ -332,7 +332,7 @@ Error original:
     </message>
     <message>
         <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
-        <translation>No fue posible grabar el archivo &quot;%1&quot;: %2</translation>
+        <translation>No fue posible guardar el archivo &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -355,7 +355,7 @@ Error original:
     </message>
     <message>
         <source>Exportando: linha %L1 de %L2</source>
-        <translation>Exportando: línea %L1 de %L2</translation>
+        <translation>Exportando: fila %L1 de %L2</translation>
     </message>
     <message>
         <source>Imprimindo: página %L1 de %L2</source>
@@ -363,11 +363,11 @@ Error original:
     </message>
     <message>
         <source>Lendo os dados: %L1 linhas lidas</source>
-        <translation>Leyendo los datos: %L1 líneas leídas</translation>
+        <translation>Leyendo los datos: %L1 filas leídas</translation>
     </message>
     <message>
         <source>Preparando as páginas: linha %L1 de %L2</source>
-        <translation>Preparando las páginas: línea %L1 de %L2</translation>
+        <translation>Preparando las páginas: fila %L1 de %L2</translation>
     </message>
 </context>
 <!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
@@ -432,14 +432,14 @@ Error original:
     </message>
     <message>
         <source>Não é possível gravar na pasta &quot;%1&quot;. Verifique se ela existe e se você tem permissão para gravar nela.</source>
-        <translation>No es posible grabar en la carpeta &quot;%1&quot;. Verifique que exista y que usted tenga permiso para grabar en ella.</translation>
+        <translation>No es posible guardar en la carpeta &quot;%1&quot;. Verifique que exista y que usted tenga permiso para guardar en ella.</translation>
     </message>
 </context>
 <context>
     <name>rpt::Report</name>
     <message>
         <source>Não foi possível gravar o arquivo &quot;%1&quot;.</source>
-        <translation>No fue posible grabar el archivo &quot;%1&quot;.</translation>
+        <translation>No fue posible guardar el archivo &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Nenhuma impressora está instalada. Escolha imprimir em um arquivo PDF.</source>
