@@ -78,8 +78,8 @@
     <message>
         <source>O Arquivo informado já existe. 
 Deseja sobrescrever o arquivo existente?</source>
-        <translation>El archivo informado ya existe. 
-¿Desea sobrescribir el archivo existente?</translation>
+        <translation>El archivo ya existe. 
+¿Desea reemplazarlo?</translation>
     </message>
     <message>
         <source>Relatório exportado com sucesso</source>
@@ -88,8 +88,8 @@ Deseja sobrescrever o arquivo existente?</source>
     <message>
         <source>Exportação concluída! 
 Deseja visualizar a planilha?</source>
-        <translation>¡Exportación concluida! 
-¿Desea ver la planilla?</translation>
+        <translation>¡Exportación finalizada! 
+¿Desea abrir la hoja de cálculo?</translation>
     </message>
     <message>
         <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
@@ -280,7 +280,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
+        <translation>&amp;Aceptar</translation>
     </message>
     <message>
         <source>Não foi possível exibir a mensagem do erro.
