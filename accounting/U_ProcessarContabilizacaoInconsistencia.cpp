@@ -8,6 +8,7 @@
 #include "platform/app/ModuleApplication.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
+#include "platform/i18n/LangComponent.h"
 #include "platform/report_engine/Report.h"
 #include "report_framework/PrintCommand.h"
 #include "ui_U_ProcessarContabilizacaoInconsistencia.h"
@@ -55,6 +56,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 146},
         {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 0},
     });
+    // The screen in the user's language; the printed list stays in
+    // Portuguese, as the company files it.
+    siLang()->add(B_Imprime, "text");
+    siLang()->add(B_Imprime, "toolTip");
+    const auto& colunas = cxGrid1->tableModel().columns();
+    for (int i = 0; i < int(colunas.size()); ++i)
+        siLang()->add(
+            cxGrid1, [grade = cxGrid1, i](const QString& titulo) { grade->setColumnCaption(i, titulo); },
+            colunas[size_t(i)].caption);
     connect(&cxGrid1->tableModel(), &QAbstractItemModel::modelReset, this,
             &TF_ProcessarContabilizacaoInconsistencia::atualizarRodape);
 

@@ -3,6 +3,8 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
 
+#include "platform/i18n/LangComponent.h"
+#include "platform/i18n/LangDispatcher.h"
 #include "platform/i18n/Localizer.h"
 
 #include <QHeaderView>
@@ -34,6 +36,14 @@ void QueryTableModel::setColumns(std::vector<GridColumn> columns)
     columns_ = std::move(columns);
     endResetModel();
     reload();
+}
+
+void QueryTableModel::setColumnCaption(int column, const QString& caption)
+{
+    if (column < 0 || size_t(column) >= columns_.size())
+        return;
+    columns_[size_t(column)].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void QueryTableModel::reload()
@@ -226,8 +236,13 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
 
 QString TDBGrid::noDataText() const
 {
+    // The suite's translation file, when the site has one, has the last
+    // word; without it the text is the module's own.
+    const i18n::LangDispatcher* languages = i18n::LangDispatcher::main();
+    const QString own = i18n::LangComponent::translate(QStringLiteral("controls::TDBGrid"), NoDataText,
+                                                       languages ? languages->activeLanguage() : 1);
     const i18n::Localizer* l = i18n::Localizer::main();
-    return l ? l->text(NoDataId, NoDataText) : NoDataText;
+    return l ? l->text(NoDataId, own) : own;
 }
 
 void TDBGrid::paintEvent(QPaintEvent* event)

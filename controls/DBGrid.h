@@ -34,6 +34,8 @@ public:
     data::Query* query() const { return query_; }
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return columns_; }
+    // A designed column's title in another language; rows and widths stay.
+    void setColumnCaption(int column, const QString& caption);
     // Field name of a column (the query's when the design lists none).
     QString fieldName(int column) const;
 
@@ -74,7 +76,8 @@ private:
 // drags the view along. When the query opens, its first row is current.
 //
 // An empty grid shows the widget suite's "no data" text, in the language of
-// the localizer (i18n::Localizer::main()) when there is one.
+// the localizer (i18n::Localizer::main()) when it has one, else in the
+// module's language.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -91,6 +94,7 @@ public:
     void setDataSource(data::Query* query) { model_.setQuery(query); }
     data::Query* query() const { return model_.query(); }
     void setColumns(std::vector<GridColumn> columns);
+    void setColumnCaption(int column, const QString& caption) { model_.setColumnCaption(column, caption); }
     QString fieldName(int column) const { return model_.fieldName(column); }
     QueryTableModel& tableModel() { return model_; }
 

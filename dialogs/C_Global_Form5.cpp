@@ -46,5 +46,15 @@ QToolButton* TF_Global_Form5::addToolBarButton(const QString& name, const QStrin
 
 void TF_Global_Form5::setCaption(const QString& caption) { siLang_->add(this, "windowTitle", caption); }
 
+void TF_Global_Form5::traduzirDesenho(std::initializer_list<QObject*> objetos)
+{
+    for (QObject* o : objetos) {
+        siLang_->add(o, "text");
+        // An action's tool tip is its caption unless set: that one follows.
+        if (o->isWidgetType() && !static_cast<QWidget*>(o)->toolTip().isEmpty())
+            siLang_->add(o, "toolTip");
+    }
+}
+
 
 } // namespace dialogs

@@ -7,6 +7,7 @@
 #include "controls/FormBase.h"
 #include "controls/Glyphs.h"
 
+#include <initializer_list>
 #include <memory>
 
 class QToolButton;
@@ -33,6 +34,9 @@ public:
     // The translation component of the window: the Portuguese texts of every
     // level, in Spanish and English through the module's catalogues.
     i18n::LangComponent* siLang() const { return siLang_; }
+    // Hands siLang the caption and, when it has one, the tool tip of each
+    // object as the design gave them.
+    void traduzirDesenho(std::initializer_list<QObject*> objetos);
 
 private:
     std::unique_ptr<Ui::F_Global_Form5> ui;

@@ -133,6 +133,9 @@ void TF_PesquisaGlobal::carregarDesenho()
     app::on(Pesquisar2, &QAction::triggered, this, [this](bool) { Pesquisar2Click(Pesquisar2); });
     app::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { DBGrid1DblClick(DBGrid1); });
     app::on(DBGrid1, &controls::TDBGrid::titleClick, this, [this](int column) { DBGrid1TitleClick(column); });
+    // The column titles are the caller's statement's.
+    traduzirDesenho({B_OK, B_Cancela, Label1, RadioButton1, RadioButton2, RadioButton3, B_Pesquisa, Pesquisar1, OK1,
+                     Cancela1, Pesquisar2});
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;

@@ -6,6 +6,7 @@
 #include "dialogs/SqlClauses.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/app/WaitCursor.h"
+#include "platform/i18n/LangComponent.h"
 #include "platform/data/Query.h"
 
 #include <QAction>
@@ -154,6 +155,17 @@ void TF_PesquisaPredicado::carregarDesenho()
     app::on(Localizar1, &QAction::triggered, this, [this](bool) { Localizar1Click(Localizar1); });
     app::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { DBGrid1DblClick(DBGrid1); });
     app::on(DBGrid1, &controls::TDBGrid::titleClick, this, [this](int column) { DBGrid1TitleClick(column); });
+    // The column titles and the fields' list are the caller's statement's.
+    // An operator keeps its Portuguese name as its data: the filter is
+    // written from that, whatever the language shown.
+    traduzirDesenho({B_OK, B_Cancela, RadioMaiuscula, RadioMinuscula, RadioIdentico, botao_, Pesquisar1, OK1, Cancela1,
+                     Localizar1});
+    for (int i = 0; i < ComboBox2->count(); ++i) {
+        ComboBox2->setItemData(i, ComboBox2->itemText(i));
+        siLang()->add(
+            ComboBox2, [lista = ComboBox2, i](const QString& texto) { lista->setItemText(i, texto); },
+            ComboBox2->itemText(i));
+    }
     completarDesenho();
 }
 
@@ -219,7 +231,7 @@ void TF_PesquisaPredicado::pesquisar()
             : RadioIdentico->isChecked()                 ? Caixa::Identico
                                                          : Caixa::Maiusculas;
         const QString field = ComboBox1->currentText();
-        const QString operador = ComboBox2->currentText();
+        const QString operador = ComboBox2->currentData().toString();
         const QString valor = Word_Search->text();
         Query->setStatement(reescrito(Query->statement(), [&](const QStringList& lines) {
             return filtrarPor(lines, field, caixa, operador, valor);

@@ -110,6 +110,7 @@ void TF_Erro::carregarDesenho()
     lang->add(Copiarinformaestcnicas1, "text", QStringLiteral("Copiar informações técnicas"));
     lang->add(Fechar1, "text", QStringLiteral("Fechar"));
     lang->add(SpeedButton1, "text", QStringLiteral("&OK"));
+    lang->add(this, "windowTitle", QStringLiteral("Mensagem"));
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(at)); });
 

@@ -82,11 +82,10 @@ MsgResult Messages::show(const QString& text, MsgType type, MsgButtons buttons, 
 MsgResult Messages::show(const MessageRequest& request)
 {
     MessageRequest req = request;
-    // The windows' messages are written in Portuguese; those of the
-    // standard catalogue reach the user in the module's language.
+    // The windows' messages and titles are written in Portuguese; those of
+    // the standard catalogue reach the user in the module's language.
     req.text = standard(req.text);
-    if (req.title.isEmpty())
-        req.title = defaultTitle(req.type);
+    req.title = req.title.isEmpty() ? defaultTitle(req.type) : standard(req.title);
     if (responder())
         return responder()(req);
 

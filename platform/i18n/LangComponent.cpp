@@ -28,6 +28,12 @@ QTranslator* catalogue(int language)
     }
     return loaded[size_t(language)].get();
 }
+// The components made without a dispatcher, which follow the module's.
+std::vector<QPointer<LangComponent>>& followersOfMain()
+{
+    static std::vector<QPointer<LangComponent>> followers;
+    return followers;
+}
 } // namespace
 
 LangComponent::LangComponent(QObject* window, const QString& context, LangDispatcher* dispatcher)
@@ -37,6 +43,23 @@ LangComponent::LangComponent(QObject* window, const QString& context, LangDispat
     if (dispatcher) {
         language_ = dispatcher->activeLanguage();
         connect(dispatcher, &LangDispatcher::languageChanged, this, &LangComponent::setLanguage);
+    } else {
+        auto& followers = followersOfMain();
+        std::erase_if(followers, [](const QPointer<LangComponent>& c) { return c.isNull(); });
+        followers.emplace_back(this);
+    }
+}
+
+void LangComponent::followMain(LangDispatcher* dispatcher)
+{
+    if (!dispatcher)
+        return;
+    auto& followers = followersOfMain();
+    std::erase_if(followers, [](const QPointer<LangComponent>& c) { return c.isNull(); });
+    for (const QPointer<LangComponent>& c : followers) {
+        connect(dispatcher, &LangDispatcher::languageChanged, c.data(), &LangComponent::setLanguage,
+                Qt::UniqueConnection);
+        c->setLanguage(dispatcher->activeLanguage());
     }
 }
 
@@ -51,7 +74,11 @@ QString LangComponent::translate(const QString& context, const QString& source, 
 
 void LangComponent::apply(const Entry& e) const
 {
-    if (e.object)
+    if (!e.object)
+        return;
+    if (e.setter)
+        e.setter(translate(e.source));
+    else
         e.object->setProperty(e.property.constData(), QVariant(translate(e.source)));
 }
 
@@ -59,12 +86,27 @@ void LangComponent::add(QObject* object, const char* property, const QString& so
 {
     // A derived design that sets the same property again replaces the entry.
     for (Entry& e : entries_)
-        if (e.object == object && e.property == property) {
+        if (e.object == object && !e.setter && e.property == property) {
             e.source = source;
             apply(e);
             return;
         }
-    entries_.push_back({object, QByteArray(property), source});
+    entries_.push_back({object, QByteArray(property), source, {}});
+    apply(entries_.back());
+}
+
+void LangComponent::add(QObject* object, const char* property)
+{
+    // Once registered, the property shows a translation: its source stays.
+    for (const Entry& e : entries_)
+        if (e.object == object && !e.setter && e.property == property)
+            return;
+    add(object, property, object->property(property).toString());
+}
+
+void LangComponent::add(QObject* object, Setter setter, const QString& source)
+{
+    entries_.push_back({object, QByteArray(), source, std::move(setter)});
     apply(entries_.back());
 }
 

@@ -65,7 +65,11 @@ private:
 } // namespace
 
 LangDispatcher* LangDispatcher::main() { return g_mainDispatcher; }
-void LangDispatcher::setMain(LangDispatcher* dispatcher) { g_mainDispatcher = dispatcher; }
+void LangDispatcher::setMain(LangDispatcher* dispatcher)
+{
+    g_mainDispatcher = dispatcher;
+    LangComponent::followMain(dispatcher);
+}
 
 LangDispatcher::LangDispatcher(QObject* parent)
     : QObject(parent),

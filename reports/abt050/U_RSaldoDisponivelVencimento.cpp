@@ -9,6 +9,7 @@
 #include "platform/app/WaitCursor.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/data/Query.h"
+#include "platform/i18n/LangComponent.h"
 #include "platform/report_engine/Report.h"
 #include "report_framework/PrintCommand.h"
 #include "report_framework/ProgressoRelatorio.h"
@@ -39,9 +40,14 @@ TF_RSaldoDisponivelVencimento::TF_RSaldoDisponivelVencimento(QWidget* owner)
     AdrockDateTimeEdit2 = ui->AdrockDateTimeEdit2;
     rbAnalitico = ui->rbAnalitico;
     rbSintetico = ui->rbSintetico;
-    // The name a refused year's message gives the field.
-    AdrockDateTimeEdit1->setAccessibleName(QStringLiteral("Data inicial do período"));
-    AdrockDateTimeEdit2->setAccessibleName(QStringLiteral("Data final do período"));
+    // The filters in the user's language, the name a refused year's
+    // message gives a date field among them; the printed report stays in
+    // Portuguese, as the company files it.
+    i18n::LangComponent* lang = siLang_F_Print_Form5;
+    for (QObject* filtro : std::initializer_list<QObject*>{ui->Label1, ui->Label2, ui->Label3, rbAnalitico, rbSintetico})
+        lang->add(filtro, "text");
+    lang->add(AdrockDateTimeEdit1, "accessibleName", QStringLiteral("Data inicial do período"));
+    lang->add(AdrockDateTimeEdit2, "accessibleName", QStringLiteral("Data final do período"));
 
     Q_empresa = new data::Query(this);
     Q_empresa->setObjectName(QStringLiteral("Q_empresa"));

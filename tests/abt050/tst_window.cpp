@@ -219,6 +219,9 @@ private slots:
         open();
         i18n::LangDispatcher::main()->setActiveLanguage(language);
         auto back = qScopeGuard([] { i18n::LangDispatcher::main()->setActiveLanguage(1); });
+        // The filters' layout takes the new captions' widths as the
+        // window's events run, before it paints.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         checkTextsFit(w.get());
         using controls::Glyph;
         checkToolBarButton(w->B_Visualiza, Glyph::Visualizar);

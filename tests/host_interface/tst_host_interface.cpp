@@ -441,9 +441,10 @@ private slots:
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("printButton");
-        QTest::newRow("Portuguese") << "1" << "Aviso" << "Confirmação" << "Imprimir";
-        QTest::newRow("Spanish") << "2" << "Advertencia" << "Confirmación" << "Imprimir";
-        QTest::newRow("English") << "3" << "Warning" << "Confirm" << "Print";
+        QTest::addColumn<QString>("done");
+        QTest::newRow("Portuguese") << "1" << "Aviso" << "Confirmação" << "Imprimir" << ".:: Processo Concluído ::.";
+        QTest::newRow("Spanish") << "2" << "Advertencia" << "Confirmación" << "Imprimir" << ".:: Proceso concluido ::.";
+        QTest::newRow("English") << "3" << "Warning" << "Confirm" << "Print" << ".:: Process Completed ::.";
     }
 
     void standardTextsFollowTheLanguage()
@@ -452,6 +453,7 @@ private slots:
         QFETCH(QString, warning);
         QFETCH(QString, confirmation);
         QFETCH(QString, printButton);
+        QFETCH(QString, done);
         fx->handOver({{QStringLiteral("LANGUAGE"), language}});
         module::DBSync(fx->db);
         app::Messages::show(QStringLiteral("x"), app::MsgType::Warning);
@@ -460,10 +462,14 @@ private slots:
         QCOMPARE(messages[0].title, warning);
         QCOMPARE(messages[1].title, confirmation);
         QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), printButton);
-        // A title the caller gives stays as given.
+        // A title the caller gives is translated like the texts; one the
+        // catalogue does not know stays as given.
         app::Messages::show(QStringLiteral("z"), app::MsgType::Information, app::MsgButtons::Ok,
                             app::Messages::TitleProcessoConcluido);
-        QCOMPARE(messages[2].title, app::Messages::TitleProcessoConcluido);
+        QCOMPARE(messages[2].title, done);
+        app::Messages::show(QStringLiteral("z"), app::MsgType::Information, app::MsgButtons::Ok,
+                            QStringLiteral(".:: Fechamento do Mês ::."));
+        QCOMPARE(messages[3].title, QStringLiteral(".:: Fechamento do Mês ::."));
     }
 
     void libExitTwice()

@@ -963,10 +963,9 @@ void TstPrintForm5::toolBarFollowsLanguage()
         QCOMPARE(QStringList({w->B_Visualiza->toolTip(), w->B_Imprime->toolTip(), w->B_Envia->toolTip(),
                               w->B_Sair->toolTip()}),
                  hints);
-        // Export has no translation.
-        // In English "E&xit" takes Alt+X.
-        QCOMPARE(w->B_Exportar->text(), language == 3 ? QStringLiteral("&Exportar") : QStringLiteral("E&xportar"));
-        QCOMPARE(w->B_Exportar->toolTip(), QStringLiteral("Exportar"));
+        // In English "E&xit" takes Alt+X: export answers Alt+E there.
+        QCOMPARE(w->B_Exportar->text(), language == 3 ? QStringLiteral("&Export") : QStringLiteral("E&xportar"));
+        QCOMPARE(w->B_Exportar->toolTip(), language == 3 ? QStringLiteral("Export") : QStringLiteral("Exportar"));
         using controls::Glyph;
         checkToolBarButton(w->B_Visualiza, Glyph::Visualizar);
         checkToolBarButton(w->B_Imprime, Glyph::Imprimir);

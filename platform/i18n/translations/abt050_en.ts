@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>E&amp;xportar</source>
-        <translation>&amp;Exportar</translation>
+        <translation>&amp;Export</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
@@ -78,8 +78,8 @@
     <message>
         <source>O Arquivo informado já existe. 
 Deseja sobrescrever o arquivo existente?</source>
-        <translation>The file given already exists. 
-Do you want to replace the existing file?</translation>
+        <translation>The file already exists. 
+Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Relatório exportado com sucesso</source>
@@ -154,7 +154,7 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
-        <translation>Close the screen</translation>
+        <translation>Close the window</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
@@ -320,7 +320,7 @@ Original error:
     </message>
     <message>
         <source>Informe o nome do arquivo do relatório.</source>
-        <translation>Give the name of the report's file.</translation>
+        <translation>Enter the name of the report's file.</translation>
     </message>
     <message>
         <source>Dispositivo de impressão desconhecido: %1</source>
@@ -452,6 +452,206 @@ Original error:
     <message>
         <source>O relatório não pôde ser concluído: a leitura dos dados foi interrompida.</source>
         <translation>The report could not be finished: reading the data was interrupted.</translation>
+    </message>
+</context>
+<!-- The ABT050 window's filters and messages, the search dialogs, the accounting window, the titles of the messages. -->
+<context>
+    <name>TF_Print_Form5</name>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
+    </message>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Process Completed ::.</translation>
+    </message>
+    <message>
+        <source>ABT050 - Relatório de Saldo Disponível por Vencimento</source>
+        <translation>ABT050 - Available Balance by Due Date Report</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Opções</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Analítico</source>
+        <translation>Detailed</translation>
+    </message>
+    <message>
+        <source>Sintético</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Data inicial do período</source>
+        <translation>Start date of the period</translation>
+    </message>
+    <message>
+        <source>Data final do período</source>
+        <translation>End date of the period</translation>
+    </message>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>The server's date and time are very different from this computer's.</translation>
+    </message>
+    <message>
+        <source>Atenção! A Data Inicial não pode ser maior que a Data Final</source>
+        <translation>Attention! The start date cannot be later than the end date</translation>
+    </message>
+    <message>
+        <source>Não há dados para a Impressão do Relatório! </source>
+        <translation>There is no data to print the report!</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>Filter error!</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Global_Form5</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Search mode:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Looks for the text anywhere in the field</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Looks for the text at the start of the field</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ends with</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Looks for the text at the end of the field</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Upper case</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>&amp;Lower case</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Exact case</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Starts</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Ends</translation>
+    </message>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Accounting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
+    <name>controls::TDBGrid</name>
+    <message>
+        <source>&lt;Nenhum registro para exibir&gt;</source>
+        <translation>&lt;No records to display&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::ProgressoRelatorio</name>
+    <message>
+        <source>Gravando o arquivo...</source>
+        <translation>Writing the file...</translation>
     </message>
 </context>
 </TS>

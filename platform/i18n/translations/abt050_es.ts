@@ -78,18 +78,18 @@
     <message>
         <source>O Arquivo informado já existe. 
 Deseja sobrescrever o arquivo existente?</source>
-        <translation>El archivo informado ya existe. 
-¿Desea sobrescribir el archivo existente?</translation>
+        <translation>El archivo ya existe. 
+¿Desea reemplazarlo?</translation>
     </message>
     <message>
         <source>Relatório exportado com sucesso</source>
-        <translation>Reporte exportado con éxito</translation>
+        <translation>Informe exportado con éxito</translation>
     </message>
     <message>
         <source>Exportação concluída! 
 Deseja visualizar a planilha?</source>
-        <translation>¡Exportación concluida! 
-¿Desea ver la planilla?</translation>
+        <translation>¡Exportación finalizada! 
+¿Desea abrir la hoja de cálculo?</translation>
     </message>
     <message>
         <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
@@ -111,7 +111,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Não há relatório para exportar.</source>
-        <translation>No hay reporte para exportar.</translation>
+        <translation>No hay informe para exportar.</translation>
     </message>
     <message>
         <source>O ano do campo &quot;%1&quot; deve estar entre %2 e %3.</source>
@@ -154,7 +154,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Fechar a tela</source>
-        <translation>Cerrar la pantalla</translation>
+        <translation>Cerrar la ventana</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
@@ -213,7 +213,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Imprimir o relatório</source>
-        <translation>Imprimir el reporte</translation>
+        <translation>Imprimir el informe</translation>
     </message>
     <message>
         <source>Paginação</source>
@@ -280,7 +280,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
+        <translation>&amp;Aceptar</translation>
     </message>
     <message>
         <source>Não foi possível exibir a mensagem do erro.
@@ -312,15 +312,15 @@ Error original:
     <name>rpt::Report</name>
     <message>
         <source>Gerando o relatório...</source>
-        <translation>Generando el reporte...</translation>
+        <translation>Generando el informe...</translation>
     </message>
     <message>
         <source>A impressora é usada pelo comando de impressão da janela, não pelo relatório.</source>
-        <translation>La impresora la usa el comando de impresión de la ventana, no el reporte.</translation>
+        <translation>La impresora la usa el comando de impresión de la ventana, no el informe.</translation>
     </message>
     <message>
         <source>Informe o nome do arquivo do relatório.</source>
-        <translation>Informe el nombre del archivo del reporte.</translation>
+        <translation>Indique el nombre del archivo del informe.</translation>
     </message>
     <message>
         <source>Dispositivo de impressão desconhecido: %1</source>
@@ -332,7 +332,7 @@ Error original:
     </message>
     <message>
         <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
-        <translation>No fue posible grabar el archivo &quot;%1&quot;: %2</translation>
+        <translation>No fue posible guardar el archivo &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -355,7 +355,7 @@ Error original:
     </message>
     <message>
         <source>Exportando: linha %L1 de %L2</source>
-        <translation>Exportando: línea %L1 de %L2</translation>
+        <translation>Exportando: fila %L1 de %L2</translation>
     </message>
     <message>
         <source>Imprimindo: página %L1 de %L2</source>
@@ -363,11 +363,11 @@ Error original:
     </message>
     <message>
         <source>Lendo os dados: %L1 linhas lidas</source>
-        <translation>Leyendo los datos: %L1 líneas leídas</translation>
+        <translation>Leyendo los datos: %L1 filas leídas</translation>
     </message>
     <message>
         <source>Preparando as páginas: linha %L1 de %L2</source>
-        <translation>Preparando las páginas: línea %L1 de %L2</translation>
+        <translation>Preparando las páginas: fila %L1 de %L2</translation>
     </message>
 </context>
 <!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
@@ -432,14 +432,14 @@ Error original:
     </message>
     <message>
         <source>Não é possível gravar na pasta &quot;%1&quot;. Verifique se ela existe e se você tem permissão para gravar nela.</source>
-        <translation>No es posible grabar en la carpeta &quot;%1&quot;. Verifique que exista y que usted tenga permiso para grabar en ella.</translation>
+        <translation>No es posible guardar en la carpeta &quot;%1&quot;. Verifique que exista y que usted tenga permiso para guardar en ella.</translation>
     </message>
 </context>
 <context>
     <name>rpt::Report</name>
     <message>
         <source>Não foi possível gravar o arquivo &quot;%1&quot;.</source>
-        <translation>No fue posible grabar el archivo &quot;%1&quot;.</translation>
+        <translation>No fue posible guardar el archivo &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Nenhuma impressora está instalada. Escolha imprimir em um arquivo PDF.</source>
@@ -452,6 +452,206 @@ Error original:
     <message>
         <source>O relatório não pôde ser concluído: a leitura dos dados foi interrompida.</source>
         <translation>No se pudo concluir el informe: la lectura de los datos fue interrumpida.</translation>
+    </message>
+</context>
+<!-- The ABT050 window's filters and messages, the search dialogs, the accounting window, the titles of the messages. -->
+<context>
+    <name>TF_Print_Form5</name>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
+    </message>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Proceso concluido ::.</translation>
+    </message>
+    <message>
+        <source>ABT050 - Relatório de Saldo Disponível por Vencimento</source>
+        <translation>ABT050 - Informe de Saldo Disponible por Vencimiento</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Opções</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Analítico</source>
+        <translation>Detallado</translation>
+    </message>
+    <message>
+        <source>Sintético</source>
+        <translation>Resumido</translation>
+    </message>
+    <message>
+        <source>Data inicial do período</source>
+        <translation>Fecha inicial del período</translation>
+    </message>
+    <message>
+        <source>Data final do período</source>
+        <translation>Fecha final del período</translation>
+    </message>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha y hora del servidor son muy diferentes de las de este equipo.</translation>
+    </message>
+    <message>
+        <source>Atenção! A Data Inicial não pode ser maior que a Data Final</source>
+        <translation>¡Atención! La fecha inicial no puede ser posterior a la fecha final</translation>
+    </message>
+    <message>
+        <source>Não há dados para a Impressão do Relatório! </source>
+        <translation>¡No hay datos para imprimir el informe!</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>¡Error en el filtro!</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Global_Form5</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Modo de búsqueda:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Busca el texto en cualquier parte del campo</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Comienza con</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Busca el texto al comienzo del campo</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Termina con</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Busca el texto al final del campo</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Localizar</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Idéntico</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contiene</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Comienza</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Termina</translation>
+    </message>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Inconsistencias contables</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+</context>
+<context>
+    <name>controls::TDBGrid</name>
+    <message>
+        <source>&lt;Nenhum registro para exibir&gt;</source>
+        <translation>&lt;No hay registros para mostrar&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::ProgressoRelatorio</name>
+    <message>
+        <source>Gravando o arquivo...</source>
+        <translation>Guardando el archivo...</translation>
     </message>
 </context>
 </TS>
