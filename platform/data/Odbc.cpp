@@ -330,7 +330,10 @@ void Link::release() noexcept
 
 void fail(short handleType, Handle handle, const QString& context)
 {
+    // The first record is the error itself; its SQLSTATE and native code
+    // go beside the text, which keeps the driver's words alone.
     QStringList texts;
+    QString firstState;
     SQLINTEGER firstCode = 0;
     for (SQLSMALLINT record = 1; handle && record <= 3; ++record) {
         SQLWCHAR state[6] = {};
@@ -341,15 +344,16 @@ void fail(short handleType, Handle handle, const QString& context)
                                             SQLSMALLINT(std::size(text)), &length);
         if (!SQL_SUCCEEDED(rc))
             break;
-        if (record == 1)
+        if (record == 1) {
+            firstState = fromWide(state, 5);
             firstCode = code;
-        texts << QStringLiteral("[%1] %2").arg(fromWide(state, 5),
-                                              fromWide(text, qMin<qsizetype>(length, qsizetype(std::size(text)) - 1)));
+        }
+        texts << fromWide(text, qMin<qsizetype>(length, qsizetype(std::size(text)) - 1));
     }
     QString message = texts.isEmpty() ? QStringLiteral("erro do ODBC sem diagnóstico") : texts.join(QLatin1Char(' '));
     if (!context.isEmpty())
         message = context + QStringLiteral(": ") + message;
-    throw DatabaseError(message, int(firstCode));
+    throw DatabaseError(message, int(firstCode), firstState);
 }
 
 namespace {
@@ -436,7 +440,7 @@ Link connect(const QString& source, const QString& user, const QString& password
                 secrets << password;
             for (const QString& secret : secrets)
                 message.replace(secret, QStringLiteral("****"));
-            throw DatabaseError(message, e.code());
+            throw DatabaseError(message, e);
         }
     }
     link.connected_ = true;
