@@ -10,12 +10,15 @@ namespace rpt::detail {
 
 namespace {
 
-struct LibraryDeleter {
-    void operator()(FT_Library l) const { FT_Done_FreeType(l); }
+struct DoneFreeType {
+    void operator()(FT_Library l) const noexcept { FT_Done_FreeType(l); }
 };
-struct FtFaceDeleter {
-    void operator()(FT_Face f) const { FT_Done_Face(f); }
+using FreeTypePtr = std::unique_ptr<FT_LibraryRec_, DoneFreeType>;
+
+struct DoneFace {
+    void operator()(FT_Face f) const noexcept { FT_Done_Face(f); }
 };
+using FtFacePtr = std::unique_ptr<FT_FaceRec_, DoneFace>;
 
 } // namespace
 
@@ -25,11 +28,11 @@ std::vector<quint16> cidsOf(const QByteArray& cff, unsigned glyphCount)
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0)
         throw PdfWriter::Error(PdfWriter::Error::Cause::Memory, QStringLiteral("sem memória para ler a fonte"));
-    const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(lib);
+    const FreeTypePtr library(lib);
     FT_Face f = nullptr;
     if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(cff.constData()), FT_Long(cff.size()), 0, &f) != 0)
         return cids;
-    const std::unique_ptr<FT_FaceRec_, FtFaceDeleter> face(f);
+    const FtFacePtr face(f);
     FT_Bool cidKeyed = 0;
     if (FT_Get_CID_Is_Internally_CID_Keyed(f, &cidKeyed) != 0 || !cidKeyed)
         return cids;

@@ -18,17 +18,22 @@
 
 namespace rpt::detail {
 
-// HarfBuzz's handles, owned. Named outside the unnamed namespace because
+// Guards of HarfBuzz's handles. Named outside the unnamed namespace because
 // PdfFonts::Face holds them.
-struct FaceDeleter {
-    void operator()(hb_face_t* f) const { hb_face_destroy(f); }
+struct DestroyFace {
+    void operator()(hb_face_t* f) const noexcept { hb_face_destroy(f); }
 };
-struct FontDeleter {
-    void operator()(hb_font_t* f) const { hb_font_destroy(f); }
+using FacePtr = std::unique_ptr<hb_face_t, DestroyFace>;
+
+struct DestroyFont {
+    void operator()(hb_font_t* f) const noexcept { hb_font_destroy(f); }
 };
-struct BlobDeleter {
-    void operator()(hb_blob_t* b) const { hb_blob_destroy(b); }
+using FontPtr = std::unique_ptr<hb_font_t, DestroyFont>;
+
+struct DestroyBlob {
+    void operator()(hb_blob_t* b) const noexcept { hb_blob_destroy(b); }
 };
+using BlobPtr = std::unique_ptr<hb_blob_t, DestroyBlob>;
 
 // The outlines of a face, which decide how it is embedded: TrueType ones as
 // a CIDFontType2, PostScript (CFF) ones as a CIDFontType0. Others (CFF2,
@@ -58,8 +63,8 @@ struct PdfFonts::Face {
     // The tables read so far. They live as long as the face: the subsetter
     // keeps reading a table after it let go of its blob.
     QHash<hb_tag_t, QByteArray> tables;
-    std::unique_ptr<hb_face_t, FaceDeleter> face;
-    std::unique_ptr<hb_font_t, FontDeleter> font;
+    FacePtr face;
+    FontPtr font;
     unsigned upem = 1000;
     unsigned glyphCount = 0;
     std::vector<quint32> bmp;              // code point -> glyph, Unknown until looked up

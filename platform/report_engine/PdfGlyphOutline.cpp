@@ -58,9 +58,10 @@ void closePath(hb_draw_funcs_t*, void* data, hb_draw_state_t*, void*)
     static_cast<Outline*>(data)->path += "h ";
 }
 
-struct DrawDeleter {
-    void operator()(hb_draw_funcs_t* d) const { hb_draw_funcs_destroy(d); }
+struct DestroyDrawFuncs {
+    void operator()(hb_draw_funcs_t* d) const noexcept { hb_draw_funcs_destroy(d); }
 };
+using DrawFuncsPtr = std::unique_ptr<hb_draw_funcs_t, DestroyDrawFuncs>;
 
 } // namespace
 
@@ -69,7 +70,7 @@ const QByteArray& PdfFonts::missingGlyph(int variant)
     Face& f = *faces_[size_t(variants_[size_t(variant)].face)];
     if (!f.notdefRead) {
         f.notdefRead = true;
-        std::unique_ptr<hb_draw_funcs_t, DrawDeleter> funcs(hb_draw_funcs_create());
+        DrawFuncsPtr funcs(hb_draw_funcs_create());
         hb_draw_funcs_set_move_to_func(funcs.get(), moveTo, nullptr, nullptr);
         hb_draw_funcs_set_line_to_func(funcs.get(), lineTo, nullptr, nullptr);
         hb_draw_funcs_set_quadratic_to_func(funcs.get(), quadraticTo, nullptr, nullptr);

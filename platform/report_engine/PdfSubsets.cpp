@@ -13,9 +13,10 @@ namespace rpt::detail {
 
 namespace {
 
-struct InputDeleter {
-    void operator()(hb_subset_input_t* i) const { hb_subset_input_destroy(i); }
+struct DestroySubsetInput {
+    void operator()(hb_subset_input_t* i) const noexcept { hb_subset_input_destroy(i); }
 };
+using SubsetInputPtr = std::unique_ptr<hb_subset_input_t, DestroySubsetInput>;
 
 bool anyUsed(const std::vector<bool>& used)
 {
@@ -75,7 +76,7 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
     // still name the right glyphs: glyph ids stay those of the whole font,
     // but for a CID-keyed font, whose codes are CIDs the subset keeps.
     const hb_subset_flags_t retain = f.cids.empty() ? HB_SUBSET_FLAGS_RETAIN_GIDS : HB_SUBSET_FLAGS_DEFAULT;
-    std::unique_ptr<hb_subset_input_t, InputDeleter> input(hb_subset_input_create_or_fail());
+    SubsetInputPtr input(hb_subset_input_create_or_fail());
     if (!input)
         throw PdfWriter::Error(PdfWriter::Error::Cause::Memory, QStringLiteral("sem memória para o subconjunto da fonte"));
     hb_set_t* glyphs = hb_subset_input_glyph_set(input.get());
@@ -83,7 +84,7 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
         if (f.used[g])
             hb_set_add(glyphs, g);
     hb_subset_input_set_flags(input.get(), retain | HB_SUBSET_FLAGS_NO_HINTING);
-    std::unique_ptr<hb_face_t, FaceDeleter> subset(hb_subset_or_fail(f.face.get(), input.get()));
+    FacePtr subset(hb_subset_or_fail(f.face.get(), input.get()));
     if (!subset) {   // once more, keeping what the subsetter does not know
         hb_subset_input_set_flags(input.get(), retain | HB_SUBSET_FLAGS_PASSTHROUGH_UNRECOGNIZED);
         subset.reset(hb_subset_or_fail(f.face.get(), input.get()));
@@ -94,7 +95,7 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
     // PostScript outlines go in as the bare CFF program (FontFile3
     // /CIDFontType0C): a reader takes a CID-keyed one's glyphs by CID, a
     // name-keyed one's by id.
-    std::unique_ptr<hb_blob_t, BlobDeleter> file(cff ? hb_face_reference_table(subset.get(), HB_TAG('C', 'F', 'F', ' '))
+    BlobPtr file(cff ? hb_face_reference_table(subset.get(), HB_TAG('C', 'F', 'F', ' '))
                                                      : hb_face_reference_blob(subset.get()));
     unsigned fileSize = 0;
     const char* fileData = file ? hb_blob_get_data(file.get(), &fileSize) : nullptr;
@@ -128,7 +129,7 @@ QByteArray PdfFonts::writeFace(PdfObjects& objects, int faceIndex)
     const float slant = hb_style_get_value(f.font.get(), HB_STYLE_TAG_SLANT_ANGLE);
     int bbox[4] = {0, int(ext.descender), int(f.upem), int(ext.ascender)};
     {
-        std::unique_ptr<hb_blob_t, BlobDeleter> head(hb_face_reference_table(f.face.get(), HB_TAG('h', 'e', 'a', 'd')));
+        BlobPtr head(hb_face_reference_table(f.face.get(), HB_TAG('h', 'e', 'a', 'd')));
         unsigned len = 0;
         const auto* d = reinterpret_cast<const quint8*>(hb_blob_get_data(head.get(), &len));
         if (d && len >= 44)
