@@ -129,7 +129,7 @@ data::Connection::Login login(const data::Connection& connection, int busyTimeou
         startSession(l.handle.get(), connection.paramValue(QStringLiteral("USER NAME")));
         return l;
     } catch (const DatabaseFileError& e) {
-        throw data::DatabaseError(QStringLiteral("Não foi possível conectar: ") + e.message());
+        throw data::DatabaseError(QStringLiteral("Não foi possível conectar: ") + e.message(), e);
     }
 }
 

@@ -97,7 +97,7 @@ data::Connection::Login odbcLogin(const data::Connection& connection)
         try {
             prepareOdbcSession(login.odbc.connection(), connection.paramValue(QStringLiteral("USER NAME")));
         } catch (const DatabaseFileError& e) {
-            throw data::DatabaseError(QStringLiteral("Não foi possível conectar: ") + e.message());
+            throw data::DatabaseError(QStringLiteral("Não foi possível conectar: ") + e.message(), e);
         }
     }
     return login;

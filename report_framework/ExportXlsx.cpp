@@ -69,7 +69,7 @@ int caracteresDoValor(double v)
 }
 
 struct LiberaPasta {
-    void operator()(lxw_workbook* pasta) const { funcoesXlsx().lxw_workbook_free(pasta); }
+    void operator()(lxw_workbook* pasta) const noexcept { funcoesXlsx().lxw_workbook_free(pasta); }
 };
 using Pasta = std::unique_ptr<lxw_workbook, LiberaPasta>;
 

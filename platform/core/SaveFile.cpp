@@ -112,6 +112,63 @@ bool isCopyOf(const QString& entry, const QString& fileName)
 
 } // namespace
 
+// What writers write through: the descriptor of the file being written,
+// with write(2) and a buffer of its own, so that a write the system refuses
+// keeps the system's reason. Qt's file device forgets errno when part of a
+// write went in (a full disk, a size limit) and says "Unknown error", and a
+// writer that let the short count pass would have the cut file committed.
+class SaveFile::Output final : public QIODevice {
+public:
+    explicit Output(int fd) : fd_(fd) { QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    bool isSequential() const override { return false; }
+    // The bytes written so far (the writers only append).
+    qint64 size() const override
+    {
+        struct stat st;
+        return (::fstat(fd_, &st) == 0 ? qint64(st.st_size) : 0) + waiting_.size();
+    }
+    // Writes what waits; false once a write was refused, for good.
+    bool push()
+    {
+        if (refused_)
+            return false;
+        if (!writeAll(fd_, waiting_.constData(), waiting_.size())) {
+            refused_ = errno;
+            return false;
+        }
+        waiting_.clear();
+        return true;
+    }
+    // The errno of the write refused; 0 when none was.
+    int refused() const { return refused_; }
+    // Drops everything written, to write afresh.
+    bool discard()
+    {
+        waiting_.clear();
+        refused_ = 0;
+        return ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0 && QIODevice::seek(0);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (refused_)
+            return -1;
+        waiting_.append(data, size);
+        if (waiting_.size() >= Chunk && !push())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype Chunk = 1 << 16;
+    int fd_;
+    int refused_ = 0;
+    QByteArray waiting_;
+};
+
 void SaveFile::removeLeftovers(const QString& path)
 {
     const QFileInfo info(path);
@@ -197,7 +254,16 @@ const QFileDevice& SaveFile::writtenIn() const
 
 qint64 SaveFile::size() const
 {
-    return delivered_ >= 0 ? delivered_ : writtenIn().size();
+    if (delivered_ >= 0)
+        return delivered_;
+    return output_ ? output_->size() : writtenIn().size();
+}
+
+QIODevice& SaveFile::device()
+{
+    if (output_)
+        return *output_;
+    return writtenIn();
 }
 
 SaveFile::~SaveFile()
@@ -227,6 +293,7 @@ bool SaveFile::open()
             error_ = spool_.errorString();
             return false;
         }
+        output_ = std::make_unique<Output>(fd);
         return true;
     }
     removeLeftovers(path_);
@@ -245,6 +312,7 @@ bool SaveFile::open()
     struct stat st;
     if (!shortName_.isEmpty() && ::stat(QFile::encodeName(path_).constData(), &st) == 0)
         ::fchmod(file_.handle(), st.st_mode & 07777);
+    output_ = std::make_unique<Output>(file_.handle());
     return true;
 }
 
@@ -255,8 +323,7 @@ QString SaveFile::writablePath() const
 
 bool SaveFile::rewind()
 {
-    QFileDevice& f = writtenIn();
-    return f.seek(0) && f.resize(0);
+    return output_ && output_->discard();
 }
 
 QString SaveFile::systemReason(int error)
@@ -277,17 +344,10 @@ QString SaveFile::errorString() const
 {
     if (!error_.isEmpty())
         return error_;
-    // A write cut short by a full disk or a size limit returns what fitted
-    // and no error, and Qt says "Unknown error": one more byte at the end of
-    // the file (which is dropped anyway) gets the system's reason.
-    const QFileDevice& f = writtenIn();
-    struct stat st;
-    const int fd = f.handle();
-    if (f.isOpen() && fd >= 0 && ::fstat(fd, &st) == 0 && ::pwrite(fd, "", 1, st.st_size) < 0)
-        error_ = systemReason(errno);
-    else
-        error_ = f.errorString();
-    return error_;
+    // The reason the system gave when it refused a write, whenever asked.
+    if (output_ && output_->refused())
+        return systemReason(output_->refused());
+    return writtenIn().errorString();
 }
 
 bool SaveFile::sync()
@@ -300,9 +360,12 @@ bool SaveFile::sync()
     }
     if (!error_.isEmpty())
         return false;
-    if (f.error() != QFileDevice::NoError || !f.flush()) {
-        // Reads the reason while the file is still open.
-        errorString();
+    if (!output_->push()) {
+        error_ = systemReason(output_->refused());
+        return false;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        error_ = f.errorString();
         return false;
     }
     // The bytes of a streamed target wait in a file that is dropped anyway.

@@ -23,8 +23,9 @@
 // over the target.
 //
 // A write cut short (a full disk, a file size limit) is reported with the
-// system's reason, not Qt's "Unknown error", and such a file is never put in
-// place: commit() flushes and syncs first and refuses on any failure (Qt's own
+// reason the system gave it, not Qt's "Unknown error", and such a file is
+// never put in place, even when its writer let the short count pass:
+// commit() flushes and syncs first and refuses on any failure (Qt's own
 // commit ignores a failed last flush and sync).
 //
 // A target that exists and is not a regular file (a FIFO, a character
@@ -37,6 +38,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+
+#include <memory>
 
 namespace core {
 
@@ -51,7 +54,8 @@ public:
     SaveFile& operator=(const SaveFile&) = delete;
 
     bool open();
-    QIODevice& device() { return writtenIn(); }
+    // What a writer writes into (owned here, open from open() on).
+    QIODevice& device();
     // A path by which a writer that only takes a path (a library) writes this
     // same file itself while it is open: its descriptor's entry in /proc, so
     // that the file keeps having no name. Whatever that writer wrote is
@@ -101,6 +105,7 @@ public:
     static QString systemReason(int error);
 
 private:
+    class Output;
     enum class Kind { Replace, Device, Descriptor };
     QFileDevice& writtenIn();
     const QFileDevice& writtenIn() const;
@@ -125,9 +130,9 @@ private:
     int descriptor_ = -1;   // Kind::Descriptor: the one written into
     QFile spool_;           // a streamed target's bytes until commit()
     qint64 delivered_ = -1;
-    // The reason of a failure, found when it happened or when first asked
-    // for (a short write's reason is asked of the system then).
-    mutable QString error_;
+    std::unique_ptr<Output> output_;
+    // The reason of a failure other than a write refused (see Output).
+    QString error_;
 };
 
 } // namespace core

@@ -3,9 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/data/Odbc.h"
 #include "platform/data/SqlParams.h"
-#include "platform/data/Sqlite.h"
 
 namespace data {
 
@@ -105,50 +103,28 @@ void Query::open()
     if (isBlankSql(text))
         throw DatabaseError(QStringLiteral("%1: Nenhuma instrução SQL informada").arg(objectName()));
 
-    // Either engine reads every row, in one forward pass, into the compact
-    // store (forward only or as needed: the first); a failure leaves the
-    // query closed and empty.
+    // The hook is looked up at every call: the progress window that watched
+    // the opening may be gone when later rows are read.
+    std::function<bool(int)> hook;
+    if (onProgress)
+        hook = [this](int rows) { return !onProgress || onProgress(rows); };
+    // Either engine reads, in one forward pass, into the compact store; a
+    // failure leaves the query closed and empty.
     Columns columns;
-    interrupted_ = false;
-    try {
-        if (forwardOnly_ || asNeeded_) {
-            // The hook is looked up at every call: the progress window that
-            // watched the opening may be gone when later rows are read.
-            std::function<bool(int)> hook;
-            if (onProgress)
-                hook = [this](int rows) { return !onProgress || onProgress(rows); };
-            cursor_ = openRows(conn, text, columns, hook);
-            readAhead(columns);
-            // Rows still to read are read in the run's state: the query
-            // keeps its transaction until it has read them.
-            if (cursor_)
-                reading_ = conn.currentReadState();
-        } else {
-            const std::unique_ptr<RowCursor> cursor = openRows(conn, text, columns, onProgress);
-            readAll(*cursor, rows_, int(columns.names.size()));
-            // The rows stay while the query is open: not the room grown for them.
-            rows_.squeeze();
-        }
-    } catch (...) {
-        endRows();
-        rows_.clear();
-        throw;
-    }
+    source_ = openRowSource(reading_, conn, text, params_, slicing_, hook, *this, columns);
 
     const int cols = int(columns.names.size());
     fields_.clear();
     fields_.reserve(size_t(cols));
     for (int c = 0; c < cols; ++c) {
         // Columns of expressions carry no declared type: judge by their values.
-        const FieldType type = columns.types[size_t(c)] == FieldType::Unknown ? rows_.judgeType(c) : columns.types[size_t(c)];
+        const FieldType type = columns.types[size_t(c)] == FieldType::Unknown ? source_->judgeType(c) : columns.types[size_t(c)];
         fields_.emplace_back(this, c, columns.names[c], type,
                              size_t(c) < columns.whole.size() && columns.whole[size_t(c)] && type == FieldType::Float);
     }
-    base_ = 0;
-    rowCount_ = rows_.rowCount();
     row_ = 0;
     bof_ = true;
-    eof_ = rowCount_ == 0;
+    eof_ = recordCount() == 0;
     active_ = true;
     ++openCount_;
     connection_ = &conn;
@@ -159,92 +135,24 @@ void Query::open()
 void Query::setForwardOnly(bool on)
 {
     close();
-    forwardOnly_ = on;
     if (on)
-        asNeeded_ = false;
+        reading_ = Reading::ForwardOnly;
+    else if (reading_ == Reading::ForwardOnly)
+        reading_ = Reading::Whole;
 }
 
 void Query::setReadAsNeeded(bool on)
 {
     close();
-    asNeeded_ = on;
     if (on)
-        forwardOnly_ = false;
-}
-
-std::unique_ptr<RowCursor> Query::openRows(Connection& conn, const QString& text, Columns& columns,
-                                           const std::function<bool(int)>& hook)
-{
-    // A reader of every row gains nothing from the slices: each costs a run
-    // of the statement, so only a read as needed is sliced.
-    std::vector<std::vector<Param>> slices = slicing_ && asNeeded_ ? slicing_(params_) : std::vector<std::vector<Param>>();
-    if (slices.size() < 2)
-        return conn.openCursor(text, slices.empty() ? params_ : slices.front(), columns, hook);
-    std::unique_ptr<RowCursor> first = conn.openCursor(text, slices.front(), columns, hook);
-    // The connection outlives the cursor: closing it closes the query first.
-    return std::make_unique<SlicedCursor>(
-        std::move(first), std::move(slices), [&conn, text, hook](const std::vector<Param>& params, int rowsBefore) {
-            Columns same;
-            std::function<bool(int)> counted;
-            if (hook)
-                counted = [hook, rowsBefore](int rows) { return hook(rowsBefore + rows); };
-            return conn.openCursor(text, params, same, counted);
-        });
-}
-
-bool Query::readOne()
-{
-    if (interrupted_)
-        throw DatabaseError(QStringLiteral("%1: A leitura das linhas foi interrompida depois da linha %2")
-                                .arg(objectName())
-                                .arg(rowCount_));
-    if (!cursor_)
-        return false;
-    try {
-        if (cursor_->fetch(rows_)) {
-            rowCount_ = rows_.rowCount();
-            return true;
-        }
-    } catch (...) {
-        endRows();
-        interrupted_ = true;
-        throw;
-    }
-    endRows();
-    return false;
+        reading_ = Reading::AsNeeded;
+    else if (reading_ == Reading::AsNeeded)
+        reading_ = Reading::Whole;
 }
 
 bool Query::readUpTo(int row)
 {
-    if (asNeeded_)
-        while (row >= rowCount_ && readOne()) {
-        }
-    return row >= 0 && row < rowCount_ && holdsRow(row);
-}
-
-void Query::readAhead(const Columns& columns)
-{
-    rows_.reset(int(columns.names.size()));
-    std::vector<int> unjudged;
-    for (int c = 0; c < int(columns.types.size()); ++c)
-        if (columns.types[size_t(c)] == FieldType::Unknown)
-            unjudged.push_back(c);
-    while (rows_.rowCount() == 0 || !unjudged.empty()) {
-        if (!cursor_->fetch(rows_)) {
-            endRows();
-            return;
-        }
-        const int last = rows_.rowCount() - 1;
-        std::erase_if(unjudged, [&](int c) { return rows_.at(last, c).type != RowStore::Cell::Null; });
-    }
-}
-
-void Query::endRows()
-{
-    // The statement goes first, then (perhaps the last hold on it) the
-    // run's transaction.
-    cursor_.reset();
-    reading_.reset();
+    return source_ && row >= 0 && source_->readUpTo(row);
 }
 
 void Query::cannotGoBack() const
@@ -253,7 +161,7 @@ void Query::cannotGoBack() const
     // reads the query whole.
     throw DatabaseError(QStringLiteral("%1: A consulta só avança; as linhas antes da %2 já foram descartadas")
                             .arg(objectName())
-                            .arg(base_ + 1));
+                            .arg(source_->firstReachable() + 1));
 }
 
 void Query::execSql()
@@ -269,12 +177,8 @@ void Query::close()
     emit beforeClose();
     active_ = false;
     fields_.clear();
-    endRows();
-    interrupted_ = false;
-    rows_.clear();
-    spare_.clear();
-    base_ = 0;
-    rowCount_ = 0;
+    // Its statement, and its hold on the run's transaction, go with it.
+    source_.reset();
     row_ = 0;
     bof_ = eof_ = true;
     // A closed query no longer belongs to a connection, which may go first.
@@ -285,49 +189,31 @@ void Query::close()
 
 void Query::first()
 {
-    if (base_ > 0)
+    if (source_ && source_->firstReachable() > 0)
         cannotGoBack();
     row_ = 0;
     bof_ = true;
-    eof_ = rowCount_ == 0;
+    eof_ = recordCount() == 0;
     emit afterScroll();
 }
 
 void Query::next()
 {
-    if (row_ + 1 < rowCount_) {
+    // Past the rows read, the source reads on; read forward only, the next
+    // row takes the place of the ones held, and the current row stays
+    // readable when there is none.
+    if (row_ + 1 < recordCount() || (!eof_ && source_ && source_->readNext())) {
         ++row_;
         bof_ = false;
         emit afterScroll();
         return;
-    }
-    // Read as needed, the next row joins the ones held.
-    if (asNeeded_ && !eof_ && readOne()) {
-        ++row_;
-        bof_ = false;
-        emit afterScroll();
-        return;
-    }
-    // Forward only, the next row takes the place of the ones held; the
-    // current row stays readable when there is none.
-    if (!asNeeded_ && cursor_ && !eof_) {
-        spare_.reset(rows_.columnCount());
-        if (cursor_->fetch(spare_)) {
-            std::swap(rows_, spare_);
-            base_ = ++row_;
-            rowCount_ = row_ + 1;
-            bof_ = false;
-            emit afterScroll();
-            return;
-        }
-        endRows();
     }
     eof_ = true;
 }
 
 void Query::prior()
 {
-    if (row_ > 0 && row_ == base_)
+    if (row_ > 0 && source_ && row_ == source_->firstReachable())
         cannotGoBack();
     if (row_ > 0) {
         --row_;
@@ -342,27 +228,25 @@ void Query::last()
 {
     // Forward only or as needed, the last row is known once every row was
     // read.
-    if (asNeeded_)
-        while (readOne()) {
+    if (source_)
+        while (source_->readNext()) {
         }
-    while (cursor_ && !eof_)
-        next();
-    row_ = rowCount_ > 0 ? rowCount_ - 1 : 0;
+    const int count = recordCount();
+    row_ = count > 0 ? count - 1 : 0;
     eof_ = true;
-    bof_ = rowCount_ == 0;
+    bof_ = count == 0;
     emit afterScroll();
 }
 
 void Query::moveTo(int row)
 {
-    if (rowCount_ == 0)
+    if (recordCount() == 0)
         return;
-    if (row < base_)
+    if (row < source_->firstReachable())
         cannotGoBack();
-    readUpTo(row);
-    while (!asNeeded_ && cursor_ && row >= rowCount_ && !eof_)
-        next();
-    row_ = std::clamp(row, 0, rowCount_ - 1);
+    while (row >= recordCount() && source_->readNext()) {
+    }
+    row_ = std::clamp(row, 0, recordCount() - 1);
     bof_ = row_ == 0;
     eof_ = false;
     emit afterScroll();

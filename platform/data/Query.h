@@ -1,11 +1,12 @@
 #pragma once
 // The query component: statement text held as lines, named parameters, and
-// the rows of an open query held in memory for navigation both ways (read
-// whole at once, or as a reader asks for them), or, read forward only, held
-// one at a time.
+// the rows of an open query, read the way the query is told (RowSource.h):
+// held in memory for navigation both ways (read whole at once, or as a
+// reader asks for them), or, read forward only, held one at a time.
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
 #include "platform/data/ReadTransaction.h"
+#include "platform/data/RowSource.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/Slices.h"
 #include "platform/data/Statement.h"
@@ -63,7 +64,7 @@ public:
     // backwards throw), and recordCount() counts the rows read so far.
     // Setting it closes the query.
     void setForwardOnly(bool on);
-    bool isForwardOnly() const { return forwardOnly_; }
+    bool isForwardOnly() const { return reading_ == Reading::ForwardOnly; }
     // Read as needed, open() reads the first row alone (and as many more as
     // columns without a declared type need, as above) and the query reads
     // on as a reader asks for rows past those (next(), last(), moveTo(),
@@ -72,12 +73,12 @@ public:
     // allRead() says whether that is all of them. Setting either way of
     // reading turns the other off, and closes the query.
     void setReadAsNeeded(bool on);
-    bool isReadAsNeeded() const { return asNeeded_; }
+    bool isReadAsNeeded() const { return reading_ == Reading::AsNeeded; }
     // Read as needed: reads on until `row` is held or the rows end; whether
-    // it is held. Read whole: whether `row` is one of the rows.
+    // it is held. Read whole or forward only: whether `row` is held.
     bool readUpTo(int row);
     // Whether every row of the open query has been read.
-    bool allRead() const { return !cursor_ && !interrupted_; }
+    bool allRead() const { return !source_ || source_->allRead(); }
 
     // Read as needed, runs the statement over slices of its range, one after
     // the other, each when its rows are first asked for, and appends their
@@ -105,8 +106,8 @@ public:
 
     // Navigation over the rows read by open() (forward only or as needed:
     // read so far).
-    int recordCount() const { return rowCount_; }
-    bool isEmpty() const { return rowCount_ == 0; }
+    int recordCount() const { return source_ ? source_->rowCount() : 0; }
+    bool isEmpty() const { return recordCount() == 0; }
     int recNo() const { return row_; }   // 0-based
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
@@ -129,34 +130,34 @@ public:
     // prints the last row of its group once the next row is read).
     QVariant cell(int row, int column) const
     {
-        const RowStore& s = store(row);
+        const RowStore& s = source_->store(row);
         return s.value(row, column);
     }
     QVariant currentCell(int column) const { return cell(row_, column); }
     bool cellIsNull(int row, int column) const
     {
-        const RowStore& s = store(row);
+        const RowStore& s = source_->store(row);
         return s.at(row, column).type == RowStore::Cell::Null;
     }
     // A number as a double; null reads as 0.
     double cellAsFloat(int row, int column) const
     {
-        const RowStore& s = store(row);
+        const RowStore& s = source_->store(row);
         return s.asFloat(row, column);
     }
     // A text value's UTF-8 bytes as stored, without a copy (valid while the
     // query stays open); a null view for a value that is not a text.
     QByteArrayView cellText(int row, int column) const
     {
-        const RowStore& s = store(row);
+        const RowStore& s = source_->store(row);
         const RowStore::Cell& c = s.at(row, column);
         return c.type == RowStore::Cell::Text ? s.bytes(c) : QByteArrayView();
     }
     // Whether `row` can be read now (forward only: the rows held).
-    bool holdsRow(int row) const { return row >= base_ - spare_.rowCount() && row < base_ + rows_.rowCount(); }
+    bool holdsRow(int row) const { return source_ && source_->holdsRow(row); }
     // How many rows the query holds in memory now: every row, or read
     // forward only, the current one (and any read ahead).
-    int heldRowCount() const { return rows_.rowCount(); }
+    int heldRowCount() const { return source_ ? source_->heldRowCount() : 0; }
 
     Connection* connection() const { return connection_; }
 
@@ -168,48 +169,16 @@ signals:
 private:
     Connection& resolveConnection();
     void rebuildParams();
-    // The statement opened, slice by slice when it is sliced.
-    std::unique_ptr<RowCursor> openRows(Connection& conn, const QString& text, Columns& columns,
-                                        const std::function<bool(int)>& hook);
-    void readAhead(const Columns& columns);
-    // Read as needed: one more row appended; false at the end.
-    bool readOne();
-    // The open statement ended (read to its end, failed or closed).
-    void endRows();
     [[noreturn]] void cannotGoBack() const;
-    // The store that holds `row`, which becomes the row's index there.
-    const RowStore& store(int& row) const
-    {
-        if (row >= base_) {
-            row -= base_;
-            return rows_;
-        }
-        row -= base_ - spare_.rowCount();
-        return spare_;
-    }
 
     QString alias_;
     Statement statement_;
     std::vector<Param> params_;
     std::vector<Field> fields_;
-    RowStore rows_;
-    // Forward only: the open statement (null once read to its end), the
-    // store the next row is read into before the two change places (until
-    // then it holds the rows just before `rows_`), and the number of the
-    // first row `rows_` holds.
-    bool forwardOnly_ = false;
-    bool asNeeded_ = false;
-    // Read as needed, a read that failed or was cancelled left the rows
-    // after the ones held unread: reading on fails rather than ending there.
-    bool interrupted_ = false;
+    Reading reading_ = Reading::Whole;
     Slicing slicing_;
-    std::unique_ptr<RowCursor> cursor_;
-    // The run's transaction (ReadTransaction.h), held while `cursor_` has
-    // rows to read.
-    ReadTransactionPtr reading_;
-    RowStore spare_;
-    int base_ = 0;
-    int rowCount_ = 0;
+    // The rows of the open query; null while it is closed.
+    std::unique_ptr<RowSource> source_;
     int row_ = 0;
     bool eof_ = true;
     bool bof_ = true;

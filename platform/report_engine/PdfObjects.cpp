@@ -84,7 +84,7 @@ char* formatInt(char* buf, qint64 v)
     return std::to_chars(buf, buf + 23, v).ptr;
 }
 
-void PdfObjects::CompressorDeleter::operator()(libdeflate_compressor* c) const
+void PdfObjects::FreeCompressor::operator()(libdeflate_compressor* c) const noexcept
 {
     libdeflate_free_compressor(c);
 }

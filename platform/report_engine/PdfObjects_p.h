@@ -76,15 +76,16 @@ public:
     void writeTrailer(int catalog, int info, const QByteArray& idSeed);
 
 private:
-    struct CompressorDeleter {
-        void operator()(libdeflate_compressor* c) const;
+    struct FreeCompressor {
+        void operator()(libdeflate_compressor* c) const noexcept;
     };
+    using CompressorPtr = std::unique_ptr<libdeflate_compressor, FreeCompressor>;
     void flush();
     void put(const char* data, qsizetype size);
 
     QIODevice& out_;
-    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor_;
-    std::unique_ptr<libdeflate_compressor, CompressorDeleter> contentCompressor_;
+    CompressorPtr compressor_;
+    CompressorPtr contentCompressor_;
     QByteArray buf_;
     QByteArray packed_;   // deflate output, reused
     qint64 pos_ = 0;

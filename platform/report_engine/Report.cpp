@@ -67,24 +67,6 @@ private:
 
 } // namespace
 
-double PageSetup::pageWidth() const
-{
-    return orientation == QPageLayout::Landscape ? paperHeight : paperWidth;
-}
-
-double PageSetup::pageHeight() const
-{
-    return orientation == QPageLayout::Landscape ? paperWidth : paperHeight;
-}
-
-Component* Band::findComponent(const QString& name) const
-{
-    for (const auto& c : components_)
-        if (c->name().compare(name, Qt::CaseInsensitive) == 0)
-            return c.get();
-    return nullptr;
-}
-
 Report::Report(QObject* parent) : QObject(parent) {}
 
 Report::~Report() = default;

@@ -6,6 +6,7 @@
 // file takes each page as the layout finishes it and keeps none (its page
 // total is written at the end).
 #include "platform/report_engine/Band.h"
+#include "platform/report_engine/PageSetup.h"
 
 #include <QObject>
 #include <QPageLayout>
@@ -30,22 +31,6 @@ class Pipeline;
 namespace detail {
 class Layout;
 }
-
-// Paper and margins in millimetres; width and height are those of the
-// paper held in portrait.
-struct PageSetup {
-    double paperWidth = 210.079;
-    double paperHeight = 297.127;
-    QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    double marginTop = 6.35;
-    double marginBottom = 6.35;
-    double marginLeft = 6.35;
-    double marginRight = 6.35;
-
-    // Page size as printed, after the orientation.
-    double pageWidth() const;
-    double pageHeight() const;
-};
 
 class Report : public QObject {
     Q_OBJECT

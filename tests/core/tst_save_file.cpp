@@ -172,6 +172,25 @@ private slots:
         QCOMPARE(entries(), QStringList{QStringLiteral("a.pdf")});
     }
 
+    // A write the system refuses keeps that reason, asked for after the
+    // condition is gone, and the cut file is not put in place even when its
+    // writer let the short count pass.
+    void refusedWriteKeepsItsReason()
+    {
+        put(path("a.pdf"), "earlier");
+        core::SaveFile f(path("a.pdf"));
+        QVERIFY(f.open());
+        const QByteArray big(256 * 1024, 'x');
+        {
+            const SizeLimit limit(4096);
+            QVERIFY(f.device().write(big) < big.size());
+        }
+        QVERIFY2(f.errorString().contains(QStringLiteral("arquivo maior que o limite")), qPrintable(f.errorString()));
+        QVERIFY(!f.commit());
+        QVERIFY2(f.errorString().contains(QStringLiteral("arquivo maior que o limite")), qPrintable(f.errorString()));
+        QCOMPARE(contents(path("a.pdf")), QByteArray("earlier"));
+    }
+
     // Two files together: neither goes in place unless both were written;
     // when the second cannot take its place, the first is put back.
     void together_data()

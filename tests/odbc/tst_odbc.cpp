@@ -535,6 +535,46 @@ private slots:
         QCOMPARE(ok.field(0).asInteger(), 1);
     }
 
+    // The driver's SQLSTATE and native code come as the error's fields; the
+    // message keeps the driver's words (and passwords masked) without them.
+    void diagnosticsAsFields_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("login refused") << "oracle_stub" << "" << "28000" << 1017 << "login refused";
+        QTest::newRow("login refused, password in the text masked")
+            << "DSN=oracle_stub;PWD=Errada-77" << "" << "28000" << 1017 << "login refused: password '****'";
+        QTest::newRow("unknown data source") << "nao_existe" << "" << "IM002" << 0 << "nao_existe";
+        QTest::newRow("statement refused") << "" << "select * from kaldo.nao_existe" << "HY000" << 1 << "no such table";
+    }
+
+    void diagnosticsAsFields()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, sql);
+        QFETCH(QString, state);
+        QFETCH(int, code);
+        QFETCH(QString, words);
+        try {
+            if (sql.isEmpty()) {
+                data::odbc::connect(source, {}, source.contains(QLatin1Char('=')) ? QString() : QStringLiteral("Outra-99"));
+            } else {
+                data::Query q(nullptr, QStringLiteral("Odbc"));
+                q.setSql(sql);
+                q.open();
+            }
+            QFAIL("no error");
+        } catch (const data::DatabaseError& e) {
+            QCOMPARE(e.sqlState(), state);
+            QCOMPARE(e.code(), code);
+            QVERIFY2(e.message().contains(words), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QLatin1Char('[') + state + QLatin1Char(']')), qPrintable(e.message()));
+        }
+    }
+
     // The engine comes from the driver's database-system name: the choice
     // of text is checked, not its execution.
     void engineFromSystemName_data()
@@ -669,15 +709,17 @@ private slots:
     {
         QTest::addColumn<QString>("serverName");
         QTest::addColumn<QString>("password");
-        QTest::newRow("unknown data source") << "nao_existe" << Password;
-        QTest::newRow("wrong password") << "oracle_stub" << "Outra-Senha-99";
-        QTest::newRow("connection string, wrong password") << "DSN=oracle_stub" << "Outra;Senha}=99";
+        QTest::addColumn<QString>("state");
+        QTest::newRow("unknown data source") << "nao_existe" << Password << "IM002";
+        QTest::newRow("wrong password") << "oracle_stub" << "Outra-Senha-99" << "28000";
+        QTest::newRow("connection string, wrong password") << "DSN=oracle_stub" << "Outra;Senha}=99" << "28000";
     }
 
     void ownLoginFailures()
     {
         QFETCH(QString, serverName);
         QFETCH(QString, password);
+        QFETCH(QString, state);
         siteSettings(serverName, password);
         TDataModule_Library dm(nullptr);
         DataModule_Library = &dm;
@@ -688,6 +730,8 @@ private slots:
         } catch (const data::DatabaseError& e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("Não foi possível conectar")), qPrintable(e.message()));
             QVERIFY2(!e.message().contains(password), qPrintable(e.message()));
+            // The driver's codes reach the data module's caller.
+            QCOMPARE(e.sqlState(), state);
         }
         QVERIFY(!dm.Database1->isConnected());
     }
