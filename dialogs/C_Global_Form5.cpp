@@ -46,5 +46,21 @@ QToolButton* TF_Global_Form5::addToolBarButton(const QString& name, const QStrin
 
 void TF_Global_Form5::setCaption(const QString& caption) { siLang_->add(this, "windowTitle", caption); }
 
+void TF_Global_Form5::carregarDesenho()
+{
+    if (desenhoCarregado_)
+        return;
+    // Set first: a design that failed half-way is not built again over what
+    // it made.
+    desenhoCarregado_ = true;
+    montarDesenho();
+}
+
+void TF_Global_Form5::setVisible(bool visible)
+{
+    if (visible)
+        carregarDesenho();
+    FormBase::setVisible(visible);
+}
 
 } // namespace dialogs
