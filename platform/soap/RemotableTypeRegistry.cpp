@@ -8,9 +8,41 @@ namespace soap {
 
 RemotableTypeRegistry& remTypeRegistry()
 {
-    static RemotableTypeRegistry registry;
-    runQueuedRegistrations();
+    static RemotableTypeRegistry registry{RemotableTypeRegistry::ProcessWide{}};
+    runUnitlessRegistrations();
     return registry;
+}
+
+void RemotableTypeRegistry::add(RemotableRecord record)
+{
+    // As in InvokableRegistry::add: the order queued, whatever look made it.
+    segments_[processWide_ ? registrationSlot() : 0].push_back(std::move(record));
+    recordsStale_ = true;
+}
+
+void RemotableTypeRegistry::settle(const TypeInfo& type) const
+{
+    // The built-in scalars belong to no unit: nothing queued binds them.
+    if (processWide_ && !type.unit.isEmpty())
+        runQueuedRegistrations(type.unit);
+}
+
+void RemotableTypeRegistry::settleAll() const
+{
+    if (processWide_)
+        runQueuedRegistrations();
+}
+
+const std::vector<RemotableRecord>& RemotableTypeRegistry::records() const
+{
+    settleAll();
+    if (recordsStale_) {
+        records_.clear();
+        for (const auto& [slot, segment] : segments_)
+            records_.insert(records_.end(), segment.begin(), segment.end());
+        recordsStale_ = false;
+    }
+    return records_;
 }
 
 void RemotableTypeRegistry::registerXSClass(const TypeInfo& cls, const QString& ns,
@@ -21,7 +53,7 @@ void RemotableTypeRegistry::registerXSClass(const TypeInfo& cls, const QString& 
         throw Error(QStringLiteral("RegisterXSClass: \"%1\" não é uma classe").arg(cls.name));
     if (!names_.contains(&cls))
         names_.insert(&cls, {ns, externalName.isEmpty() ? internalName : externalName});
-    records_.emplace_back(XSClassRegistration{&cls, ns, internalName, externalName, scalar, multiRef});
+    add(XSClassRegistration{&cls, ns, internalName, externalName, scalar, multiRef});
 }
 
 void RemotableTypeRegistry::registerXSInfo(const TypeInfo& type, const QString& ns,
@@ -31,7 +63,7 @@ void RemotableTypeRegistry::registerXSInfo(const TypeInfo& type, const QString& 
         throw Error(QStringLiteral("RegisterXSInfo: \"%1\" é uma classe").arg(type.name));
     if (!names_.contains(&type))
         names_.insert(&type, {ns, externalName.isEmpty() ? internalName : externalName});
-    records_.emplace_back(XSInfoRegistration{&type, ns, internalName, externalName});
+    add(XSInfoRegistration{&type, ns, internalName, externalName});
 }
 
 void RemotableTypeRegistry::registerExternalPropName(const TypeInfo& cls, const QString& member,
@@ -43,11 +75,12 @@ void RemotableTypeRegistry::registerExternalPropName(const TypeInfo& cls, const 
     const QString item = parseAttributes(attribute).arrayItemName;
     if (!item.isEmpty())
         itemNames_.insert({&cls, member}, item);
-    records_.emplace_back(ExternalPropNameRegistration{&cls, member, attribute});
+    add(ExternalPropNameRegistration{&cls, member, attribute});
 }
 
 std::optional<XmlName> RemotableTypeRegistry::xmlName(const TypeInfo& type) const
 {
+    settle(type);
     const auto it = names_.constFind(&type);
     if (it == names_.cend())
         return std::nullopt;
@@ -59,14 +92,17 @@ std::vector<const TypeInfo*> RemotableTypeRegistry::lookup(const XmlName& name) 
     auto matches = [&](const QString& ns, const QString& internal, const QString& external) {
         return ns == name.ns && (external.isEmpty() ? internal : external) == name.name;
     };
+    settleAll();
     std::vector<const TypeInfo*> found;
-    for (const RemotableRecord& r : records_) {
-        if (const auto* c = std::get_if<XSClassRegistration>(&r)) {
-            if (matches(c->ns, c->internalName, c->externalName))
-                found.push_back(c->cls);
-        } else if (const auto* i = std::get_if<XSInfoRegistration>(&r)) {
-            if (matches(i->ns, i->internalName, i->externalName))
-                found.push_back(i->type);
+    for (const auto& [slot, segment] : segments_) {
+        for (const RemotableRecord& r : segment) {
+            if (const auto* c = std::get_if<XSClassRegistration>(&r)) {
+                if (matches(c->ns, c->internalName, c->externalName))
+                    found.push_back(c->cls);
+            } else if (const auto* i = std::get_if<XSInfoRegistration>(&r)) {
+                if (matches(i->ns, i->internalName, i->externalName))
+                    found.push_back(i->type);
+            }
         }
     }
     return found;
@@ -74,6 +110,8 @@ std::vector<const TypeInfo*> RemotableTypeRegistry::lookup(const XmlName& name) 
 
 QString RemotableTypeRegistry::arrayItemName(const TypeInfo& cls, QStringView member) const
 {
+    // A class and its bases come from one binding, one unit.
+    settle(cls);
     if (itemNames_.isEmpty())
         return {};
     const QString key = member.toString();
