@@ -2,6 +2,7 @@
 // the catalog tool reports of them.
 #include "tests/soap/RecordText.h"
 #include "tools/soap_catalog/Catalogo.h"
+#include "XmlChildNames.h"
 
 #include "platform/soap/Remotable.h"
 #include "platform/soap/Serializer.h"
@@ -25,16 +26,6 @@ const InterfaceInfo* findInterface(const QString& name)
             return i;
     }
     return nullptr;
-}
-
-QStringList childNames(const QString& xml)
-{
-    pugi::xml_document doc;
-    doc.load_string(xml.toUtf8().constData());
-    QStringList names;
-    for (const pugi::xml_node& c : doc.document_element().children())
-        names << QString::fromUtf8(c.name());
-    return names;
 }
 
 } // namespace
