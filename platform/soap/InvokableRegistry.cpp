@@ -13,17 +13,6 @@ InvokableRegistry& invRegistry()
     return registry;
 }
 
-InvokableRegistry::Place InvokableRegistry::add(InvokableRecord record)
-{
-    // A registration of the queue's takes its place in the order queued,
-    // whatever look made it; another instance keeps the order made.
-    const quint64 slot = processWide_ ? registrationSlot() : 0;
-    std::vector<InvokableRecord>& segment = segments_[slot];
-    segment.push_back(std::move(record));
-    recordsStale_ = true;
-    return {slot, segment.size() - 1};
-}
-
 void InvokableRegistry::settle(const InterfaceInfo& intf) const
 {
     if (processWide_)
@@ -39,13 +28,7 @@ void InvokableRegistry::settleAll() const
 const std::vector<InvokableRecord>& InvokableRegistry::records() const
 {
     settleAll();
-    if (recordsStale_) {
-        records_.clear();
-        for (const auto& [slot, segment] : segments_)
-            records_.insert(records_.end(), segment.begin(), segment.end());
-        recordsStale_ = false;
-    }
-    return records_;
+    return records_.all();
 }
 
 void InvokableRegistry::registerInterface(const InterfaceInfo& intf, const QString& ns,
@@ -59,7 +42,7 @@ void InvokableRegistry::registerInterface(const InterfaceInfo& intf, const QStri
     e->ns = ns;
     e->wsdlEncoding = wsdlEncoding;
     byInfo_.insert(&intf, e.get());
-    const Place place = add(InterfaceRegistration{&intf, ns, wsdlEncoding, documentation, externalName});
+    const Place place = records_.add(InterfaceRegistration{&intf, ns, wsdlEncoding, documentation, externalName});
     entries_.emplace(place.first, std::move(e));
 }
 
@@ -74,13 +57,13 @@ InvokableRegistry::Entry& InvokableRegistry::entry(const InterfaceInfo& intf, co
 void InvokableRegistry::registerDefaultSOAPAction(const InterfaceInfo& intf, const QString& action)
 {
     entry(intf, "RegisterDefaultSOAPAction").defaultAction = action;
-    add(DefaultActionRegistration{&intf, action});
+    records_.add(DefaultActionRegistration{&intf, action});
 }
 
 void InvokableRegistry::registerInvokeOptions(const InterfaceInfo& intf, InvokeOption option)
 {
     entry(intf, "RegisterInvokeOptions").options |= option;
-    add(InvokeOptionsRegistration{&intf, option});
+    records_.add(InvokeOptionsRegistration{&intf, option});
 }
 
 void InvokableRegistry::registerMethodInfo(const InterfaceInfo& intf, const QString& operation,
@@ -90,7 +73,7 @@ void InvokableRegistry::registerMethodInfo(const InterfaceInfo& intf, const QStr
     entry(intf, "RegisterMethodInfo");
     if (!intf.operation(operation))
         throw Error(QStringLiteral("A interface \"%1\" não tem a operação \"%2\"").arg(intf.name, operation));
-    const Place place = add(MethodInfoRegistration{&intf, operation, externalName, attribute, flags});
+    const Place place = records_.add(MethodInfoRegistration{&intf, operation, externalName, attribute, flags});
     if (!methods_.contains({&intf, operation}))
         methods_.insert({&intf, operation}, place);
 }
@@ -108,7 +91,7 @@ void InvokableRegistry::registerParamInfo(const InterfaceInfo& intf, const QStri
     const bool isResult = op->result && method && parseAttributes(method->attribute).returnName == param;
     if (!op->param(param) && !isResult)
         throw Error(QStringLiteral("A operação \"%1\" não tem o parâmetro \"%2\"").arg(operation, param));
-    const Place place = add(ParamInfoRegistration{&intf, operation, param, externalName, attribute, flags});
+    const Place place = records_.add(ParamInfoRegistration{&intf, operation, param, externalName, attribute, flags});
     const QString paramKey = operation + QLatin1Char('\n') + param;
     if (!params_.contains({&intf, paramKey}))
         params_.insert({&intf, paramKey}, place);
@@ -153,7 +136,7 @@ const MethodInfoRegistration* InvokableRegistry::registeredMethod(const Interfac
                                                                   QStringView operation) const
 {
     const auto it = methods_.constFind({&intf, operation.toString()});
-    return it == methods_.cend() ? nullptr : &std::get<MethodInfoRegistration>(at(*it));
+    return it == methods_.cend() ? nullptr : &std::get<MethodInfoRegistration>(records_.at(*it));
 }
 
 const MethodInfoRegistration* InvokableRegistry::methodInfo(const InterfaceInfo& intf,
@@ -169,7 +152,7 @@ const ParamInfoRegistration* InvokableRegistry::paramInfo(const InterfaceInfo& i
 {
     settle(intf);
     const auto it = params_.constFind({&intf, operation.toString() + QLatin1Char('\n') + param.toString()});
-    return it == params_.cend() ? nullptr : &std::get<ParamInfoRegistration>(at(*it));
+    return it == params_.cend() ? nullptr : &std::get<ParamInfoRegistration>(records_.at(*it));
 }
 
 } // namespace soap

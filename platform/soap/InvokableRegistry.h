@@ -4,6 +4,7 @@
 // (tests, the catalog tool); the invoker looks the interface's namespace,
 // action, style and operation attributes up here.
 #include "platform/soap/InterfaceInfo.h"
+#include "platform/soap/QueuedRegistrations.h"
 
 #include <QHash>
 #include <map>
@@ -102,13 +103,9 @@ public:
 private:
     friend InvokableRegistry& invRegistry();
     struct ProcessWide {};
-    explicit InvokableRegistry(ProcessWide) : processWide_(true) {}
+    explicit InvokableRegistry(ProcessWide) : processWide_(true), records_(true) {}
 
-    // A record's place: the slot of the registration that made it and its
-    // position among that slot's records.
-    using Place = std::pair<quint64, size_t>;
-    Place add(InvokableRecord record);
-    const InvokableRecord& at(Place place) const { return segments_.at(place.first)[place.second]; }
+    using Place = RecordsInLoadOrder<InvokableRecord>::Place;
     Entry& entry(const InterfaceInfo& intf, const char* call);
     const MethodInfoRegistration* registeredMethod(const InterfaceInfo& intf, QStringView operation) const;
     // The process-wide instance makes what is queued for the interface's
@@ -117,10 +114,7 @@ private:
     void settleAll() const;
 
     const bool processWide_ = false;
-    // The records by slot, each slot's in the order made.
-    std::map<quint64, std::vector<InvokableRecord>> segments_;
-    mutable std::vector<InvokableRecord> records_; // segments_ end to end, for readers
-    mutable bool recordsStale_ = false;
+    RecordsInLoadOrder<InvokableRecord> records_{false};
     // By slot, in the order registered.
     std::multimap<quint64, std::unique_ptr<Entry>> entries_;
     QHash<const InterfaceInfo*, Entry*> byInfo_;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace soap {
 
@@ -36,5 +38,53 @@ void runQueuedRegistrations();
 // the queued registration running, else one after everything queued so
 // far. The process-wide registries keep their records in this order.
 quint64 registrationSlot();
+
+// A registry's records in the load order: the process-wide registries file
+// each under the slot of the registration that made it, any other registry
+// keeps the order made.
+template <class Record>
+class RecordsInLoadOrder {
+public:
+    // The slot of a record, and its position among the slot's records: a
+    // place stays valid while records are added.
+    using Place = std::pair<quint64, size_t>;
+
+    explicit RecordsInLoadOrder(bool processWide) : processWide_(processWide) {}
+
+    Place add(Record record)
+    {
+        const quint64 slot = processWide_ ? registrationSlot() : 0;
+        std::vector<Record>& segment = segments_[slot];
+        segment.push_back(std::move(record));
+        stale_ = true;
+        return {slot, segment.size() - 1};
+    }
+    const Record& at(Place place) const { return segments_.at(place.first)[place.second]; }
+
+    template <class F>
+    void forEach(F f) const
+    {
+        for (const auto& [slot, segment] : segments_)
+            for (const Record& r : segment)
+                f(r);
+    }
+
+    // All of them, end to end.
+    const std::vector<Record>& all() const
+    {
+        if (stale_) {
+            all_.clear();
+            forEach([this](const Record& r) { all_.push_back(r); });
+            stale_ = false;
+        }
+        return all_;
+    }
+
+private:
+    bool processWide_;
+    std::map<quint64, std::vector<Record>> segments_;
+    mutable std::vector<Record> all_;
+    mutable bool stale_ = false;
+};
 
 } // namespace soap

@@ -13,13 +13,6 @@ RemotableTypeRegistry& remTypeRegistry()
     return registry;
 }
 
-void RemotableTypeRegistry::add(RemotableRecord record)
-{
-    // As in InvokableRegistry::add: the order queued, whatever look made it.
-    segments_[processWide_ ? registrationSlot() : 0].push_back(std::move(record));
-    recordsStale_ = true;
-}
-
 void RemotableTypeRegistry::settle(const TypeInfo& type) const
 {
     // The built-in scalars belong to no unit: nothing queued binds them.
@@ -36,13 +29,7 @@ void RemotableTypeRegistry::settleAll() const
 const std::vector<RemotableRecord>& RemotableTypeRegistry::records() const
 {
     settleAll();
-    if (recordsStale_) {
-        records_.clear();
-        for (const auto& [slot, segment] : segments_)
-            records_.insert(records_.end(), segment.begin(), segment.end());
-        recordsStale_ = false;
-    }
-    return records_;
+    return records_.all();
 }
 
 void RemotableTypeRegistry::registerXSClass(const TypeInfo& cls, const QString& ns,
@@ -53,7 +40,7 @@ void RemotableTypeRegistry::registerXSClass(const TypeInfo& cls, const QString& 
         throw Error(QStringLiteral("RegisterXSClass: \"%1\" não é uma classe").arg(cls.name));
     if (!names_.contains(&cls))
         names_.insert(&cls, {ns, externalName.isEmpty() ? internalName : externalName});
-    add(XSClassRegistration{&cls, ns, internalName, externalName, scalar, multiRef});
+    records_.add(XSClassRegistration{&cls, ns, internalName, externalName, scalar, multiRef});
 }
 
 void RemotableTypeRegistry::registerXSInfo(const TypeInfo& type, const QString& ns,
@@ -63,7 +50,7 @@ void RemotableTypeRegistry::registerXSInfo(const TypeInfo& type, const QString& 
         throw Error(QStringLiteral("RegisterXSInfo: \"%1\" é uma classe").arg(type.name));
     if (!names_.contains(&type))
         names_.insert(&type, {ns, externalName.isEmpty() ? internalName : externalName});
-    add(XSInfoRegistration{&type, ns, internalName, externalName});
+    records_.add(XSInfoRegistration{&type, ns, internalName, externalName});
 }
 
 void RemotableTypeRegistry::registerExternalPropName(const TypeInfo& cls, const QString& member,
@@ -75,7 +62,7 @@ void RemotableTypeRegistry::registerExternalPropName(const TypeInfo& cls, const 
     const QString item = parseAttributes(attribute).arrayItemName;
     if (!item.isEmpty())
         itemNames_.insert({&cls, member}, item);
-    add(ExternalPropNameRegistration{&cls, member, attribute});
+    records_.add(ExternalPropNameRegistration{&cls, member, attribute});
 }
 
 std::optional<XmlName> RemotableTypeRegistry::xmlName(const TypeInfo& type) const
@@ -94,17 +81,15 @@ std::vector<const TypeInfo*> RemotableTypeRegistry::lookup(const XmlName& name) 
     };
     settleAll();
     std::vector<const TypeInfo*> found;
-    for (const auto& [slot, segment] : segments_) {
-        for (const RemotableRecord& r : segment) {
-            if (const auto* c = std::get_if<XSClassRegistration>(&r)) {
-                if (matches(c->ns, c->internalName, c->externalName))
-                    found.push_back(c->cls);
-            } else if (const auto* i = std::get_if<XSInfoRegistration>(&r)) {
-                if (matches(i->ns, i->internalName, i->externalName))
-                    found.push_back(i->type);
-            }
+    records_.forEach([&](const RemotableRecord& r) {
+        if (const auto* c = std::get_if<XSClassRegistration>(&r)) {
+            if (matches(c->ns, c->internalName, c->externalName))
+                found.push_back(c->cls);
+        } else if (const auto* i = std::get_if<XSInfoRegistration>(&r)) {
+            if (matches(i->ns, i->internalName, i->externalName))
+                found.push_back(i->type);
         }
-    }
+    });
     return found;
 }
 

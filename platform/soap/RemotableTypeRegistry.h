@@ -3,10 +3,10 @@
 // arrays, enumerations and text aliases, and array item names, kept as
 // records in registration order. The serialiser asks it for the XML name and
 // namespace of a type and for the item element name of an array member.
+#include "platform/soap/QueuedRegistrations.h"
 #include "platform/soap/TypeInfo.h"
 
 #include <QHash>
-#include <map>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -75,20 +75,15 @@ public:
 private:
     friend RemotableTypeRegistry& remTypeRegistry();
     struct ProcessWide {};
-    explicit RemotableTypeRegistry(ProcessWide) : processWide_(true) {}
+    explicit RemotableTypeRegistry(ProcessWide) : processWide_(true), records_(true) {}
 
-    void add(RemotableRecord record);
     // The process-wide instance makes what is queued for the type's unit, or
     // for every unit, before it answers.
     void settle(const TypeInfo& type) const;
     void settleAll() const;
 
     const bool processWide_ = false;
-    // The records by the slot of the registration that made them, each
-    // slot's in the order made.
-    std::map<quint64, std::vector<RemotableRecord>> segments_;
-    mutable std::vector<RemotableRecord> records_; // segments_ end to end, for readers
-    mutable bool recordsStale_ = false;
+    RecordsInLoadOrder<RemotableRecord> records_{false};
     QHash<const TypeInfo*, XmlName> names_;
     // One table for every class: a small hash per class would cost far more
     // than its few entries with hundreds of classes bound at start-up.
