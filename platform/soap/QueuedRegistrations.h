@@ -23,8 +23,8 @@ void registerOnFirstLook(const QString& unit, std::function<void()> registration
 // registry (its accessor), before anything queued later.
 void registerOnFirstLook(std::function<void()> registration);
 
-// Runs what a look at `unit` needs: the registrations of no unit queued so
-// far, then the unit's own. A call from inside a queued registration (which
+// Runs what a look at `unit` needs: the registrations of no unit and the
+// unit's own, first queued first. A call from inside a queued registration (which
 // registers through the same registries) returns at once. An error a
 // registration throws reaches the caller that looked; it is not run again,
 // and the registrations queued after it stay queued.
