@@ -56,5 +56,21 @@ void TF_Global_Form5::traduzirDesenho(std::initializer_list<QObject*> objetos)
     }
 }
 
+void TF_Global_Form5::carregarDesenho()
+{
+    if (desenhoCarregado_)
+        return;
+    // Set first: a design that failed half-way is not built again over what
+    // it made.
+    desenhoCarregado_ = true;
+    montarDesenho();
+}
+
+void TF_Global_Form5::setVisible(bool visible)
+{
+    if (visible)
+        carregarDesenho();
+    FormBase::setVisible(visible);
+}
 
 } // namespace dialogs

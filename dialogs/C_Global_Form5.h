@@ -31,6 +31,13 @@ public:
 
     // The caption, translated like the bases' texts when it has a translation.
     void setCaption(const QString& caption);
+
+    // Builds the design of a window that makes it at its first show
+    // (montarDesenho), once; the first show does it, and a caller that fills
+    // the window before showing it calls it first.
+    void carregarDesenho();
+    void setVisible(bool visible) override;
+
     // The translation component of the window: the Portuguese texts of every
     // level, in Spanish and English through the module's catalogues.
     i18n::LangComponent* siLang() const { return siLang_; }
@@ -38,8 +45,16 @@ public:
     // object as the design gave them.
     void traduzirDesenho(std::initializer_list<QObject*> objetos);
 
+protected:
+    // A design too heavy for the moment the window is made: the module makes
+    // its search dialogs at start-up, and their widgets, fonts and glyphs
+    // would keep the host waiting there. Until it has run, the components it
+    // makes are null.
+    virtual void montarDesenho() {}
+
 private:
     std::unique_ptr<Ui::F_Global_Form5> ui;
+    bool desenhoCarregado_ = false;
     i18n::LangComponent* siLang_ = nullptr;
 };
 

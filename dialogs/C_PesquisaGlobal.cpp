@@ -33,13 +33,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_Global_Form5(owner)
     Query->setObjectName(QStringLiteral("Query"));
 }
 
-void TF_PesquisaGlobal::setVisible(bool visible)
-{
-    if (visible)
-        carregarDesenho();
-    TF_Global_Form5::setVisible(visible);
-}
-
 void TF_PesquisaGlobal::showEvent(QShowEvent* event)
 {
     TF_Global_Form5::showEvent(event);
@@ -51,12 +44,8 @@ void TF_PesquisaGlobal::showEvent(QShowEvent* event)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
 
-void TF_PesquisaGlobal::carregarDesenho()
+void TF_PesquisaGlobal::montarDesenho()
 {
-    // Built for the first show: the module makes this dialog at start-up,
-    // and its widgets, fonts and glyphs would keep the host waiting there.
-    if (B_OK)
-        return;
     B_OK = addToolBarButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), controls::Glyph::Confirmar, {76, 26});
     B_Cancela = addToolBarButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), controls::Glyph::Cancelar, {76, 26});
 

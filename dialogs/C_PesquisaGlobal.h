@@ -38,11 +38,8 @@ public:
     // index: 1-based, within the fields of the last confirmed row.
     QVariant GetResults(int index) const;
 
-    // Builds the design once; the first show does it. Until then the
-    // components below are null, Query (and the settings above) aside.
-    void carregarDesenho();
-
-    // Components of the design.
+    // Components of the design, made at the first show (carregarDesenho);
+    // Query (and the settings above) exist from the start.
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
     QFrame* Panel1 = nullptr;
@@ -73,11 +70,10 @@ public:
     void Pesquisar2Click(QObject* sender);
     void DBGrid1TitleClick(int column);
 
-    void setVisible(bool visible) override;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void montarDesenho() override;
 
 private:
     void definirPadrao();

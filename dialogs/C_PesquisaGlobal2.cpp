@@ -56,20 +56,8 @@ TF_PesquisaPredicado::TF_PesquisaPredicado(Variante variante, QWidget* owner)
     Query->setObjectName(QStringLiteral("Query"));
 }
 
-void TF_PesquisaPredicado::setVisible(bool visible)
+void TF_PesquisaPredicado::montarDesenho()
 {
-    if (visible)
-        carregarDesenho();
-    TF_Global_Form5::setVisible(visible);
-}
-
-void TF_PesquisaPredicado::carregarDesenho()
-{
-    // Built for the first show (or Open, which sets it up before showing):
-    // the module makes these dialogs at start-up, and their widgets, fonts
-    // and glyphs would keep the host waiting there.
-    if (B_OK)
-        return;
     const bool v5 = variante_ == Variante::Cinco;
     B_OK = addToolBarButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), controls::Glyph::Confirmar, {76, 26});
     B_Cancela = addToolBarButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), controls::Glyph::Cancelar, {76, 26});

@@ -38,11 +38,8 @@ public:
     // The comparison part of a filter line (SqlClauses.h).
     static QString Predicado(const QString& operador, const QString& valor);
 
-    // Builds the design once; Open or the first show does it. Until then the
-    // components below are null, Query and Tag aside.
-    void carregarDesenho();
-
-    // Components of the design.
+    // Components of the design, made by Open or the first show
+    // (carregarDesenho); Query and Tag exist from the start.
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
     QFrame* Panel1 = nullptr;
@@ -74,8 +71,6 @@ public:
     void DBGrid1TitleClick(int column);
     void FormShow(QObject* sender) override = 0;
 
-    void setVisible(bool visible) override;
-
 protected:
     enum class Variante { Dois, Cinco };
     TF_PesquisaPredicado(Variante variante, QWidget* owner);
@@ -87,6 +82,7 @@ protected:
     void pesquisar();
     // The search button of the variant.
     QToolButton* botaoPesquisa() const { return botao_; }
+    void montarDesenho() override;
     // The variant's part of the design, once the shared part is built.
     virtual void completarDesenho() = 0;
 

@@ -59,10 +59,10 @@ void registerAll()
     static bool queued = false;
     if (!queued) {
         queued = true;
-        soap::registerOnFirstLook([] {
-            for (const auto& u : units())
-                u->initialization();
-        });
+        // One entry a unit, in load order: a look at one unit's types makes
+        // that unit's registrations alone.
+        for (const auto& u : units())
+            soap::registerOnFirstLook(u->name(), [unit = u.get()] { unit->initialization(); });
     }
     UDeDadosParaJSON::initialization();
 }

@@ -9,9 +9,10 @@ namespace webservices {
 
 // Registers every binding unit with the process-wide SOAP registries, in the
 // module's load order, and builds the JSON field maps. A second call does
-// nothing. The bindings are queued (soap::registerOnFirstLook) and made at
-// the first look at either registry: building them is most of the start-up's
-// own work, and a run that calls no service never needs them.
+// nothing. Each unit's bindings are queued (soap::registerOnFirstLook) and
+// made when a look at the registries needs them: building them is most of
+// the start-up's own work, a run that calls no service never needs them,
+// and a call of one service needs its own unit's alone.
 void registerAll();
 
 // Frees the JSON field maps. The registrations stay in the process-wide

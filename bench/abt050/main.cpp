@@ -36,6 +36,7 @@
 // steadies the ratios on a machine shared with other work.
 #include "bench/common/BarePdf.h"
 #include "bench/common/PeakMemory.h"
+#include "bench/common/Timing.h"
 #include "db/KaldoDatabase.h"
 #include "db/KaldoOdbc.h"
 #include "host_interface/OwnLogin.h"
@@ -50,7 +51,6 @@
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QPageLayout>
@@ -62,9 +62,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <ctime>
-#include <functional>
-#include <limits>
 #include <memory>
 #include <sqlite3.h>
 
@@ -230,31 +227,8 @@ void compareWithFirst(sqlite3* db, const QByteArray& sql, const QByteArray& firs
         fail(QStringLiteral("no analytic rows to compare"));
 }
 
-bool cpuClock = false;
-
-double timed(const std::function<void()>& run)
-{
-    if (cpuClock) {
-        timespec a, b;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-        run();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
-    }
-    QElapsedTimer t;
-    t.start();
-    run();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-struct Best {
-    double ours = std::numeric_limits<double>::max();
-    double base = std::numeric_limits<double>::max();
-    void line(const char* name) const
-    {
-        std::printf("BENCH %s ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", name, ours, base, ours / base);
-    }
-};
+// --cpu: this thread's CPU time instead of the wall clock.
+bench::Clock timingClock = bench::Clock::Wall;
 
 void explain(sqlite3* db, const char* name, const QByteArray& sql, const Filtro& f)
 {
@@ -308,10 +282,10 @@ int benchOdbc(const QString& source, int empresa, int ano, int runs)
     if (rows == 0 || run(QStringLiteral("Odbc")) != rows)
         fail(QStringLiteral("no analytic rows, or the two engines disagree, for company %1 in %2").arg(empresa).arg(ano));
     std::fprintf(stderr, "bench-abt050: company %d, %d: %d analytic rows through ODBC and natively\n", empresa, ano, rows);
-    Best best;
+    bench::Best best;
     for (int i = 0; i < runs; ++i) {
-        best.base = std::min(best.base, timed([&] { run(QStringLiteral("Nativa")); }));
-        best.ours = std::min(best.ours, timed([&] { run(QStringLiteral("Odbc")); }));
+        best.base = std::min(best.base, bench::timed(timingClock, [&] { run(QStringLiteral("Nativa")); }));
+        best.ours = std::min(best.ours, bench::timed(timingClock, [&] { run(QStringLiteral("Odbc")); }));
     }
     best.line("abt050_analitico_odbc");
     return 0;
@@ -414,7 +388,7 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--sql") && hasValue)
             extraSql = args[++i];
         else if (a == QLatin1String("--cpu"))
-            cpuClock = true;
+            timingClock = bench::Clock::ThreadCpu;
         else if (a == QLatin1String("--plan"))
             plan = true;
         else if (a == QLatin1String("--peaks"))
@@ -491,27 +465,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-abt050: company %d, %d: %d analytic rows, %d pages\n", empresa, ano, bareRows,
                      doc->pageCount());
 
-        Best qa, qs, pdf, sql;
+        bench::Best qa, qs, pdf, sql;
         for (int i = 0; i < runs; ++i) {
-            sql.base = std::min(sql.base, timed([&] { bare(db, primeiro, f); }));
-            sql.ours = std::min(sql.ours, timed([&] { bare(db, analitico, f); }));
-            qa.base = std::min(qa.base, timed([&] { bare(db, analitico, f); }));
+            sql.base = std::min(sql.base, bench::timed(timingClock, [&] { bare(db, primeiro, f); }));
+            sql.ours = std::min(sql.ours, bench::timed(timingClock, [&] { bare(db, analitico, f); }));
+            qa.base = std::min(qa.base, bench::timed(timingClock, [&] { bare(db, analitico, f); }));
             r.Q_Analitico->setForwardOnly(false);
-            qa.ours = std::min(qa.ours, timed([&] {
+            qa.ours = std::min(qa.ours, bench::timed(timingClock, [&] {
                 r.abrir(r.Q_Analitico, f);
                 readAll(*r.Q_Analitico);
             }));
-            qs.base = std::min(qs.base, timed([&] { bare(db, sintetico, f); }));
-            qs.ours = std::min(qs.ours, timed([&] {
+            qs.base = std::min(qs.base, bench::timed(timingClock, [&] { bare(db, sintetico, f); }));
+            qs.ours = std::min(qs.ours, bench::timed(timingClock, [&] {
                 r.abrir(r.Q_Sintetico, f);
                 readAll(*r.Q_Sintetico);
             }));
-            pdf.base = std::min(pdf.base, timed([&] {
+            pdf.base = std::min(pdf.base, bench::timed(timingClock, [&] {
                 bare(db, totais, f);
                 bare(db, analitico, f);
                 bench::barePdf(*doc, bareFile);
             }));
-            pdf.ours = std::min(pdf.ours, timed([&] {
+            pdf.ours = std::min(pdf.ours, bench::timed(timingClock, [&] {
                 r.executar(adiante, RelatoriosSaldoDisponivel::Forma::Analitico, f).relatorio->print();
             }));
         }
@@ -525,14 +499,14 @@ int main(int argc, char** argv)
                          f.usuario, f.logotipo};
         r.executar(inteira, RelatoriosSaldoDisponivel::Forma::Analitico, dez);
         const std::shared_ptr<const rpt::Document> longDoc = report.generate();
-        Best longPdf;
+        bench::Best longPdf;
         for (int i = 0; i < std::min(runs, 3); ++i) {
-            longPdf.base = std::min(longPdf.base, timed([&] {
+            longPdf.base = std::min(longPdf.base, bench::timed(timingClock, [&] {
                 bare(db, totais, dez);
                 bare(db, analitico, dez);
                 bench::barePdf(*longDoc, bareFile);
             }));
-            longPdf.ours = std::min(longPdf.ours, timed([&] {
+            longPdf.ours = std::min(longPdf.ours, bench::timed(timingClock, [&] {
                 r.executar(adiante, RelatoriosSaldoDisponivel::Forma::Analitico, dez).relatorio->print();
             }));
         }

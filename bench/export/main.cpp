@@ -15,6 +15,7 @@
 // (this program again, with --peak-case), as the line
 // "PEAK export_xlsx ours_kib=<x> baseline_kib=<y> ratio=<x/y>".
 #include "bench/common/PeakMemory.h"
+#include "bench/common/Timing.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sqlite.h"
@@ -22,15 +23,11 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 #include <algorithm>
-#include <functional>
-#include <limits>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
@@ -142,22 +139,8 @@ long childPeak(const char* which, int rows)
     return child.readAllStandardOutput().trimmed().toLong();
 }
 
-bool cpuClock = false;
-
-double timed(const std::function<void()>& run)
-{
-    if (cpuClock) {
-        timespec a, b;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-        run();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
-    }
-    QElapsedTimer t;
-    t.start();
-    run();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+// --cpu: this thread's CPU time instead of the wall clock.
+bench::Clock timingClock = bench::Clock::Wall;
 
 } // namespace
 
@@ -176,7 +159,7 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--runs") && i + 1 < args.size())
             runs = args[++i].toInt();
         else if (a == QLatin1String("--cpu"))
-            cpuClock = true;
+            timingClock = bench::Clock::ThreadCpu;
         else if (a == QLatin1String("--peaks"))
             peaks = true;
         else if (a == QLatin1String("--peak-case") && i + 1 < args.size())
@@ -209,16 +192,16 @@ int main(int argc, char** argv)
         std::printf("%ld\n", bench::peakKib());
         return 0;
     }
-    double best = std::numeric_limits<double>::max(), bestBare = best;
+    bench::Best best;
     for (int r = 0; r < runs; ++r) {
-        bestBare = std::min(bestBare, timed([&] { bare(db.get(), bareFile); }));
+        best.base = std::min(best.base, bench::timed(timingClock, [&] { bare(db.get(), bareFile); }));
         std::fprintf(stderr, "bench-export: after the bare run, peak RSS %ld KiB\n", peakKb());
-        best = std::min(best, timed([&] { ours(oursFile); }));
+        best.ours = std::min(best.ours, bench::timed(timingClock, [&] { ours(oursFile); }));
         std::fprintf(stderr, "bench-export: our run, peak RSS %ld KiB with the query open, %ld KiB once written\n",
                      peakRead, peakWritten);
     }
     std::fprintf(stderr, "bench-export: %d rows; workbooks of %lld (ours) and %lld (bare) bytes\n", rows,
                  QFile(oursFile).size(), QFile(QString::fromLocal8Bit(bareFile)).size());
-    std::printf("BENCH export_xlsx ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", best, bestBare, best / bestBare);
+    best.line("export_xlsx");
     return 0;
 }

@@ -8,6 +8,7 @@
 // own, and that time is handed back to be left out: making them is the
 // host's work, not the module's. So is the check, afterwards, that the start
 // made everything it should: a start cut short must not pass for a fast one.
+#include "bench/common/Timing.h"
 #include "db/KaldoDatabase.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <dlfcn.h>
 #include <sqlite3.h>
 
@@ -29,9 +29,7 @@ char* g_argv[] = {g_arg0, nullptr};
 // that what is left out is taken from the same count.
 double nowMs(bool cpu)
 {
-    timespec t{};
-    clock_gettime(cpu ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    return bench::nowMs(cpu ? bench::Clock::ProcessCpu : bench::Clock::Wall);
 }
 
 [[noreturn]] void fail(const QString& what)

@@ -14,14 +14,14 @@
 // --cpu times with the child's CPU clock (user and system, page faults
 // included) instead of the wall clock, which steadies the ratio on a
 // machine shared with other work.
+#include "bench/common/Timing.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -32,12 +32,7 @@ bool g_cpu = false;
 
 double nowMs()
 {
-    if (g_cpu) {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return bench::nowMs(g_cpu ? bench::Clock::ProcessCpu : bench::Clock::Wall);
 }
 
 [[noreturn]] void fail(const char* what, const char* detail)
@@ -92,13 +87,6 @@ double runChild(const std::string& self, const char* which)
     return ms;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,8 +119,8 @@ int main(int argc, char** argv)
         ours.push_back(runChild(self, "ours"));
         bare.push_back(runChild(self, "bare"));
     }
-    const double o = median(ours);
-    const double b = median(bare);
+    const double o = bench::median(ours);
+    const double b = bench::median(bare);
     std::printf("BENCH module_load ours_ms=%.1f baseline_ms=%.1f ratio=%.3f\n", o, b, o / b);
     return 0;
 }

@@ -12,6 +12,8 @@
 // layout asks for them, as a query read forward only gives them:
 // "PEAK report_engine_pdf_<rows> peak_kib=<x> before_kib=<y> pages=<n>".
 #include "bench/common/BarePdf.h"
+#include "bench/common/PeakMemory.h"
+#include "bench/common/Timing.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/PdfWriter.h"
 #include "platform/report_engine/Pipeline.h"
@@ -19,7 +21,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -191,14 +192,6 @@ struct Bench {
 };
 
 
-double timed(const std::function<void()>& run)
-{
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e6;
-}
-
 // The page cache's baseline: laying the same rows out bare, with no
 // drawing. Each value of a line is formatted once and measured in its font
 // (what a layout must know to place it), lines are counted into pages, and
@@ -241,27 +234,15 @@ int bareLayout(int n)
     return widths > 0 ? pages : 0;
 }
 
-// The process's peak resident memory so far, in KiB (VmHWM).
-long peakKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
-    std::fprintf(stderr, "bench-report-engine: no VmHWM in /proc/self/status\n");
-    std::exit(1);
-}
-
 int peakCase(int rows)
 {
     QTemporaryDir dir;
     Bench bench(rows, true);
     bench.report.setDeviceType(rpt::Report::PDFFile);
     bench.report.setTextFileName(dir.filePath("peak.pdf"));
-    const long before = peakKib();
+    const long before = bench::peakKib();
     bench.report.print();
-    std::printf("PEAK report_engine_pdf_%d peak_kib=%ld before_kib=%ld pages=%d\n", rows, peakKib(), before,
+    std::printf("PEAK report_engine_pdf_%d peak_kib=%ld before_kib=%ld pages=%d\n", rows, bench::peakKib(), before,
                 bench.report.lastPageCount());
     return 0;
 }
@@ -280,11 +261,6 @@ int peaks()
         std::fflush(stdout);
     }
     return 0;
-}
-
-void line(const char* name, double ours, double base)
-{
-    std::printf("BENCH %s ours_ms=%.1f baseline_ms=%.1f ratio=%.3f\n", name, ours, base, ours / base);
 }
 
 } // namespace
@@ -318,15 +294,15 @@ int main(int argc, char** argv)
            bareLaidOut = oursPdf;
     qint64 oursSize = 0, qtSize = 0;
     for (int i = 0; i < Runs; ++i) {
-        barePdf = std::min(barePdf, timed([&] { bench::barePdf(*doc, base); }));
+        barePdf = std::min(barePdf, bench::timed([&] { bench::barePdf(*doc, base); }));
         bench.report.setPdfWriter(rpt::Report::PdfWriter::Native);
-        oursPdf = std::min(oursPdf, timed([&] { bench.report.print(); }));
+        oursPdf = std::min(oursPdf, bench::timed([&] { bench.report.print(); }));
         oursSize = QFile(ours).size();
         bench.report.setPdfWriter(rpt::Report::PdfWriter::Qt);
-        qtPdf = std::min(qtPdf, timed([&] { bench.report.print(); }));
+        qtPdf = std::min(qtPdf, bench::timed([&] { bench.report.print(); }));
         qtSize = QFile(ours).size();
-        oursCache = std::min(oursCache, timed([&] { bench.report.printToDevices(); }));
-        bareLaidOut = std::min(bareLaidOut, timed([&] { bareLayout(rows); }));
+        oursCache = std::min(oursCache, bench::timed([&] { bench.report.printToDevices(); }));
+        bareLaidOut = std::min(bareLaidOut, bench::timed([&] { bareLayout(rows); }));
     }
     std::fprintf(stderr, "bench-report-engine: %d rows, %d pages; PDF %lld bytes (QPdfWriter path %lld, bare %lld)\n",
                  rows, doc->pageCount(), static_cast<long long>(oursSize), static_cast<long long>(qtSize),
@@ -337,7 +313,7 @@ int main(int argc, char** argv)
         const QString file = dir.filePath(QString("level%1.pdf").arg(level));
         double best = std::numeric_limits<double>::max();
         for (int i = 0; i < 3; ++i)
-            best = std::min(best, timed([&] {
+            best = std::min(best, bench::timed([&] {
                 QFile out(file);
                 if (!out.open(QIODevice::WriteOnly))
                     std::abort();
@@ -346,9 +322,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-report-engine: deflate level %d: %.1f ms, %lld bytes\n", level, best,
                      static_cast<long long>(QFile(file).size()));
     }
-    line("report_engine_pdf", oursPdf, barePdf);
-    line("report_engine_pdf_qt", qtPdf, barePdf);
+    bench::benchLine("report_engine_pdf", oursPdf, barePdf, 1);
+    bench::benchLine("report_engine_pdf_qt", qtPdf, barePdf, 1);
     // Laying out only, on both sides.
-    line("report_engine_page_cache", oursCache, bareLaidOut);
+    bench::benchLine("report_engine_page_cache", oursCache, bareLaidOut, 1);
     return 0;
 }

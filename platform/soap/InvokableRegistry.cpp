@@ -8,9 +8,27 @@ namespace soap {
 
 InvokableRegistry& invRegistry()
 {
-    static InvokableRegistry registry;
-    runQueuedRegistrations();
+    static InvokableRegistry registry{InvokableRegistry::ProcessWide{}};
+    runUnitlessRegistrations();
     return registry;
+}
+
+void InvokableRegistry::settle(const InterfaceInfo& intf) const
+{
+    if (processWide_)
+        runQueuedRegistrations(intf.unit);
+}
+
+void InvokableRegistry::settleAll() const
+{
+    if (processWide_)
+        runQueuedRegistrations();
+}
+
+const std::vector<InvokableRecord>& InvokableRegistry::records() const
+{
+    settleAll();
+    return records_.all();
 }
 
 void InvokableRegistry::registerInterface(const InterfaceInfo& intf, const QString& ns,
@@ -24,8 +42,8 @@ void InvokableRegistry::registerInterface(const InterfaceInfo& intf, const QStri
     e->ns = ns;
     e->wsdlEncoding = wsdlEncoding;
     byInfo_.insert(&intf, e.get());
-    entries_.push_back(std::move(e));
-    records_.emplace_back(InterfaceRegistration{&intf, ns, wsdlEncoding, documentation, externalName});
+    const Place place = records_.add(InterfaceRegistration{&intf, ns, wsdlEncoding, documentation, externalName});
+    entries_.emplace(place.first, std::move(e));
 }
 
 InvokableRegistry::Entry& InvokableRegistry::entry(const InterfaceInfo& intf, const char* call)
@@ -39,13 +57,13 @@ InvokableRegistry::Entry& InvokableRegistry::entry(const InterfaceInfo& intf, co
 void InvokableRegistry::registerDefaultSOAPAction(const InterfaceInfo& intf, const QString& action)
 {
     entry(intf, "RegisterDefaultSOAPAction").defaultAction = action;
-    records_.emplace_back(DefaultActionRegistration{&intf, action});
+    records_.add(DefaultActionRegistration{&intf, action});
 }
 
 void InvokableRegistry::registerInvokeOptions(const InterfaceInfo& intf, InvokeOption option)
 {
     entry(intf, "RegisterInvokeOptions").options |= option;
-    records_.emplace_back(InvokeOptionsRegistration{&intf, option});
+    records_.add(InvokeOptionsRegistration{&intf, option});
 }
 
 void InvokableRegistry::registerMethodInfo(const InterfaceInfo& intf, const QString& operation,
@@ -55,9 +73,9 @@ void InvokableRegistry::registerMethodInfo(const InterfaceInfo& intf, const QStr
     entry(intf, "RegisterMethodInfo");
     if (!intf.operation(operation))
         throw Error(QStringLiteral("A interface \"%1\" não tem a operação \"%2\"").arg(intf.name, operation));
+    const Place place = records_.add(MethodInfoRegistration{&intf, operation, externalName, attribute, flags});
     if (!methods_.contains({&intf, operation}))
-        methods_.insert({&intf, operation}, records_.size());
-    records_.emplace_back(MethodInfoRegistration{&intf, operation, externalName, attribute, flags});
+        methods_.insert({&intf, operation}, place);
 }
 
 void InvokableRegistry::registerParamInfo(const InterfaceInfo& intf, const QString& operation,
@@ -69,24 +87,26 @@ void InvokableRegistry::registerParamInfo(const InterfaceInfo& intf, const QStri
     if (!op)
         throw Error(QStringLiteral("A interface \"%1\" não tem a operação \"%2\"").arg(intf.name, operation));
     // The result is registered like a parameter, under its response element.
-    const MethodInfoRegistration* method = methodInfo(intf, operation);
+    const MethodInfoRegistration* method = registeredMethod(intf, operation);
     const bool isResult = op->result && method && parseAttributes(method->attribute).returnName == param;
     if (!op->param(param) && !isResult)
         throw Error(QStringLiteral("A operação \"%1\" não tem o parâmetro \"%2\"").arg(operation, param));
+    const Place place = records_.add(ParamInfoRegistration{&intf, operation, param, externalName, attribute, flags});
     const QString paramKey = operation + QLatin1Char('\n') + param;
     if (!params_.contains({&intf, paramKey}))
-        params_.insert({&intf, paramKey}, records_.size());
-    records_.emplace_back(ParamInfoRegistration{&intf, operation, param, externalName, attribute, flags});
+        params_.insert({&intf, paramKey}, place);
 }
 
 const InvokableRegistry::Entry* InvokableRegistry::find(const InterfaceInfo& intf) const
 {
+    settle(intf);
     return byInfo_.value(&intf);
 }
 
 const InvokableRegistry::Entry* InvokableRegistry::findByName(QStringView interfaceName) const
 {
-    for (const auto& e : entries_) {
+    settleAll();
+    for (const auto& [slot, e] : entries_) {
         if (e->info->name == interfaceName)
             return e.get();
     }
@@ -95,7 +115,8 @@ const InvokableRegistry::Entry* InvokableRegistry::findByName(QStringView interf
 
 const InvokableRegistry::Entry* InvokableRegistry::findByGuid(QStringView guid) const
 {
-    for (const auto& e : entries_) {
+    settleAll();
+    for (const auto& [slot, e] : entries_) {
         if (e->info->guid.compare(guid, Qt::CaseInsensitive) == 0)
             return e.get();
     }
@@ -111,19 +132,27 @@ QString InvokableRegistry::soapAction(const InterfaceInfo& intf, QStringView ope
     return action.replace(QStringLiteral("%operationName%"), operation.toString(), Qt::CaseSensitive);
 }
 
+const MethodInfoRegistration* InvokableRegistry::registeredMethod(const InterfaceInfo& intf,
+                                                                  QStringView operation) const
+{
+    const auto it = methods_.constFind({&intf, operation.toString()});
+    return it == methods_.cend() ? nullptr : &std::get<MethodInfoRegistration>(records_.at(*it));
+}
+
 const MethodInfoRegistration* InvokableRegistry::methodInfo(const InterfaceInfo& intf,
                                                             QStringView operation) const
 {
-    const auto it = methods_.constFind({&intf, operation.toString()});
-    return it == methods_.cend() ? nullptr : &std::get<MethodInfoRegistration>(records_[*it]);
+    settle(intf);
+    return registeredMethod(intf, operation);
 }
 
 const ParamInfoRegistration* InvokableRegistry::paramInfo(const InterfaceInfo& intf,
                                                           QStringView operation,
                                                           QStringView param) const
 {
+    settle(intf);
     const auto it = params_.constFind({&intf, operation.toString() + QLatin1Char('\n') + param.toString()});
-    return it == params_.cend() ? nullptr : &std::get<ParamInfoRegistration>(records_[*it]);
+    return it == params_.cend() ? nullptr : &std::get<ParamInfoRegistration>(records_.at(*it));
 }
 
 } // namespace soap

@@ -4,8 +4,11 @@
 // (tests, the catalog tool); the invoker looks the interface's namespace,
 // action, style and operation attributes up here.
 #include "platform/soap/InterfaceInfo.h"
+#include "platform/soap/QueuedRegistrations.h"
 
 #include <QHash>
+#include <map>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -58,6 +61,8 @@ using InvokableRecord = std::variant<InterfaceRegistration, DefaultActionRegistr
 
 class InvokableRegistry {
 public:
+    InvokableRegistry() = default;
+
     // Every call raises soap::Error when it names an interface, operation or
     // parameter that was not declared or registered before.
     void registerInterface(const InterfaceInfo& intf, const QString& ns, const QString& wsdlEncoding,
@@ -69,7 +74,9 @@ public:
     void registerParamInfo(const InterfaceInfo& intf, const QString& operation, const QString& param,
                            const QString& externalName, const QString& attribute, int flags);
 
-    const std::vector<InvokableRecord>& records() const { return records_; }
+    // Every registration, in the order made (the process-wide instance: in
+    // the order queued, see QueuedRegistrations.h).
+    const std::vector<InvokableRecord>& records() const;
 
     // What is known of one registered interface.
     struct Entry {
@@ -94,18 +101,31 @@ public:
                                            QStringView param) const;
 
 private:
-    Entry& entry(const InterfaceInfo& intf, const char* call);
+    friend InvokableRegistry& invRegistry();
+    struct ProcessWide {};
+    explicit InvokableRegistry(ProcessWide) : processWide_(true), records_(true) {}
 
-    std::vector<InvokableRecord> records_;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    using Place = RecordsInLoadOrder<InvokableRecord>::Place;
+    Entry& entry(const InterfaceInfo& intf, const char* call);
+    const MethodInfoRegistration* registeredMethod(const InterfaceInfo& intf, QStringView operation) const;
+    // The process-wide instance makes what is queued for the interface's
+    // unit, or for every unit, before it answers.
+    void settle(const InterfaceInfo& intf) const;
+    void settleAll() const;
+
+    const bool processWide_ = false;
+    RecordsInLoadOrder<InvokableRecord> records_{false};
+    // By slot, in the order registered.
+    std::multimap<quint64, std::unique_ptr<Entry>> entries_;
     QHash<const InterfaceInfo*, Entry*> byInfo_;
-    // (interface, operation[, parameter]) -> position in records_
-    QHash<QPair<const InterfaceInfo*, QString>, size_t> methods_;
-    QHash<QPair<const InterfaceInfo*, QString>, size_t> params_;
+    // (interface, operation[, parameter]) -> the first registration's place
+    QHash<QPair<const InterfaceInfo*, QString>, Place> methods_;
+    QHash<QPair<const InterfaceInfo*, QString>, Place> params_;
 };
 
-// The process-wide instance the bindings register with; what is queued for
-// it (QueuedRegistrations.h) is registered first.
+// The process-wide instance the bindings register with. What is queued of
+// no unit (QueuedRegistrations.h) is registered first; what is queued for a
+// unit, when a look needs it.
 InvokableRegistry& invRegistry();
 
 } // namespace soap

@@ -8,9 +8,28 @@ namespace soap {
 
 RemotableTypeRegistry& remTypeRegistry()
 {
-    static RemotableTypeRegistry registry;
-    runQueuedRegistrations();
+    static RemotableTypeRegistry registry{RemotableTypeRegistry::ProcessWide{}};
+    runUnitlessRegistrations();
     return registry;
+}
+
+void RemotableTypeRegistry::settle(const TypeInfo& type) const
+{
+    // The built-in scalars belong to no unit: nothing queued binds them.
+    if (processWide_ && !type.unit.isEmpty())
+        runQueuedRegistrations(type.unit);
+}
+
+void RemotableTypeRegistry::settleAll() const
+{
+    if (processWide_)
+        runQueuedRegistrations();
+}
+
+const std::vector<RemotableRecord>& RemotableTypeRegistry::records() const
+{
+    settleAll();
+    return records_.all();
 }
 
 void RemotableTypeRegistry::registerXSClass(const TypeInfo& cls, const QString& ns,
@@ -21,7 +40,7 @@ void RemotableTypeRegistry::registerXSClass(const TypeInfo& cls, const QString& 
         throw Error(QStringLiteral("RegisterXSClass: \"%1\" não é uma classe").arg(cls.name));
     if (!names_.contains(&cls))
         names_.insert(&cls, {ns, externalName.isEmpty() ? internalName : externalName});
-    records_.emplace_back(XSClassRegistration{&cls, ns, internalName, externalName, scalar, multiRef});
+    records_.add(XSClassRegistration{&cls, ns, internalName, externalName, scalar, multiRef});
 }
 
 void RemotableTypeRegistry::registerXSInfo(const TypeInfo& type, const QString& ns,
@@ -31,7 +50,7 @@ void RemotableTypeRegistry::registerXSInfo(const TypeInfo& type, const QString& 
         throw Error(QStringLiteral("RegisterXSInfo: \"%1\" é uma classe").arg(type.name));
     if (!names_.contains(&type))
         names_.insert(&type, {ns, externalName.isEmpty() ? internalName : externalName});
-    records_.emplace_back(XSInfoRegistration{&type, ns, internalName, externalName});
+    records_.add(XSInfoRegistration{&type, ns, internalName, externalName});
 }
 
 void RemotableTypeRegistry::registerExternalPropName(const TypeInfo& cls, const QString& member,
@@ -43,11 +62,12 @@ void RemotableTypeRegistry::registerExternalPropName(const TypeInfo& cls, const 
     const QString item = parseAttributes(attribute).arrayItemName;
     if (!item.isEmpty())
         itemNames_.insert({&cls, member}, item);
-    records_.emplace_back(ExternalPropNameRegistration{&cls, member, attribute});
+    records_.add(ExternalPropNameRegistration{&cls, member, attribute});
 }
 
 std::optional<XmlName> RemotableTypeRegistry::xmlName(const TypeInfo& type) const
 {
+    settle(type);
     const auto it = names_.constFind(&type);
     if (it == names_.cend())
         return std::nullopt;
@@ -59,8 +79,9 @@ std::vector<const TypeInfo*> RemotableTypeRegistry::lookup(const XmlName& name) 
     auto matches = [&](const QString& ns, const QString& internal, const QString& external) {
         return ns == name.ns && (external.isEmpty() ? internal : external) == name.name;
     };
+    settleAll();
     std::vector<const TypeInfo*> found;
-    for (const RemotableRecord& r : records_) {
+    records_.forEach([&](const RemotableRecord& r) {
         if (const auto* c = std::get_if<XSClassRegistration>(&r)) {
             if (matches(c->ns, c->internalName, c->externalName))
                 found.push_back(c->cls);
@@ -68,12 +89,14 @@ std::vector<const TypeInfo*> RemotableTypeRegistry::lookup(const XmlName& name) 
             if (matches(i->ns, i->internalName, i->externalName))
                 found.push_back(i->type);
         }
-    }
+    });
     return found;
 }
 
 QString RemotableTypeRegistry::arrayItemName(const TypeInfo& cls, QStringView member) const
 {
+    // A class and its bases come from one binding, one unit.
+    settle(cls);
     if (itemNames_.isEmpty())
         return {};
     const QString key = member.toString();

@@ -3,6 +3,7 @@
 // arrays, enumerations and text aliases, and array item names, kept as
 // records in registration order. The serialiser asks it for the XML name and
 // namespace of a type and for the item element name of an array member.
+#include "platform/soap/QueuedRegistrations.h"
 #include "platform/soap/TypeInfo.h"
 
 #include <QHash>
@@ -44,6 +45,8 @@ struct XmlName {
 
 class RemotableTypeRegistry {
 public:
+    RemotableTypeRegistry() = default;
+
     // Raise soap::Error for a class binding of a non-class, a type binding of
     // a class, or an item name for a member the class does not have.
     void registerXSClass(const TypeInfo& cls, const QString& ns, const QString& internalName,
@@ -53,7 +56,9 @@ public:
                         const QString& externalName = {});
     void registerExternalPropName(const TypeInfo& cls, const QString& member, const QString& attribute);
 
-    const std::vector<RemotableRecord>& records() const { return records_; }
+    // Every registration, in the order made (the process-wide instance: in
+    // the order queued, see QueuedRegistrations.h).
+    const std::vector<RemotableRecord>& records() const;
 
     // Namespace and wire name of a type: its first binding's external name,
     // else its internal name. Nothing for a type never bound.
@@ -68,14 +73,25 @@ public:
     QString arrayItemName(const TypeInfo& cls, QStringView member) const;
 
 private:
-    std::vector<RemotableRecord> records_;
+    friend RemotableTypeRegistry& remTypeRegistry();
+    struct ProcessWide {};
+    explicit RemotableTypeRegistry(ProcessWide) : processWide_(true), records_(true) {}
+
+    // The process-wide instance makes what is queued for the type's unit, or
+    // for every unit, before it answers.
+    void settle(const TypeInfo& type) const;
+    void settleAll() const;
+
+    const bool processWide_ = false;
+    RecordsInLoadOrder<RemotableRecord> records_{false};
     QHash<const TypeInfo*, XmlName> names_;
     // One table for every class: a small hash per class would cost far more
     // than its few entries with hundreds of classes bound at start-up.
     QHash<QPair<const TypeInfo*, QString>, QString> itemNames_;
 };
 
-// The process-wide instance; what is queued for it is registered first.
+// The process-wide instance. What is queued of no unit is registered first;
+// what is queued for a unit, when a look needs it.
 RemotableTypeRegistry& remTypeRegistry();
 
 } // namespace soap

@@ -1,5 +1,6 @@
 // The ABT050 layouts filled from real queries, read back from the PDF they
 // print and from the pages the preview shows.
+#include "InkLines.h"
 #include "KaldoFixture.h"
 
 #include "module/Library.h"
@@ -54,40 +55,6 @@ QRectF textRect(const rpt::Document& doc, const rpt::PageItem& item)
     const double mmPerPx = 25.4 / 1200;
     return QRectF(item.x, item.y - fm.ascent() * mmPerPx, fm.horizontalAdvance(item.text) * mmPerPx,
                   (fm.ascent() + fm.descent()) * mmPerPx);
-}
-
-// The ink of the first page rendered at 144 dpi (half a point a pixel):
-// per band of rows holding dark pixels, the box of its ink.
-std::vector<QRect> inkLines(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-gray"),
-                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, pdf});
-    p.waitForFinished(30000);
-    const QImage img(pdf + QStringLiteral(".pgm"));
-    std::vector<QRect> lines;
-    QRect current;
-    for (int y = 0; y <= img.height(); ++y) {
-        int left = -1, right = -1;
-        if (y < img.height()) {
-            const uchar* row = img.constScanLine(y);
-            for (int x = 0; x < img.width(); ++x)
-                if (row[x] < 128) {
-                    if (left < 0)
-                        left = x;
-                    right = x;
-                }
-        }
-        if (left >= 0) {
-            const QRect r(left, y, right - left + 1, 1);
-            current = current.isNull() ? r : current.united(r);
-        } else if (!current.isNull()) {
-            lines.push_back(current);
-            current = QRect();
-        }
-    }
-    return lines;
 }
 
 // Every text of the page keeps clear of its neighbours on the same line and

@@ -149,6 +149,28 @@ private slots:
         w->hide();
     }
 
+    // What only a service call or an export needs is not loaded with the
+    // module: the HTTP library with its TLS, Kerberos and LDAP libraries,
+    // the workbook library with its crypto library.
+    void startLeavesOutWhatItDoesNotUse_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("HTTP") << "libcurl.so.4";
+        QTest::newRow("TLS") << "libssl.so.3";
+        QTest::newRow("crypto") << "libcrypto.so.3";
+        QTest::newRow("workbook") << "libxlsxwriter.so.4";
+    }
+
+    void startLeavesOutWhatItDoesNotUse()
+    {
+        QFETCH(QString, library);
+        lib->DBSync(0, fx->db, 0);
+        void* loaded = dlopen(library.toLatin1().constData(), RTLD_NOW | RTLD_NOLOAD);
+        if (loaded)
+            dlclose(loaded);
+        QVERIFY2(!loaded, qPrintable(library));
+    }
+
     // Loading the module and its start leave the workbook library out: the
     // module loads it, through the plug-in beside it, at the first export.
     void workbookLibraryComesWithTheFirstExport()

@@ -6,6 +6,7 @@
 #include "report_framework/Preferencias.h"
 #include "report_framework/ProgressoRelatorio.h"
 #include "ProgressCanceller.h"
+#include "SmallReport.h"
 
 #include "controls/NumEdit.h"
 #include "platform/core/Errors.h"
@@ -48,17 +49,6 @@ using controls::TNumEdit;
 using ZS = rpt::Viewer::ZoomSetting;
 
 namespace {
-
-// A detail band of 5 mm printing the pipeline's "linha" field.
-void addLineDetail(rpt::Report& report, rpt::Pipeline& pipeline)
-{
-    report.setDataPipeline(&pipeline);
-    report.detail().setHeight(5);
-    auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
-    text.setDataPipeline(&pipeline);
-    text.setDataField(QStringLiteral("linha"));
-    text.setGeometry(10, 0, 80, 5);
-}
 
 // 250 detail lines of 5 mm: five A4 pages.
 struct FivePageReport {

@@ -1,6 +1,7 @@
 // The engine's own PDF writer, checked with the poppler and qpdf tools the
 // way a reader of the file would see it, and against Qt's writer.
 #include "support.h"
+#include "InkLines.h"
 
 #include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
@@ -82,38 +83,6 @@ QString writePdf(rpt::Report& report, const QString& file, Writer writer)
     report.setTextFileName(file);
     report.printTo(rpt::Report::PDFFile);
     return file;
-}
-
-// The ink of each line of a page rendered at 144 dpi (half a point a
-// pixel): per band of rows with dark pixels, its top, bottom, left and right.
-std::vector<QRect> inkLines(const QString& pdf, int page)
-{
-    const QString base = pdf + QString(".p%1").arg(page);
-    tool("pdftoppm", {"-r", "144", "-gray", "-singlefile", "-f", QString::number(page), "-l",
-                      QString::number(page), pdf, base});
-    QImage img(base + ".pgm");
-    std::vector<QRect> lines;
-    QRect current;
-    for (int y = 0; y < img.height(); ++y) {
-        const uchar* row = img.constScanLine(y);
-        int left = -1, right = -1;
-        for (int x = 0; x < img.width(); ++x)
-            if (row[x] < 128) {
-                if (left < 0)
-                    left = x;
-                right = x;
-            }
-        if (left >= 0) {
-            const QRect r(left, y, right - left + 1, 1);
-            current = current.isNull() ? r : current.united(r);
-        } else if (!current.isNull()) {
-            lines.push_back(current);
-            current = QRect();
-        }
-    }
-    if (!current.isNull())
-        lines.push_back(current);
-    return lines;
 }
 
 // Characters the report's face (Liberation Sans, for Arial) lacks: two

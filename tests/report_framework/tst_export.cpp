@@ -7,6 +7,7 @@
 #include "XlsxReader.h"
 #include "ModalWatcher.h"
 #include "ProgressCanceller.h"
+#include "SmallReport.h"
 
 #include "platform/app/DesktopOpener.h"
 #include "platform/app/Messages.h"
@@ -62,25 +63,6 @@ void writeFile(const QString& file, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-
-// A small real report of the engine, for the PDF export.
-struct SmallReport {
-    rpt::MemoryPipeline pipeline{{QStringLiteral("LINHA")}};
-    rpt::Report report;
-
-    SmallReport()
-    {
-        for (int i = 1; i <= 3; ++i)
-            pipeline.addRow({QStringLiteral("Linha %1").arg(i)});
-        report.setDataPipeline(&pipeline);
-        report.detail().setHeight(5);
-        auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
-        text.setDataPipeline(&pipeline);
-        text.setDataField(QStringLiteral("linha"));
-        text.setGeometry(10, 0, 80, 5);
-        report.setDeviceType(rpt::Report::Screen);
-    }
-};
 
 const QString Sobrescrever = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
 const QString Sucesso = QStringLiteral("Relatório exportado com sucesso");

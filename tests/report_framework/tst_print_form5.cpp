@@ -6,6 +6,7 @@
 #include "dialogs/C_Consult_Form5.h"
 #include "dialogs/C_Global_Form5.h"
 #include "WindowChecks.h"
+#include "SmallReport.h"
 
 #include "controls/NumEdit.h"
 #include "platform/core/Errors.h"
@@ -165,25 +166,6 @@ public:
 
 private:
     bool callBase_;
-};
-
-// A small real report of the engine.
-struct SmallReport {
-    rpt::MemoryPipeline pipeline{{QStringLiteral("LINHA")}};
-    rpt::Report report;
-
-    SmallReport()
-    {
-        for (int i = 1; i <= 3; ++i)
-            pipeline.addRow({QStringLiteral("Linha %1").arg(i)});
-        report.setDataPipeline(&pipeline);
-        report.detail().setHeight(5);
-        auto& text = report.detail().add<rpt::DBText>(QStringLiteral("ppDBText1"));
-        text.setDataPipeline(&pipeline);
-        text.setDataField(QStringLiteral("linha"));
-        text.setGeometry(10, 0, 80, 5);
-        report.setDeviceType(rpt::Report::Screen);
-    }
 };
 
 template <class T>

@@ -176,6 +176,54 @@ private slots:
         QCOMPARE(ran, QStringList({"a", "b", "c", "d"}));
     }
 
+    // Each unit's registrations wait for a look at one of its types or
+    // interfaces, and a look makes that unit's alone; whoever reads the
+    // registries whole finds every unit's, in the order queued, whatever
+    // order the looks made them in.
+    void queuedUnitWaitsForALookAtIt()
+    {
+        auto definitionOf = [](const char* unit) {
+            BindingDef d = testbinding::definition();
+            d.unit = QString::fromLatin1(unit);
+            return d;
+        };
+        static const Binding first(definitionOf("Primeira"));
+        static const Binding second(definitionOf("Segunda"));
+        QStringList ran;
+        registerOnFirstLook(QStringLiteral("Primeira"), [&] {
+            ran << "Primeira";
+            first.registerWith(invRegistry(), remTypeRegistry());
+        });
+        registerOnFirstLook(QStringLiteral("Segunda"), [&] {
+            ran << "Segunda";
+            second.registerWith(invRegistry(), remTypeRegistry());
+        });
+        invRegistry();
+        remTypeRegistry();
+        QVERIFY(ran.isEmpty());
+
+        QCOMPARE(remTypeRegistry().xmlName(*second.type(u"Item"))->name, QStringLiteral("Item"));
+        QCOMPARE(remTypeRegistry().arrayItemName(*second.type(u"Pedido"), u"Itens"), QStringLiteral("Item"));
+        QCOMPARE(invRegistry().soapAction(*second.interfaceInfo(u"IDoc"), u"Enviar"),
+                 testbinding::kIfaceNs + QStringLiteral("/IDoc/Enviar"));
+        QCOMPARE(ran, QStringList({"Segunda"}));
+
+        // Read whole, the first unit is made too, and stands first.
+        QStringList units;
+        for (const RemotableRecord& r : remTypeRegistry().records()) {
+            const auto* c = std::get_if<XSClassRegistration>(&r);
+            if (c && c->cls->name == QLatin1String("Item") && c->cls->unit != QLatin1String("Teste"))
+                units << c->cls->unit;
+        }
+        QCOMPARE(ran, QStringList({"Segunda", "Primeira"}));
+        QCOMPARE(units, QStringList({"Primeira", "Segunda"}));
+        std::vector<const TypeInfo*> items;
+        for (const TypeInfo* t : remTypeRegistry().lookup({testbinding::kNs, QStringLiteral("Item")}))
+            if (t->unit != QLatin1String("Teste"))
+                items.push_back(t);
+        QCOMPARE(items, (std::vector<const TypeInfo*>{first.type(u"Item"), second.type(u"Item")}));
+    }
+
     void soapAction_data()
     {
         QTest::addColumn<QString>("defaultAction");

@@ -1,5 +1,6 @@
 // Data objects, the serialiser and the reader of the SOAP run time.
 #include "TestBinding.h"
+#include "XmlChildNames.h"
 
 #include "platform/soap/Errors.h"
 #include "platform/soap/Reader.h"
@@ -21,16 +22,6 @@ QString toXml(const testbinding::Fixture& f, const Remotable& object, Style styl
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
     return QString::fromStdString(out.str());
-}
-
-QStringList childNames(const QString& xml)
-{
-    pugi::xml_document doc;
-    doc.load_string(xml.toUtf8().constData());
-    QStringList names;
-    for (const pugi::xml_node& c : doc.document_element().children())
-        names << QString::fromUtf8(c.name());
-    return names;
 }
 
 ObjectPtr readBack(const testbinding::Fixture& f, const QString& xml, const char* cls, Style style = Style::Document,

@@ -128,6 +128,27 @@ private slots:
         }
     }
 
+    // A call makes the registrations of its own unit alone: the freight
+    // platform's hundreds of classes wait for a look at them.
+    void callMakesItsOwnUnitsRegistrationsAlone()
+    {
+        LoopbackResponder responder;
+        responder.body = kCepResponse;
+        HttpTransport http(responder.url());
+        http.setTimeout(20000);
+        Invoker ws(*webservices::binding(u"WS_CEP").interfaceInfo(u"ISDMCep"), http);
+        const auto response = ws.call(u"ConsultaCep", *ws.newRequest(u"ConsultaCep"));
+        QCOMPARE(response->count(u"return"), 1);
+
+        QStringList registered;
+        for (const auto& u : webservices::bindingUnits())
+            if (u->registered())
+                registered << u->name();
+        QVERIFY2(registered.contains(QStringLiteral("WS_CEP")), qPrintable(registered.join(QLatin1Char(' '))));
+        for (const char* freight : {"WSIntegracaoRavex", "WSCargas", "WSNFe", "WSCTe", "WSMDFe"})
+            QVERIFY2(!registered.contains(QLatin1String(freight)), freight);
+    }
+
     void failedCallsEndWithAClearError_data()
     {
         QTest::addColumn<int>("status");

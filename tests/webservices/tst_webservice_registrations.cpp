@@ -1,7 +1,8 @@
 // The registrations the module's binding units make at start-up, and what
 // the catalog tool reports of them.
 #include "tests/soap/RecordText.h"
-#include "tools/soap_catalog/Catalog.h"
+#include "tools/soap_catalog/Catalogo.h"
+#include "XmlChildNames.h"
 
 #include "platform/soap/Remotable.h"
 #include "platform/soap/Serializer.h"
@@ -27,16 +28,6 @@ const InterfaceInfo* findInterface(const QString& name)
     return nullptr;
 }
 
-QStringList childNames(const QString& xml)
-{
-    pugi::xml_document doc;
-    doc.load_string(xml.toUtf8().constData());
-    QStringList names;
-    for (const pugi::xml_node& c : doc.document_element().children())
-        names << QString::fromUtf8(c.name());
-    return names;
-}
-
 } // namespace
 
 class TestWebserviceRegistrations : public QObject {
@@ -57,7 +48,7 @@ private slots:
 
     void catalogSummary()
     {
-        QCOMPARE(catalog::summary(),
+        QCOMPARE(catalogo::resumo(),
                  QStringList({
                      "WS_CEP interfaces=1 operations=0 parameters=0 classes=1 types=1 itemnames=0",
                      "WSIntegracaoRavex interfaces=3 operations=0 parameters=0 classes=35 types=16 itemnames=6",
@@ -343,7 +334,7 @@ private slots:
         QFETCH(QString, unit);
         QFETCH(QString, type);
         QFETCH(QStringList, elements);
-        QCOMPARE(childNames(catalog::emptyObjectXml(unit, type)), elements);
+        QCOMPARE(childNames(catalogo::xmlObjetoVazio(unit, type)), elements);
     }
 
     void emptyTextOnOptionalMemberWritesAnEmptyElement()
