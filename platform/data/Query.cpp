@@ -156,10 +156,11 @@ void Query::open()
     emit afterOpen();
 }
 
-void Query::setForwardOnly(bool on)
+void Query::setForwardOnly(bool on, bool sliced)
 {
     close();
     forwardOnly_ = on;
+    slicedForward_ = on && sliced;
     if (on)
         asNeeded_ = false;
 }
@@ -169,15 +170,17 @@ void Query::setReadAsNeeded(bool on)
     close();
     asNeeded_ = on;
     if (on)
-        forwardOnly_ = false;
+        forwardOnly_ = slicedForward_ = false;
 }
 
 std::unique_ptr<RowCursor> Query::openRows(Connection& conn, const QString& text, Columns& columns,
                                            const std::function<bool(int)>& hook)
 {
     // A reader of every row gains nothing from the slices: each costs a run
-    // of the statement, so only a read as needed is sliced.
-    std::vector<std::vector<Param>> slices = slicing_ && asNeeded_ ? slicing_(params_) : std::vector<std::vector<Param>>();
+    // of the statement, so only a read as needed, or forward only when
+    // asked, is sliced.
+    const bool sliced = slicing_ && (asNeeded_ || slicedForward_);
+    std::vector<std::vector<Param>> slices = sliced ? slicing_(params_) : std::vector<std::vector<Param>>();
     if (slices.size() < 2)
         return conn.openCursor(text, slices.empty() ? params_ : slices.front(), columns, hook);
     std::unique_ptr<RowCursor> first = conn.openCursor(text, slices.front(), columns, hook);

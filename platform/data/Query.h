@@ -61,8 +61,12 @@ public:
     // written as they come) keeps one row whatever the row count. It can
     // then not go back (first() past the rows held, prior() and moveTo()
     // backwards throw), and recordCount() counts the rows read so far.
-    // Setting it closes the query.
-    void setForwardOnly(bool on);
+    // Setting it closes the query. With `sliced`, a statement given a
+    // slicing (setSlicing) runs slice by slice as a read as needed does: for
+    // a reader that shows its first rows while later slices are unread and
+    // keeps none of the rows behind it (the screen's preview, whose pages
+    // keep what it shows).
+    void setForwardOnly(bool on, bool sliced = false);
     bool isForwardOnly() const { return forwardOnly_; }
     // Read as needed, open() reads the first row alone (and as many more as
     // columns without a declared type need, as above) and the query reads
@@ -198,6 +202,7 @@ private:
     // then it holds the rows just before `rows_`), and the number of the
     // first row `rows_` holds.
     bool forwardOnly_ = false;
+    bool slicedForward_ = false;
     bool asNeeded_ = false;
     // Read as needed, a read that failed or was cancelled left the rows
     // after the ones held unread: reading on fails rather than ending there.

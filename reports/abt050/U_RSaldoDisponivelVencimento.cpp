@@ -108,12 +108,13 @@ std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsul
                                                        DBLookupComboBox1->text(), UsuarioBanco(), *logotipo_};
         const auto forma = rbSintetico->isChecked() ? RelatoriosSaldoDisponivel::Forma::Sintetico
                                                     : RelatoriosSaldoDisponivel::Forma::Analitico;
-        // The first page shows once the rows it takes are read; the rows
-        // stay, as printing from the preview and a retried generation lay
-        // the report out again.
+        // The first page shows once the rows it takes are read, month by
+        // month; no row is kept behind the layout, as the pages keep what
+        // the preview shows and prints.
         data::Query* consulta = forma == RelatoriosSaldoDisponivel::Forma::Sintetico ? relatorios_->Q_Sintetico
                                                                                      : relatorios_->Q_Analitico;
-        consulta->setReadAsNeeded(lerAoPedir);
+        consulta->setReadAsNeeded(false);
+        consulta->setForwardOnly(lerAoPedir, true);
         report_framework::ProgressoRelatorio progresso(this);
         const auto e = relatorios_->executar(forma, filtro, [&](data::Query& q) { progresso.acompanhar(&q); });
         return {e.consulta, e.relatorio};

@@ -249,8 +249,16 @@ private slots:
         // The rows stay: going over them again runs nothing.
         QVERIFY(rowsOf(*sliced) == expected);
         QCOMPARE(ran, runs);
+        // Forward only and sliced (the preview), the same rows month by
+        // month, none kept behind the one read.
+        sliced->setForwardOnly(true, true);
+        ran = 0;
+        relatorios.abrir(sliced, filtro);
+        QVERIFY(rowsOf(*sliced) == expected);
+        QCOMPARE(ran, runs);
+        QVERIFY2(sliced->heldRowCount() <= 1, qPrintable(QString::number(sliced->heldRowCount())));
         // Read whole, the statement runs once.
-        sliced->setReadAsNeeded(false);
+        sliced->setForwardOnly(false);
         ran = 0;
         relatorios.abrir(sliced, filtro);
         QCOMPARE(ran, 1);
@@ -307,6 +315,8 @@ private slots:
         QVERIFY(!first.allRead);
         QVERIFY(query->allRead());
         QCOMPARE(query->recordCount(), total);
+        // The pages keep what was shown and printed: not the rows.
+        QVERIFY2(query->heldRowCount() <= 2, qPrintable(QString::number(query->heldRowCount())));
 
         const QString expectedPdf = dir.filePath(QStringLiteral("whole.pdf"));
         QPrinter wholePrinter(QPrinter::HighResolution);
