@@ -1,4 +1,4 @@
-// bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N]
+// bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N] [--years 1|10]
 // The view command of the ABT050 window, as a user runs it, on the large
 // demo database (abt050-demo-db --years 10 --orders 100000), offscreen:
 // from the click on the view button to the first page of the analytic
@@ -15,9 +15,13 @@
 //   to the page painted, against the aim of 50 ms for any laid-out page.
 // - PEAK abt050_preview_1ano, abt050_preview_10anos: the peak memory of the
 //   whole process over the first run of that period (the peak is set back
-//   before it), the layout to its end included, against the aim of 64 MiB.
-// The pages laid out when the first one is painted and the end of the
-// layout that goes on behind it go to standard error.
+//   before it, and the bare statements come after it), the layout to its end
+//   included, against the aim of 64 MiB. The ten years run first: the one
+//   year's figure can be no lower than what they left in the process, and
+//   --years 1 runs that year alone in a process of its own.
+// The pages laid out when the first one is painted, the end of the layout
+// that goes on behind it, the memory held before the first run and SQLite's
+// page cache after it go to standard error.
 #include "bench/common/PeakMemory.h"
 #include "controls/DateEdit.h"
 #include "db/KaldoDatabase.h"
@@ -196,7 +200,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     QString dir;
-    int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 5;
+    int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 5, years = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -207,10 +211,12 @@ int main(int argc, char** argv)
             empresa = args[++i].toInt();
         else if (a == QLatin1String("--ano") && hasValue)
             ano = args[++i].toInt();
+        else if (a == QLatin1String("--years") && hasValue && (args[i + 1] == QLatin1String("1") || args[i + 1] == QLatin1String("10")))
+            years = args[++i].toInt();
         else if (a == QLatin1String("--runs") && hasValue)
             runs = qMax(1, args[++i].toInt());
         else
-            fail(QStringLiteral("usage: bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N]"));
+            fail(QStringLiteral("usage: bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N] [--years 1|10]"));
     }
     if (dir.isEmpty())
         fail(QStringLiteral("--db DIR is required (abt050-demo-db --out DIR --years 10 --orders 100000)"));
@@ -246,28 +252,36 @@ int main(int argc, char** argv)
         } periods[] = {{"abt050_preview_10anos", QDate(ano - 9, 1, 1)}, {"abt050_preview_1ano", QDate(ano, 1, 1)}};
         const QDate ate(ano, 12, 31);
         for (const auto& period : periods) {
+            if (years != 0 && period.de.year() != ano - years + 1)
+                continue;
             w->AdrockDateTimeEdit1->setDate(period.de);
             w->AdrockDateTimeEdit2->setDate(ate);
             double ours = std::numeric_limits<double>::max();
             long peakKib = 0;
             long beforeKib = 0;
+            long cacheKib = 0;   // SQLite's page cache of the connection, after the run
             double base = std::numeric_limits<double>::max();
             double firstRow = std::numeric_limits<double>::max();
             double whole = std::numeric_limits<double>::max();
             PageTimes pages{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-            for (int i = 0; i < runs; ++i) {
+            const auto baseline = [&] {
                 QElapsedTimer t;
                 t.start();
                 bare(db, totais, empresa, period.de, ate);
                 const double before = double(t.nsecsElapsed()) / 1e6;
                 firstRow = std::min(firstRow, before + bare(db, analitico, empresa, period.de, ate));
                 base = std::min(base, double(t.nsecsElapsed()) / 1e6);
-
-                // The first run's peak is the period's own: later runs hold
-                // what the last one left until it is released.
+            };
+            for (int i = 0; i < runs; ++i) {
+                // The first run comes before the bare statements of its
+                // period: their sort of the whole period, freed, stays in the
+                // process, and its peak would be theirs. Later runs hold
+                // what the one before left until it is released.
                 const bool measurePeak = i == 0 && resetPeak();
                 if (i == 0)
                     beforeKib = residentKib();
+                else
+                    baseline();
                 watch.ms = -1;
                 watch.clock.start();
                 w->B_Visualiza->click();
@@ -279,8 +293,13 @@ int main(int argc, char** argv)
                 whole = std::min(whole, watch.wholeMs);
                 pages.random = std::min(pages.random, watch.pages.random);
                 pages.last = std::min(pages.last, watch.pages.last);
-                if (i == 0)
+                if (i == 0) {
                     peakKib = measurePeak ? bench::peakKib() : -1;
+                    int used = 0, highwater = 0;
+                    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &used, &highwater, 0);
+                    cacheKib = used / 1024;
+                    baseline();
+                }
             }
             std::printf("BENCH %s ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", period.name, ours, base, ours / base);
             // Any laid-out page against the aim of 50 ms.
@@ -303,10 +322,11 @@ int main(int argc, char** argv)
                          "then), the last laid out behind it in %.0f ms; then a page at random in %.1f ms at worst, "
                          "the last page in %.1f ms; "
                          "the bare statements give their first analytic row in %.0f ms; "
-                         "peak memory over the first run %.1f MiB\n",
+                         "peak memory over the first run %.1f MiB (%.1f MiB held when the view button was "
+                         "clicked, SQLite's page cache %.1f MiB after the run)\n",
                          qPrintable(period.de.toString(Qt::ISODate)), qPrintable(ate.toString(Qt::ISODate)),
                          doc->pageCount(), items, texts, ours, watch.pagesAtFirstPaint, whole, pages.random, pages.last,
-                         firstRow, double(peakKib) / 1024);
+                         firstRow, double(peakKib) / 1024, double(beforeKib) / 1024, double(cacheKib) / 1024);
         }
         app.removeEventFilter(&watch);
     }
