@@ -11,6 +11,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
+#include "platform/data/TemporaryFolder.h"
 #include "platform/report_engine/Document.h"
 #include "platform/i18n/LangComponent.h"
 #include "platform/i18n/LangDispatcher.h"
@@ -400,18 +401,24 @@ void TF_Preview::localizar(bool frente)
 
 void TF_Preview::NumEdit1Enter()
 {
-    // The focus comes back here when the progress window goes: that is no
-    // new request while a generation runs.
-    static bool generating = false;
-    if (Executed || generating)
+    gerar();
+}
+
+void TF_Preview::gerar()
+{
+    // The focus comes back to the page field when the progress window goes:
+    // that is no new request while this generation runs.
+    if (Executed || gerando_)
         return;
     // An error here leaves Executed false: the next focus tries again.
     if (rpt::Report* report = ui->ppViewer1->report()) {
-        const QScopedValueRollback busy(generating, true);
+        const QScopedValueRollback busy(gerando_, true);
         ProgressoRelatorio progresso(this);
         progresso.acompanhar(report);
         try {
-            report->beginGeneration();
+            // The pages wait in the temporary folder, not in memory, until
+            // they are shown or printed; the rows are never read again.
+            report->beginGeneration(data::sqlite::temporaryFolder());
             // The first page now, the rest from the event loop.
             report->generateUntil(1);
         } catch (const core::Cancelled&) {
@@ -516,8 +523,7 @@ void TF_Preview::SpeedButton1Click()
     rpt::Report* report = ui->ppViewer1->report();
     if (!report)
         return;
-    // Printing lays the report out again over the same rows: the screen's
-    // layout ends first, so that the two never take turns on the query.
+    // The pages shown are the ones printed: the layout ends first.
     prepararPaginas(std::numeric_limits<int>::max());
     if (report->generating())
         return;

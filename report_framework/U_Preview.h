@@ -71,6 +71,10 @@ private:
     void guardarZoom();
     void aplicarZoomGuardado();
 
+    // Starts the report's generation, once per showing: its first page
+    // now, under the progress window, the rest from the event loop. The page
+    // field's first focus calls it.
+    void gerar();
     // One more page laid out, from the event loop.
     void proximoPasso();
     // The report laid out up to `pagina` (or whole) now, under the progress
@@ -88,6 +92,8 @@ private:
     // The report was generated into the viewer during this showing.
     bool Executed = false;
     QTimer* passo_ = nullptr;
+    // gerar() is running (its progress window lets the focus come back).
+    bool gerando_ = false;
     bool preparando_ = false;
 };
 

@@ -1,4 +1,4 @@
-// bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N]
+// bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N] [--years 1|10]
 // The view command of the ABT050 window, as a user runs it, on the large
 // demo database (abt050-demo-db --years 10 --orders 100000), offscreen:
 // from the click on the view button to the first page of the analytic
@@ -9,10 +9,20 @@
 //   C API, every column read), each run once over the whole period: what a
 //   window that reads the period whole before page 1 waits for (the preview
 //   reads the analytic statement month by month, as its pages ask).
+// - abt050_preview_pagina_1ano, abt050_preview_pagina_10anos: once the
+//   layout has ended, the slowest of a set of pages chosen at random (the
+//   same every run) and the last page, each from the click that asks for it
+//   to the page painted, against the aim of 50 ms for any laid-out page.
+// - PEAK abt050_preview_1ano, abt050_preview_10anos: the peak memory of the
+//   whole process over the first run of that period (the peak is set back
+//   before it, and the bare statements come after it), the layout to its end
+//   included, against the aim of 64 MiB. The ten years run first: the one
+//   year's figure can be no lower than what they left in the process, and
+//   --years 1 runs that year alone in a process of its own.
 // The pages laid out when the first one is painted, the end of the layout
-// that goes on behind it and the peak memory of the process after the first
-// run of each period go to standard error; the ten years run first, so that
-// their figure is theirs alone.
+// that goes on behind it, the memory held before the first run and SQLite's
+// page cache after it go to standard error.
+#include "bench/common/PeakMemory.h"
 #include "controls/DateEdit.h"
 #include "db/KaldoDatabase.h"
 #include "module/Library.h"
@@ -29,14 +39,15 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -86,6 +97,58 @@ double bare(sqlite3* db, const QByteArray& sql, double empresa, const QDate& de,
     return firstRow;
 }
 
+// Sets the process's peak memory back to what it holds now (Linux), so that
+// a period's peak is its own. A system that cannot leaves the peak as it was,
+// which the line then says.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// The process's resident memory now, in KiB (VmRSS).
+long residentKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Milliseconds from asking the viewer for `page` to that page drawn as the
+// screen shows it.
+double showPage(rpt::Viewer* viewer, int page)
+{
+    QElapsedTimer t;
+    t.start();
+    viewer->gotoPage(page);
+    const QPixmap shown = viewer->viewport()->grab();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (viewer->absolutePageNo() != page || shown.isNull())
+        fail(QStringLiteral("page %1 was not shown").arg(page));
+    return ms;
+}
+
+// The times of pages shown once the layout has ended: the slowest of
+// `samples` pages at random, and the last page.
+struct PageTimes {
+    double random = 0;
+    double last = 0;
+};
+
+PageTimes timePages(rpt::Viewer* viewer, int samples)
+{
+    PageTimes t;
+    const int pages = viewer->pageCount();
+    QRandomGenerator random(50);
+    for (int i = 0; i < samples; ++i)
+        t.random = std::max(t.random, showPage(viewer, 1 + int(random.bounded(pages))));
+    t.last = showPage(viewer, pages);
+    return t;
+}
+
 // Notes the first paint of a page in a preview's viewer, then the end of
 // the layout that goes on behind it, and closes that preview.
 class FirstPage : public QObject {
@@ -94,6 +157,7 @@ public:
     double ms = -1;
     double wholeMs = -1;
     int pagesAtFirstPaint = 0;   // laid out when the first page was painted
+    PageTimes pages;             // pages shown once the layout ended
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -120,17 +184,11 @@ private:
             return;
         }
         wholeMs = double(clock.nsecsElapsed()) / 1e6;
+        pages = timePages(viewer, 20);
         if (report_framework::F_Preview)
             report_framework::F_Preview->close();
     }
 };
-
-double peakMiB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 } // namespace
 
@@ -142,7 +200,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     QString dir;
-    int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 5;
+    int empresa = 1, ano = QDate::currentDate().year() - 1, runs = 5, years = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -153,10 +211,12 @@ int main(int argc, char** argv)
             empresa = args[++i].toInt();
         else if (a == QLatin1String("--ano") && hasValue)
             ano = args[++i].toInt();
+        else if (a == QLatin1String("--years") && hasValue && (args[i + 1] == QLatin1String("1") || args[i + 1] == QLatin1String("10")))
+            years = args[++i].toInt();
         else if (a == QLatin1String("--runs") && hasValue)
             runs = qMax(1, args[++i].toInt());
         else
-            fail(QStringLiteral("usage: bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N]"));
+            fail(QStringLiteral("usage: bench-preview --db DIR [--empresa N] [--ano YYYY] [--runs N] [--years 1|10]"));
     }
     if (dir.isEmpty())
         fail(QStringLiteral("--db DIR is required (abt050-demo-db --out DIR --years 10 --orders 100000)"));
@@ -192,21 +252,36 @@ int main(int argc, char** argv)
         } periods[] = {{"abt050_preview_10anos", QDate(ano - 9, 1, 1)}, {"abt050_preview_1ano", QDate(ano, 1, 1)}};
         const QDate ate(ano, 12, 31);
         for (const auto& period : periods) {
+            if (years != 0 && period.de.year() != ano - years + 1)
+                continue;
             w->AdrockDateTimeEdit1->setDate(period.de);
             w->AdrockDateTimeEdit2->setDate(ate);
             double ours = std::numeric_limits<double>::max();
-            double peak = 0;
+            long peakKib = 0;
+            long beforeKib = 0;
+            long cacheKib = 0;   // SQLite's page cache of the connection, after the run
             double base = std::numeric_limits<double>::max();
             double firstRow = std::numeric_limits<double>::max();
             double whole = std::numeric_limits<double>::max();
-            for (int i = 0; i < runs; ++i) {
+            PageTimes pages{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+            const auto baseline = [&] {
                 QElapsedTimer t;
                 t.start();
                 bare(db, totais, empresa, period.de, ate);
                 const double before = double(t.nsecsElapsed()) / 1e6;
                 firstRow = std::min(firstRow, before + bare(db, analitico, empresa, period.de, ate));
                 base = std::min(base, double(t.nsecsElapsed()) / 1e6);
-
+            };
+            for (int i = 0; i < runs; ++i) {
+                // The first run comes before the bare statements of its
+                // period: their sort of the whole period, freed, stays in the
+                // process, and its peak would be theirs. Later runs hold
+                // what the one before left until it is released.
+                const bool measurePeak = i == 0 && resetPeak();
+                if (i == 0)
+                    beforeKib = residentKib();
+                else
+                    baseline();
                 watch.ms = -1;
                 watch.clock.start();
                 w->B_Visualiza->click();
@@ -216,27 +291,42 @@ int main(int argc, char** argv)
                                                                               ate.toString(Qt::ISODate)));
                 ours = std::min(ours, watch.ms);
                 whole = std::min(whole, watch.wholeMs);
-                // Later runs hold the last run's pages while they lay out.
-                if (i == 0)
-                    peak = peakMiB();
+                pages.random = std::min(pages.random, watch.pages.random);
+                pages.last = std::min(pages.last, watch.pages.last);
+                if (i == 0) {
+                    peakKib = measurePeak ? bench::peakKib() : -1;
+                    int used = 0, highwater = 0;
+                    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &used, &highwater, 0);
+                    cacheKib = used / 1024;
+                    baseline();
+                }
             }
             std::printf("BENCH %s ours_ms=%.2f baseline_ms=%.2f ratio=%.3f\n", period.name, ours, base, ours / base);
+            // Any laid-out page against the aim of 50 ms.
+            std::printf("BENCH abt050_preview_pagina_%s ours_ms=%.2f baseline_ms=50.00 ratio=%.3f\n",
+                        period.name + sizeof "abt050_preview_" - 1, std::max(pages.random, pages.last),
+                        std::max(pages.random, pages.last) / 50.0);
+            std::printf("PEAK %s peak_kib=%ld aim_kib=%d ratio=%.3f before_kib=%ld\n", period.name, peakKib, 64 * 1024,
+                        double(peakKib) / (64 * 1024), beforeKib);
             std::fflush(stdout);
             size_t items = 0, texts = 0;
             const auto doc = w->Relatorios().RelatorioAnalitico->document();
-            for (const rpt::Page& pg : doc->pages) {
-                items += pg.items.size();
-                for (const rpt::PageItem& it : pg.items)
+            for (int p = 0; p < doc->pageCount(); ++p) {
+                const auto page = doc->page(p);
+                items += page->items.size();
+                for (const rpt::PageItem& it : page->items)
                     texts += it.text.isEmpty() ? 0 : 1;
             }
             std::fprintf(stderr,
                          "bench-preview: %s to %s: %d pages (%zu items, %zu texts), first page in %.0f ms (%d pages laid out "
-                         "then), "
-                         "the last laid out behind it in %.0f ms; "
+                         "then), the last laid out behind it in %.0f ms; then a page at random in %.1f ms at worst, "
+                         "the last page in %.1f ms; "
                          "the bare statements give their first analytic row in %.0f ms; "
-                         "peak memory after the first run %.0f MiB\n",
+                         "peak memory over the first run %.1f MiB (%.1f MiB held when the view button was "
+                         "clicked, SQLite's page cache %.1f MiB after the run)\n",
                          qPrintable(period.de.toString(Qt::ISODate)), qPrintable(ate.toString(Qt::ISODate)),
-                         doc->pageCount(), items, texts, ours, watch.pagesAtFirstPaint, whole, firstRow, peak);
+                         doc->pageCount(), items, texts, ours, watch.pagesAtFirstPaint, whole, pages.random, pages.last,
+                         firstRow, double(peakKib) / 1024, double(beforeKib) / 1024, double(cacheKib) / 1024);
         }
         app.removeEventFilter(&watch);
     }

@@ -132,12 +132,12 @@ void Query::open()
     emit afterOpen();
 }
 
-void Query::setForwardOnly(bool on)
+void Query::setForwardOnly(bool on, bool sliced)
 {
     close();
     if (on)
-        reading_ = Reading::ForwardOnly;
-    else if (reading_ == Reading::ForwardOnly)
+        reading_ = sliced ? Reading::ForwardInSlices : Reading::ForwardOnly;
+    else if (isForwardOnly())
         reading_ = Reading::Whole;
 }
 

@@ -62,9 +62,13 @@ public:
     // written as they come) keeps one row whatever the row count. It can
     // then not go back (first() past the rows held, prior() and moveTo()
     // backwards throw), and recordCount() counts the rows read so far.
-    // Setting it closes the query.
-    void setForwardOnly(bool on);
-    bool isForwardOnly() const { return reading_ == Reading::ForwardOnly; }
+    // Setting it closes the query. With `sliced`, a statement given a
+    // slicing (setSlicing) runs slice by slice as a read as needed does: for
+    // a reader that shows its first rows while later slices are unread and
+    // keeps none of the rows behind it (the screen's preview, whose pages
+    // keep what it shows).
+    void setForwardOnly(bool on, bool sliced = false);
+    bool isForwardOnly() const { return reading_ == Reading::ForwardOnly || reading_ == Reading::ForwardInSlices; }
     // Read as needed, open() reads the first row alone (and as many more as
     // columns without a declared type need, as above) and the query reads
     // on as a reader asks for rows past those (next(), last(), moveTo(),

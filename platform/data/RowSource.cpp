@@ -163,15 +163,19 @@ std::unique_ptr<RowSource> openRowSource(Reading reading, Connection& connection
     case Reading::ForwardOnly:
         return std::make_unique<ForwardRows>(connection.openCursor(text, params, columns, onProgress), columns,
                                              connection.currentReadState());
+    case Reading::ForwardInSlices:
     case Reading::AsNeeded:
         break;
     }
     // A reader of every row gains nothing from the slices: each costs a run
-    // of the statement, so only a read as needed is sliced.
+    // of the statement, so only a read as needed, or forward only when
+    // asked, is sliced.
     std::vector<std::vector<Param>> slices = slicing ? slicing(params) : std::vector<std::vector<Param>>();
     std::unique_ptr<RowCursor> cursor = slices.size() < 2
         ? connection.openCursor(text, slices.empty() ? params : slices.front(), columns, onProgress)
         : openSlices(connection, text, std::move(slices), columns, onProgress);
+    if (reading == Reading::ForwardInSlices)
+        return std::make_unique<ForwardRows>(std::move(cursor), columns, connection.currentReadState());
     return std::make_unique<RowsAsNeeded>(std::move(cursor), columns, connection.currentReadState(), reader);
 }
 

@@ -27,7 +27,9 @@ namespace data {
 
 class Connection;
 
-enum class Reading { Whole, ForwardOnly, AsNeeded };
+// ForwardInSlices: forward only, a statement given a slicing run slice by
+// slice as a read as needed runs it.
+enum class Reading { Whole, ForwardOnly, ForwardInSlices, AsNeeded };
 
 class RowSource {
 public:

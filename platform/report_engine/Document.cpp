@@ -1,13 +1,31 @@
 #include "platform/report_engine/Document.h"
 
+#include "platform/report_engine/PageFile_p.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
 namespace rpt {
 
+int Document::pageCount() const
+{
+    return file_ ? file_->count() : int(pages.size());
+}
+
+std::shared_ptr<const Page> Document::page(int index) const
+{
+    if (file_)
+        return file_->read(index);
+    if (index < 0 || index >= int(pages.size()))
+        return nullptr;
+    // Held here: a pointer that shares nothing, valid while the document is.
+    return std::shared_ptr<const Page>(std::shared_ptr<const Page>(), &pages[size_t(index)]);
+}
+
 void Document::paintPage(int index, QPainter& painter, double zoom, QPointF origin) const
 {
-    if (index < 0 || index >= pageCount())
+    const std::shared_ptr<const Page> shown = page(index);
+    if (!shown)
         return;
     const QPaintDevice* dev = painter.device();
     const double dpiX = dev ? dev->logicalDpiX() : 96.0;
@@ -27,7 +45,7 @@ void Document::paintPage(int index, QPainter& painter, double zoom, QPointF orig
     int currentFont = -1;
     QRgb currentColor = 0;
     bool penSet = false;
-    for (const PageItem& it : pages[size_t(index)].items) {
+    for (const PageItem& it : shown->items) {
         switch (it.type) {
         case PageItem::Type::Text:
             if (it.font != currentFont) {
@@ -82,11 +100,15 @@ void Document::paintPage(int index, QPainter& painter, double zoom, QPointF orig
 QStringList Document::pageTexts(int index) const
 {
     QStringList out;
-    if (index < 0 || index >= pageCount())
+    const std::shared_ptr<const Page> read = page(index);
+    if (!read)
         return out;
-    for (const PageItem& it : pages[size_t(index)].items)
+    for (const PageItem& it : read->items) {
         if (it.type == PageItem::Type::Text)
             out << it.text;
+        else if (it.type == PageItem::Type::PageTotal)
+            out << QString();   // its place, the total not known yet
+    }
     return out;
 }
 

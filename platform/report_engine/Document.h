@@ -8,11 +8,17 @@
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class QPainter;
 
 namespace rpt {
+
+class Report;
+namespace detail {
+class PageFile;
+}
 
 // Coordinates in millimetres from the top left corner of the paper.
 struct PageItem {
@@ -43,6 +49,9 @@ public:
     double pageWidth = 0;    // mm
     double pageHeight = 0;   // mm
     QString name;
+    // The pages held in memory. The screen's pages of a report may wait in
+    // a temporary file instead (Report::beginGeneration): this then holds
+    // none of their items, and page() reads them back.
     std::vector<Page> pages;
     std::vector<QFont> fonts;    // in points, as printed
     std::vector<QImage> images;
@@ -51,14 +60,24 @@ public:
     // Values that printed as InvalidNumberMark (see DisplayFormat.h).
     int invalidValues = 0;
 
-    int pageCount() const { return int(pages.size()); }
+    int pageCount() const;
+    // Page `index` (0-based), wherever it is held; null outside the pages.
+    // Read back from its file, a page stays valid while the pointer is
+    // held; a read that fails is a core::Error.
+    std::shared_ptr<const Page> page(int index) const;
 
     // Draws page `index` (0-based) with its top left corner at `origin`
     // (device pixels), `zoom` times its natural size on the painter's device.
+    // A page that cannot be read back from its file is a core::Error.
     void paintPage(int index, QPainter& painter, double zoom = 1.0, QPointF origin = {}) const;
 
-    // The texts of a page in drawing order (what a reader of the page sees).
+    // The texts of a page in drawing order (what a reader of the page sees);
+    // a page total not known yet is an empty text.
     QStringList pageTexts(int index) const;
+
+private:
+    friend class Report;
+    std::shared_ptr<const detail::PageFile> file_;
 };
 
 // Takes a report's pages one at a time as the layout finishes them, so a

@@ -71,7 +71,7 @@ void PdfWriter::write(const Document& doc, const std::function<void(int, int)>& 
     begin(doc);
     const int total = doc.pageCount();
     for (int i = 0; i < total; ++i) {
-        page(doc, doc.pages[size_t(i)]);
+        page(doc, *doc.page(i));
         if (pageDone)
             pageDone(i + 1, total);
     }

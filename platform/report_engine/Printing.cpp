@@ -35,6 +35,12 @@ QString startFailure(const QPrinter& printer)
 
 bool printOnPrinter(Report& report)
 {
+    const std::shared_ptr<const Document> doc = report.generate();
+    return printOnPrinter(report, *doc);
+}
+
+bool printOnPrinter(Report& report, const Document& doc)
+{
     std::unique_ptr<QPrinter> own;
     QPrinter* printer = report.printer();
     if (!printer) {
@@ -42,8 +48,7 @@ bool printOnPrinter(Report& report)
         printer = own.get();
     }
     preparePrinter(report, *printer);
-    const std::shared_ptr<const Document> doc = report.generate();
-    int from = 0, to = doc->pageCount() - 1;
+    int from = 0, to = doc.pageCount() - 1;
     if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
         from = printer->fromPage() - 1;
         to = std::min(to, printer->toPage() - 1);
@@ -52,7 +57,7 @@ bool printOnPrinter(Report& report)
     if (!painter.begin(printer))
         throw core::Error(startFailure(*printer));
     try {
-        report.paintPages(*doc, painter, *printer, from, to);
+        report.paintPages(doc, painter, *printer, from, to);
     } catch (...) {
         // A printer that prints to a file has written part of it since it
         // began (Qt's PDF printer cannot abort): that part goes.

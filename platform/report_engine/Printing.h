@@ -6,6 +6,7 @@ class QString;
 
 namespace rpt {
 
+class Document;
 class Report;
 
 // Gives a printer the report's paper, orientation and document name
@@ -17,6 +18,9 @@ void preparePrinter(const Report& report, QPrinter& printer);
 // one is chosen, limits the pages. Returns true once printed; errors are
 // thrown, and a cancelled or failed run sends nothing to the printer.
 bool printOnPrinter(Report& report);
+// The same with pages already laid out (the ones a viewer shows): nothing
+// is laid out again, so no row is read again.
+bool printOnPrinter(Report& report, const Document& doc);
 
 // Why a printer would not start, in the user's words: the file it could
 // not write, the printer by name, or that no printer is installed.

@@ -4,6 +4,7 @@
 #include "platform/core/SaveFile.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Layout_p.h"
+#include "platform/report_engine/PageFile_p.h"
 #include "platform/report_engine/PdfWriter.h"
 
 #include <QPageSize>
@@ -98,14 +99,19 @@ int Report::pageCount() const
     return document_ ? document_->pageCount() : 0;
 }
 
-void Report::beginGeneration()
+void Report::beginGeneration(const QString& pageFolder)
 {
     cancelGeneration();
     emit statusMessage(tr("Gerando o relatório..."));
     if (beforePrint_)
         beforePrint_();
-    auto layout = std::make_unique<detail::Layout>(*this, QDateTime::currentDateTime(), QLocale());
+    // The file is the document's: it lives as long as the pages shown.
+    std::shared_ptr<detail::PageFile> file;
+    if (!pageFolder.isEmpty())
+        file = std::make_shared<detail::PageFile>(pageFolder);
+    auto layout = std::make_unique<detail::Layout>(*this, QDateTime::currentDateTime(), QLocale(), file.get());
     layout->begin();
+    layout->document()->file_ = std::move(file);
     document_ = layout->document();
     stepping_ = std::move(layout);
 }

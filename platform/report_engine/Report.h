@@ -2,9 +2,9 @@
 // A banded report: page set-up, bands and groups over a data pipeline, and
 // the devices it prints to. Generation lays the report out once into
 // compact pages; the screen viewer, the printer and the PDF file draw those
-// same pages. The screen and the printer keep the whole document; the PDF
-// file takes each page as the layout finishes it and keeps none (its page
-// total is written at the end).
+// same pages. The printer keeps the whole document, the screen too or, given
+// a folder, in a temporary file there; the PDF file takes each page as the
+// layout finishes it and keeps none (its page total is written at the end).
 #include "platform/report_engine/Band.h"
 #include "platform/report_engine/PageSetup.h"
 
@@ -150,7 +150,13 @@ public:
     // step; document() is the document being laid out, of which pageCount()
     // pages are whole. A cancel thrown by the progress handler leaves the
     // generation where it was; any other error ends it.
-    void beginGeneration();
+    // With a `pageFolder`, each page once whole waits in a file without a
+    // name in that folder, not in memory, and is read back when shown or
+    // printed: a long report's pages then cost a few bytes of memory each.
+    // A folder that cannot take them (full, or no room under the size
+    // limit) ends the generation with an error that names it. Without one
+    // the pages are kept in memory.
+    void beginGeneration(const QString& pageFolder = QString());
     bool generateStep();
     // Steps until `pages` pages are whole or the report is (pages <= 0: to
     // the end). Does nothing when called from inside a step.

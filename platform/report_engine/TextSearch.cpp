@@ -52,7 +52,8 @@ std::optional<TextMatch> findText(const Document& doc, const QString& needle, co
     // list them, and the order then is simply the list's.
     std::vector<TextMatch> all;
     for (int p = 0; p < doc.pageCount(); ++p) {
-        const auto& items = doc.pages[size_t(p)].items;
+        const std::shared_ptr<const Page> page = doc.page(p);
+        const auto& items = page->items;
         for (int i = 0; i < int(items.size()); ++i) {
             const PageItem& it = items[size_t(i)];
             if (it.type != PageItem::Type::Text)

@@ -1,5 +1,6 @@
 #include "platform/report_engine/Viewer.h"
 
+#include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Printing.h"
 #include "platform/report_engine/Report.h"
@@ -309,7 +310,13 @@ void Viewer::paintEvent(QPaintEvent*)
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    document_->paintPage(pageNo_ - 1, painter, zoom, QPointF(x, y));
+    // No error may leave a paint event: a page that cannot be read back
+    // says so in the status line instead.
+    try {
+        document_->paintPage(pageNo_ - 1, painter, zoom, QPointF(x, y));
+    } catch (const std::exception& e) {
+        setStatus(core::errorText(e));
+    }
 }
 
 void Viewer::print()
@@ -326,6 +333,14 @@ void Viewer::print()
                 v->setStatus(v->pageStatus());
         }
     } restore{this};
+    // The pages shown are the ones printed: laid out once, their rows read
+    // once. A layout under way ends first.
+    if (report_->generating())
+        report_->generateUntil(0);
+    if (document_ && report_->document() == document_) {
+        printOnPrinter(*report_, *document_);
+        return;
+    }
     printOnPrinter(*report_);
 }
 

@@ -84,8 +84,9 @@ public:
     // shows that page and scrolls the area into sight; page 0 clears it.
     void setHighlight(int pageNo, const QRectF& areaMm);
 
-    // Prints the report on the printer (its print dialog first when the
-    // report asks for one). The report's device type is left alone.
+    // Prints the pages shown on the report's printer (Printing.h), once the
+    // layout under way has ended; with none shown, the report laid out
+    // anew. The report's device type is left alone.
     void print();
 
     const QString& status() const { return status_; }

@@ -323,11 +323,14 @@ RelatoriosSaldoDisponivel::Execucao RelatoriosSaldoDisponivel::executar(
     const Execucao e = forma == Forma::Sintetico ? Execucao{Q_Sintetico, Relatorio} : Execucao{Q_Analitico, RelatorioAnalitico};
     Q_ASSERT_X(e.consulta, "RelatoriosSaldoDisponivel::executar", "form not built");
 
-    // The screen and the printer take the rows as the pages ask for them; a
-    // single file as they come, keeping none; the export dialog and a
+    // The screen takes the rows as its pages ask for them and keeps the
+    // pages, not the rows; the printer takes them as asked and keeps them;
+    // a single file as they come, keeping none; the export dialog and a
     // second file go over them again, so they are read whole first.
     const bool aoPedir = finalidade == Finalidade::Visualizar || finalidade == Finalidade::Imprimir;
-    if (aoPedir) {
+    if (finalidade == Finalidade::Visualizar) {
+        e.consulta->setForwardOnly(true, true);
+    } else if (finalidade == Finalidade::Imprimir) {
         e.consulta->setReadAsNeeded(true);
     } else if (finalidade == Finalidade::GravarArquivo) {
         e.consulta->setForwardOnly(true);

@@ -55,9 +55,10 @@ public:
     // What a run is for. executar decides from it, and only there, how the
     // form's rows are read and what the run refuses; callers say no more.
     enum class Finalidade {
-        // The preview: the rows read as its pages ask for them (the analytic
-        // form month by month, so page 1 waits for one month only) and kept
-        // for paging back and printing from it. No rows: refused.
+        // The preview: the rows read forward only as its pages ask for them
+        // (the analytic form month by month, so page 1 waits for one month
+        // only), none kept behind the one read: the preview keeps its laid-out
+        // pages for paging back and printing from it. No rows: refused.
         Visualizar,
         // The printer: read and kept as for the preview, as a retried print
         // lays the report out again. No rows: refused.

@@ -254,6 +254,14 @@ private slots:
         // The rows stay: going over them again runs nothing.
         QVERIFY(rowsOf(*sliced) == expected);
         QCOMPARE(ran, runs);
+        // Forward only and sliced (the preview), the same rows month by
+        // month, none kept behind the one read.
+        sliced->setForwardOnly(true, true);
+        ran = 0;
+        relatorios.abrir(sliced, filtro);
+        QVERIFY(rowsOf(*sliced) == expected);
+        QCOMPARE(ran, runs);
+        QVERIFY2(sliced->heldRowCount() <= 1, qPrintable(QString::number(sliced->heldRowCount())));
         // Read whole, the statement runs once.
         ran = 0;
         relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Exportar, RelatoriosSaldoDisponivel::Forma::Analitico,
@@ -273,7 +281,7 @@ private slots:
         QTest::addColumn<int>("runs");         // once every row was read
         QTest::addColumn<bool>("kept");        // the first row there again after the last
         QTest::addColumn<bool>("emptyRefused");
-        QTest::newRow("view") << int(F::Visualizar) << 1 << 2 << true << true;
+        QTest::newRow("view") << int(F::Visualizar) << 1 << 2 << false << true;
         QTest::newRow("print") << int(F::Imprimir) << 1 << 2 << true << true;
         QTest::newRow("export dialog") << int(F::Exportar) << 1 << 1 << true << false;
         QTest::newRow("one file") << int(F::GravarArquivo) << 1 << 1 << false << true;
@@ -378,6 +386,8 @@ private slots:
         QVERIFY(!first.allRead);
         QVERIFY(query->allRead());
         QCOMPARE(query->recordCount(), total);
+        // The pages keep what was shown and printed: not the rows.
+        QVERIFY2(query->heldRowCount() <= 2, qPrintable(QString::number(query->heldRowCount())));
 
         const QString expectedPdf = dir.filePath(QStringLiteral("whole.pdf"));
         QPrinter wholePrinter(QPrinter::HighResolution);

@@ -41,7 +41,10 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <csignal>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <utility>
 
 using report_framework::TF_Preview;
@@ -195,6 +198,34 @@ void runPreview(rpt::Report& report, const std::function<void(const Parts&)>& dr
     QTRY_VERIFY(report_framework::F_Preview.isNull());
 }
 
+// The module's temporary folder (SQLite's) set to `path` while it lives.
+struct TemporaryFolder {
+    QByteArray before = qgetenv("SQLITE_TMPDIR");
+    explicit TemporaryFolder(const QString& path) { qputenv("SQLITE_TMPDIR", QFile::encodeName(path)); }
+    ~TemporaryFolder()
+    {
+        if (before.isNull())
+            qunsetenv("SQLITE_TMPDIR");
+        else
+            qputenv("SQLITE_TMPDIR", before);
+    }
+};
+
+// A file size limit for this process while it lives: writes past it fail
+// with EFBIG (SIGXFSZ ignored), as a full disk fails them with ENOSPC.
+struct SizeLimit {
+    rlimit before{};
+    explicit SizeLimit(rlim_t bytes)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        rlimit l = before;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~SizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before); }
+};
+
 void pressEnter(QWidget* w, const QString& keys)
 {
     for (QChar c : keys)
@@ -237,6 +268,10 @@ private slots:
     void pagesBeyondTheLaidOutOnes();
     void errorWhileLayingOutClosesThePreview_data();
     void errorWhileLayingOutClosesThePreview();
+    void pagesWaitOutOfMemory();
+    void fullTemporaryFolder_data();
+    void fullTemporaryFolder();
+    void aPreviewOpenedWhileAnotherGeneratesGeneratesItsOwn();
 
 private:
     QStringList messages_;
@@ -589,6 +624,8 @@ void TstPreview::ctrlPPrints()
         QTest::keyClick(p.page, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(QFile::exists(pdf));
         QVERIFY(p.form->isVisible());
+        // The pages shown are the ones printed: nothing is laid out again.
+        QCOMPARE(fx.generations, 1);
         QTest::keyClick(p.page, Qt::Key_Escape);
     });
 
@@ -626,7 +663,7 @@ void TstPreview::cancelledGenerationClosesThePreview()
 void TstPreview::cancelledPrintWritesNothing_data()
 {
     QTest::addColumn<QString>("stage");
-    QTest::newRow("while laying out") << QStringLiteral("Preparando as páginas");
+    // Printing from the preview prints the pages shown: no layout of its own.
     QTest::newRow("while printing pages") << QStringLiteral("Imprimindo");
 }
 
@@ -644,7 +681,6 @@ void TstPreview::cancelledPrintWritesNothing()
 
     runPreview(fx.report, [&](const Parts& p) {
         QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
-        // The print's own layout is cancelled, not the screen's.
         QTRY_VERIFY(p.viewer->complete());
         {
             ProgressCanceller cancel(stage);
@@ -1025,4 +1061,125 @@ void TstPreview::errorWhileLayingOutClosesThePreview()
     QCOMPARE(messages_, QStringList{error});
     QVERIFY(!fx.report.generating());
     QVERIFY(!fx.report.document());
+}
+
+// The pages shown wait in the module's temporary folder, in a file without a
+// name, not in memory; shown, they are the pages of the report laid out whole.
+void TstPreview::pagesWaitOutOfMemory()
+{
+    QTemporaryDir folder;
+    const TemporaryFolder temporary(folder.path());
+    SqliteReport fx;
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_VERIFY(p.viewer->complete());
+        QTest::keyClick(p.page, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(p.viewer->absolutePageNo(), SqliteReport::Pages);
+        QCOMPARE(p.status->text(), QStringLiteral("Página 13 de 13"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+    const auto shown = fx.report.document();
+    QVERIFY(shown);
+    size_t held = 0;
+    for (const rpt::Page& page : shown->pages)
+        held += page.items.size();
+    QCOMPARE(held, size_t(0));
+    const auto whole = fx.report.generate();
+    QCOMPARE(shown->pageCount(), whole->pageCount());
+    for (int i = 0; i < whole->pageCount(); ++i)
+        QCOMPARE(shown->pageTexts(i), whole->pageTexts(i));
+    QVERIFY(messages_.isEmpty());
+}
+
+// A temporary folder with no room for the pages: the user is told where and
+// why; no report cut short is shown as if whole, and once there is room the
+// same report shows whole.
+void TstPreview::fullTemporaryFolder_data()
+{
+    QTest::addColumn<qint64>("room");   // bytes the folder takes
+    QTest::addColumn<bool>("staysOpen");
+    QTest::newRow("no room for the first page") << qint64(1) << true;
+    QTest::newRow("full behind the first page") << qint64(3000) << false;
+}
+
+void TstPreview::fullTemporaryFolder()
+{
+    QFETCH(qint64, room);
+    QFETCH(bool, staysOpen);
+    QTemporaryDir folder;
+    const TemporaryFolder temporary(folder.path());
+    SqliteReport fx;
+    fx.pipeline.onRow = {};
+    {
+        const SizeLimit full{rlim_t(room)};
+        runPreview(fx.report, [&](const Parts& p) {
+            QTRY_VERIFY(!messages_.isEmpty());
+            QTRY_VERIFY(!fx.report.generating());
+            QCOMPARE(p.form->isVisible(), staysOpen);
+            // Never shown as a whole report.
+            QVERIFY(!p.viewer->complete() || p.viewer->pageCount() == 0);
+            if (p.form->isVisible())
+                QTest::keyClick(p.page, Qt::Key_Escape);
+        });
+    }
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].contains(folder.path()) && messages_[0].contains(QStringLiteral("arquivo maior que o limite")),
+             qPrintable(messages_[0]));
+    QVERIFY(!fx.report.document());
+
+    messages_.clear();
+    runPreview(fx.report, [&](const Parts& p) {
+        QTRY_VERIFY(p.viewer->complete());
+        QCOMPARE(p.viewer->pageCount(), SqliteReport::Pages);
+        QTest::keyClick(p.page, Qt::Key_Escape);
+    });
+    QVERIFY(messages_.isEmpty());
+}
+
+// The generation belongs to its window: a preview opened while another one
+// lays out its first page generates its own report.
+void TstPreview::aPreviewOpenedWhileAnotherGeneratesGeneratesItsOwn()
+{
+    SqliteReport outer;
+    FivePageReport inner;
+    int innerPages = -1;
+    bool innerDone = false;
+    int outerPages = -1;
+    outer.pipeline.watchedRow = 10;   // on the first page
+    outer.pipeline.onRow = [&] {
+        // Opened from inside the outer one's first layout, before that window
+        // is up: it takes the focus when the user comes to it.
+        auto* f = new TF_Preview;
+        QTimer::singleShot(0, f, [&, f] {
+            QApplication::setActiveWindow(f);
+            const Parts p = partsOf(f);
+            QTest::qWaitFor([&] { return p.viewer->pageCount() > 0 && p.viewer->complete(); }, 3000);
+            innerPages = p.viewer->pageCount();
+            f->close();
+        });
+        f->Execute(&inner.report);
+        delete f;
+        innerDone = true;
+    };
+    auto* f = new TF_Preview;
+    // The outer window is looked at once the inner one has gone.
+    std::function<void()> drive = [&] {
+        if (!innerDone) {
+            QTimer::singleShot(10, f, drive);
+            return;
+        }
+        const Parts p = partsOf(f);
+        QTest::qWaitFor([&] { return p.viewer->complete(); }, 5000);
+        outerPages = p.viewer->pageCount();
+        f->close();
+    };
+    QTimer::singleShot(0, f, drive);
+    f->Execute(&outer.report);
+    delete f;
+    QVERIFY(innerDone);
+    QCOMPARE(innerPages, 5);
+    QCOMPARE(inner.generations, 1);
+    QCOMPARE(outerPages, SqliteReport::Pages);
+    QVERIFY(messages_.isEmpty());
 }

@@ -7,6 +7,7 @@ int runLayoutTests(int argc, char** argv);
 int runDeviceTests(int argc, char** argv);
 int runPdfTests(int argc, char** argv);
 int runViewerTests(int argc, char** argv);
+int runPageFileTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
     failed += runDeviceTests(argc, argv);
     failed += runPdfTests(argc, argv);
     failed += runViewerTests(argc, argv);
+    failed += runPageFileTests(argc, argv);
     return failed;
 }
