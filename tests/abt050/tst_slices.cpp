@@ -237,9 +237,9 @@ private slots:
         int ran = 0;
         sqlite3_trace_v2(fx->db, SQLITE_TRACE_STMT, traceStatement, &ran);
         const auto quiet = qScopeGuard([this] { sqlite3_trace_v2(fx->db, 0, nullptr, nullptr); });
-        // On screen an empty period is refused, once its months are read.
+        // On paper an empty period is refused, once its months are read.
         try {
-            relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Visualizar,
+            relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Imprimir,
                                 RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
         } catch (const RelatoriosSaldoDisponivel::RelatorioVazio&) {
             QVERIFY(expected.isEmpty());

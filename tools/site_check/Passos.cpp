@@ -32,7 +32,7 @@ void Passos::passo(const QString& nome, const std::function<Resultado()>& verifi
     try {
         r = verificar();
     } catch (const data::DatabaseError& e) {
-        r = Resultado::falhou(e.message());
+        r = Resultado::falhou(motivo(e));
     } catch (const std::exception& e) {
         // A field error of the query layer comes as ": <text>".
         QString texto = core::errorText(e);
@@ -76,6 +76,11 @@ void Passos::executar(const QString& texto, const std::vector<data::Param>& para
         data::sqlite::execute(conexao.handle(), texto, params);
     else
         data::odbc::execute(conexao.odbcHandle(), conexao.dialect(), texto, params);
+}
+
+QString motivo(const data::DatabaseError& e)
+{
+    return e.sqlState().isEmpty() ? e.message() : QStringLiteral("[%1] %2").arg(e.sqlState(), e.message());
 }
 
 } // namespace site_check

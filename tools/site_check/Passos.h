@@ -13,6 +13,7 @@
 #include <vector>
 
 class QTextStream;
+namespace data { class DatabaseError; }
 
 namespace site_check {
 
@@ -52,5 +53,9 @@ private:
     QTextStream& saida_;
     bool falhou_ = false;
 };
+
+// A database's refusal as the administrator looks it up: the SQLSTATE, when
+// the driver gave one, before the driver's own words.
+QString motivo(const data::DatabaseError& e);
 
 } // namespace site_check

@@ -45,7 +45,7 @@ void parametros(Passos& p)
         for (int r = 0; r < linhas.rowCount(); ++r)
             valores.insert(linhas.value(r, 0).toString().toUpper(), linhas.value(r, 1).toString());
     } catch (const data::DatabaseError& e) {
-        erro = e.message();
+        erro = motivo(e);
     }
     for (const ParametroNls& n : parametrosNls())
         p.linha(QStringLiteral("Parâmetro %1").arg(n.nome),

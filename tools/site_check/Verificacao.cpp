@@ -79,7 +79,7 @@ private:
         try {
             sessao_.abrir();
         } catch (const data::DatabaseError& e) {
-            erroSessao_ = e.message();
+            erroSessao_ = motivo(e);
         } catch (const std::exception& e) {
             erroSessao_ = core::errorText(e);
         }

@@ -21,7 +21,7 @@ QString primeiraQueResponde(Passos& p, const QStringList& textos)
             if (!linhas.isEmpty())
                 return linhas.join(QStringLiteral("; "));
         } catch (const data::DatabaseError& e) {
-            erro = e.message();
+            erro = motivo(e);
         }
     }
     return erro.isEmpty() ? QString() : QStringLiteral("versão completa não lida: %1").arg(erro);
