@@ -1116,7 +1116,7 @@ void TstPreview::fullTemporaryFolder()
         runPreview(fx.report, [&](const Parts& p) {
             QTRY_VERIFY(!messages_.isEmpty());
             QTRY_VERIFY(!fx.report.generating());
-            QCOMPARE(p.form->isVisible(), staysOpen);
+            QTRY_COMPARE(p.form->isVisible(), staysOpen);
             // Never shown as a whole report.
             QVERIFY(!p.viewer->complete() || p.viewer->pageCount() == 0);
             if (p.form->isVisible())
