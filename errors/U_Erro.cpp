@@ -1,7 +1,7 @@
 #include "errors/U_Erro.h"
 
 #include "errors/MensagemErro.h"
-#include "controls/FormBase.h"
+#include "controls/TabOrder.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"

@@ -5,7 +5,7 @@
 
 #include "ui_U_Preview.h"
 
-#include "controls/FormBase.h"
+#include "controls/TabOrder.h"
 #include "controls/Glyphs.h"
 #include "controls/NumEdit.h"
 #include "platform/core/FormatSettings.h"

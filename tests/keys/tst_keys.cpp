@@ -5,7 +5,7 @@
 #include "KaldoFixture.h"
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
-#include "controls/FormBase.h"
+#include "controls/TabOrder.h"
 #include "dialogs/C_PesquisaGlobal.h"
 #include "dialogs/C_PesquisaGlobal2.h"
 #include "dialogs/C_PesquisaGlobal5.h"
