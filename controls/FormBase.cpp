@@ -72,7 +72,9 @@ void FormBase::bindGuarded(QAbstractButton* button, NotifyEvent handler)
 void FormBase::runGuarded(const NotifyEvent& handler, QObject* sender)
 {
     // The focused field's exit processing runs first, so a value being typed
-    // is committed or refused before the command reads it.
+    // is committed or refused before the command reads it; the field has
+    // the focus again when the command is over.
+    const CommandFocus focus(this);
     if (!leaveFocusedField(this))
         core::Abort();
     // A click dispatched by a loop inside the running command (the preview,

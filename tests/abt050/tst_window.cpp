@@ -580,6 +580,57 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
+    // A command leaves the user where the keys were: after its warning,
+    // after the export dialog, after a cancel, the focus is back in that
+    // field or option, not on the tool bar's first command.
+    void focusReturnsAfterACommand_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("altKey");        // Alt and this key start the command
+        QTest::addColumn<int>("startAfterEnd");
+        QTest::addColumn<QString>("cancelAt");  // the progress window's stage, or none
+        QTest::newRow("reversed period's warning") << "AdrockDateTimeEdit2" << int(Qt::Key_V) << 1 << QString();
+        QTest::newRow("export dialog closed") << "AdrockDateTimeEdit1" << int(Qt::Key_X) << 0 << QString();
+        QTest::newRow("view cancelled") << "rbSintetico" << int(Qt::Key_V) << 0
+                                        << QStringLiteral("Preparando as páginas");
+    }
+
+    void focusReturnsAfterACommand()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, altKey);
+        QFETCH(int, startAfterEnd);
+        QFETCH(QString, cancelAt);
+        addDay(today(), 1234.5, 0);
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->rbSintetico->setChecked(true);
+        w->AdrockDateTimeEdit1->setDate(today().addDays(startAfterEnd));
+        auto* f = w->findChild<QWidget*>(control);
+        QVERIFY(f);
+        f->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(f->hasFocus());
+
+        ModalWatcher watcher;
+        std::unique_ptr<ProgressCanceller> cancel;
+        if (!cancelAt.isEmpty()) {
+            // The preview and the progress window are left to the canceller.
+            watcher.actions << [](QWidget*) {} << [](QWidget*) {};
+            cancel = std::make_unique<ProgressCanceller>(cancelAt);
+        }
+        QTest::keyClick(f, Qt::Key(altKey), Qt::AltModifier);
+        QTRY_VERIFY(!watcher.shown.isEmpty());
+        QTRY_VERIFY(!w->commandRunning());
+        if (cancel)
+            QTRY_COMPARE(cancel->cancels, 1);
+        // The window active again, as the desktop makes it when the box or
+        // dialog on it goes (the offscreen platform leaves that to us).
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), f);
+        QVERIFY(errors.isEmpty());
+    }
+
     void logoAskedOnceUserEveryTime()
     {
         addDay(today(), 1000, 0);
