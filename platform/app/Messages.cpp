@@ -97,7 +97,7 @@ MsgResult Messages::show(const MessageRequest& request)
     if (req.buttons == MsgButtons::YesNo) {
         yes = box.addButton(standard(QStringLiteral("&Sim")), QMessageBox::YesRole);
         auto* no = box.addButton(standard(QStringLiteral("&Não")), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(req.defaultAnswer == MsgResult::No ? no : yes);
         box.setEscapeButton(no);
     } else {
         auto* ok = box.addButton(standard(QStringLiteral("OK")), QMessageBox::AcceptRole);
