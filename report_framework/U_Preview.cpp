@@ -329,7 +329,7 @@ void TF_Preview::aplicarZoomGuardado()
     const QString guardado = lerPreferencia(ChaveZoom).toString();
     bool ok = false;
     const int percentual = guardado.toInt(&ok);
-    if (ok && percentual > 0 && percentual <= rpt::Viewer::MaxZoomPercent)
+    if (ok && percentual >= rpt::Viewer::MinZoomPercent && percentual <= rpt::Viewer::MaxZoomPercent)
         ui->ppViewer1->setZoomPercentage(percentual);
     else if (guardado == QLatin1String("pagina"))
         ui->ppViewer1->setZoomSetting(rpt::Viewer::ZoomSetting::WholePage);
