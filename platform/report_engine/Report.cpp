@@ -29,7 +29,7 @@ public:
         native_ = native_ && rpt::PdfWriter::supports(doc);
         if (!native_)
             return;
-        writer_.setTitle(report_.documentName());
+        writer_.setTitle(report_.title());
         writer_.setCreator(QStringLiteral("ABT050"));
         writer_.begin(doc);
     }
@@ -313,7 +313,7 @@ void Report::writeQtPdf(const Document& doc, core::SaveFile& file)
     };
     QPdfWriter writer(&file.device());
     writer.setPageLayout(pageLayout());
-    writer.setTitle(documentName_);
+    writer.setTitle(title());
     writer.setCreator(QStringLiteral("ABT050"));
     QPainter painter;
     if (!painter.begin(&writer))

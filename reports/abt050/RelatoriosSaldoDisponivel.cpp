@@ -115,6 +115,8 @@ RelatoriosSaldoDisponivel::Textos pageHeader(rpt::Report& r, const HeaderNames& 
     logo.setStretch(true);
     logo.setCenter(true);
     label(h, QString::fromLatin1(n.title), title, 42, 4.5, 125, 7.5, arial(16, true));
+    // The heading names the report outside too (its PDF's title).
+    r.setTitle(title);
 
     auto& codeBox = h.add<rpt::Shape>(QString::fromLatin1(n.codeBox));
     codeBox.setGeometry(Width - 21, 0.5, 21, 5.5);

@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -629,6 +630,55 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QTRY_COMPARE(QApplication::focusWidget(), f);
         QVERIFY(errors.isEmpty());
+    }
+
+    // The PDF's title is the report's own, through either PDF writer.
+    void pdfTitleIsTheReportsTitle_data()
+    {
+        QTest::addColumn<bool>("sintetico");
+        QTest::addColumn<bool>("qtWriter");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("synthetic, the engine's writer") << true << false
+                                                        << QStringLiteral("Relatório de Caixa Disponível (Síntetico)");
+        QTest::newRow("analytic, Qt's writer") << false << true
+                                               << QStringLiteral("Relatório de Caixa Disponível (Analitico)");
+    }
+
+    void pdfTitleIsTheReportsTitle()
+    {
+        QFETCH(bool, sintetico);
+        QFETCH(bool, qtWriter);
+        QFETCH(QString, title);
+        addDay(today(), 1000, 10);
+        open();
+        (sintetico ? w->rbSintetico : w->rbAnalitico)->setChecked(true);
+        rpt::Report* report = sintetico ? w->Relatorios().Relatorio : w->Relatorios().RelatorioAnalitico;
+        if (qtWriter)
+            report->setPdfWriter(rpt::Report::PdfWriter::Qt);
+        app::Messages::setResponder([](const app::MessageRequest& r) {
+            return r.buttons == app::MsgButtons::Ok ? app::MsgResult::Ok : app::MsgResult::No;
+        });
+        const auto restore = qScopeGuard([] { app::Messages::setResponder({}); });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("abt050.pdf"));
+        ModalWatcher watcher;
+        watcher.actions << [&](QWidget* win) {
+            auto* d = qobject_cast<report_framework::TF_RelatorioExportar*>(win);
+            QVERIFY(d);
+            d->cxComboFormaExportar->setCurrentIndex(1);
+            QTest::keyClicks(d->caminho, file);
+            QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
+            QTest::keyClick(d, Qt::Key_Escape);
+        };
+        QTest::mouseClick(w->B_Exportar, Qt::LeftButton);
+        QVERIFY(errors.isEmpty());
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {file});
+        QVERIFY(p.waitForFinished(60000));
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+") + QRegularExpression::escape(title)
+                                                  + QStringLiteral("\\n"))),
+                 qPrintable(info));
     }
 
     void logoAskedOnceUserEveryTime()
