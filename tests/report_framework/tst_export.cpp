@@ -1104,6 +1104,45 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
+    // A temporary folder that fills under the workbook writer's parts fails
+    // the export with the window's message, as a full target does: the
+    // earlier file stays, nothing reads "concluída".
+    void fullTemporaryFolderFailsTheWorkbook()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a small file system of its own for the temporary folder needs the superuser");
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("antigo.xlsx"));
+        writeFile(file, "planilha anterior");
+        QTemporaryDir temporaria;
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), temporaria.path()});
+        if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP("no file system may be mounted here");
+        // Lazily: the writer keeps a failed workbook's last part open.
+        const auto unmount = qScopeGuard(
+            [&] { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), temporaria.path()}); });
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+        const auto restore = qScopeGuard([&] {
+            if (tmpdir.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+        });
+        // Rows enough to need more than the folder holds.
+        auto q = query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                      "SELECT i, 'Linha ' || i || ' ' || hex(randomblob(16)) AS texto FROM n"));
+        auto w = engine();
+        w->exportar_excel2(q.get(), file);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, ErroAoGerar);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(contents(file), QByteArray("planilha anterior"));
+        QCOMPARE(QDir(temporaria.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     // A folder that takes no file is named in the message, before any work.
     void dialogRefusesUnwritableFolder_data()
     {

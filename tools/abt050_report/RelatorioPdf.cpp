@@ -13,7 +13,6 @@
 #include "platform/report_engine/Report.h"
 #include "report_framework/ExportXlsx.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
-#include "tools/abt050_report/ArquivosTemporarios.h"
 #include "tools/abt050_report/Sessao.h"
 
 #include <QCommandLineParser>
@@ -267,12 +266,6 @@ void gerarRelatorio(const Opcoes& opcoes, const std::function<void(const QString
         }
         if (soPlanilha)
             informar(QStringLiteral("linhas exportadas: %1").arg(query->recordCount()));
-        // A part the writer could not keep (a full temporary folder) makes
-        // a cut workbook it does not notice.
-        if (const int erro = falhaDosTemporarios())
-            throw Falha(QStringLiteral("não foi possível gravar '%1': %2 (na pasta temporária)")
-                            .arg(opcoes.xlsx, core::SaveFile::systemReason(erro)),
-                        Erro);
         decimoAnterior = -1;
     }
     if (relatorioPdf) {
