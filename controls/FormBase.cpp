@@ -14,7 +14,7 @@
 
 namespace controls {
 
-FormBase::FormBase(QWidget* owner) : QDialog(owner) {}
+FormBase::FormBase(QWidget* owner) : QDialog(owner) { setWindowIcon(app::ModuleApplication::icon()); }
 
 FormBase::~FormBase() = default;
 

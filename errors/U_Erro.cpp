@@ -46,6 +46,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowIcon(app::ModuleApplication::icon());
     // No border or title bar; the design's size.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);

@@ -1,6 +1,7 @@
 #include "report_framework/ProgressoRelatorio.h"
 
 #include "platform/core/Errors.h"
+#include "platform/app/ModuleApplication.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
 #include "report_framework/ExportXlsx.h"
@@ -41,6 +42,7 @@ ProgressoRelatorio::ProgressoRelatorio(QWidget* owner, int espera) : QDialog(own
 {
     setObjectName(QStringLiteral("ProgressoRelatorio"));
     setWindowTitle(tr("Aguarde"));
+    setWindowIcon(app::ModuleApplication::icon());
     // Nothing else of the program takes input while a command works.
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -10,6 +10,7 @@
 #include "controls/NumEdit.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/app/Dispatcher.h"
+#include "platform/app/ModuleApplication.h"
 #include "platform/core/Errors.h"
 #include "platform/report_engine/Document.h"
 #include "platform/i18n/LangComponent.h"
@@ -86,6 +87,7 @@ TF_Preview::TF_Preview(QWidget* owner)
     , ui(std::make_unique<Ui::F_Preview>())
 {
     ui->setupUi(this);
+    setWindowIcon(app::ModuleApplication::icon());
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
 
     traduzir();

@@ -1,5 +1,7 @@
 #include "platform/app/Messages.h"
 
+#include "platform/app/ModuleApplication.h"
+
 #include "platform/i18n/LangComponent.h"
 #include "platform/i18n/LangDispatcher.h"
 
@@ -93,6 +95,8 @@ MsgResult Messages::show(const MessageRequest& request)
     QMessageBox box(iconOf(req.type), req.title, req.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QLatin1String(BoxObjectName));
+    // Also when no window of the module is active to pass its icon on.
+    box.setWindowIcon(ModuleApplication::icon());
     QPushButton* yes = nullptr;
     if (req.buttons == MsgButtons::YesNo) {
         yes = box.addButton(standard(QStringLiteral("&Sim")), QMessageBox::YesRole);
