@@ -233,7 +233,7 @@ public:
 
     void porTexto(int colunas)
     {
-        const QLocale localidade;
+        const QLocale& localidade = core::numberLocale();
         std::vector<double> larguras(size_t(colunas), LarguraPadrao);
         consulta_.first();
         lxw_row_t linha = 0;

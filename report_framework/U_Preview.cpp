@@ -440,7 +440,7 @@ void TF_Preview::NumEdit1Exit()
 {
     // The page is read the way it is shown: a number with a fraction (only
     // pasting can put one there) is no page and is reported as such.
-    const QString text = core::generalNumber(ui->NumEdit1->value(), QLocale());
+    const QString text = core::generalNumber(ui->NumEdit1->value(), core::numberLocale());
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)

@@ -1,6 +1,7 @@
 #include "platform/report_engine/Report.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/core/SaveFile.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Layout_p.h"
@@ -122,7 +123,7 @@ void Report::beginGeneration()
     emit statusMessage(tr("Gerando o relatório..."));
     if (beforePrint_)
         beforePrint_();
-    auto layout = std::make_unique<detail::Layout>(*this, QDateTime::currentDateTime(), QLocale());
+    auto layout = std::make_unique<detail::Layout>(*this, QDateTime::currentDateTime(), core::numberLocale());
     layout->begin();
     document_ = layout->document();
     stepping_ = std::move(layout);
@@ -198,7 +199,7 @@ std::shared_ptr<Document> Report::generate(PageSink* sink)
     emit statusMessage(tr("Gerando o relatório..."));
     if (beforePrint_)
         beforePrint_();
-    detail::Layout layout(*this, QDateTime::currentDateTime(), QLocale(), sink);
+    detail::Layout layout(*this, QDateTime::currentDateTime(), core::numberLocale(), sink);
     std::shared_ptr<Document> doc = layout.run();
     invalidValues_ = doc->invalidValues;
     lastPageCount_ = doc->pageCount();

@@ -6,6 +6,7 @@
 #include "WindowChecks.h"
 #include "ProgressCanceller.h"
 
+#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "controls/DBLookupComboBox.h"
 #include "controls/DateEdit.h"
 #include "platform/i18n/LangDispatcher.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
@@ -679,6 +681,47 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+") + QRegularExpression::escape(title)
                                                   + QStringLiteral("\\n"))),
                  qPrintable(info));
+    }
+
+    // Numbers read the Brazilian way whatever the desktop's locale is (a
+    // session without LANG, one set up in English): the report's amounts,
+    // the fields' texts, the progress window's and the inconsistencies'
+    // counts.
+    void numbersInTheModulesFormat_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("no locale") << "C";
+        QTest::newRow("English") << "en_US";
+    }
+
+    void numbersInTheModulesFormat()
+    {
+        QFETCH(QString, desktop);
+        const QLocale before;
+        QLocale::setDefault(QLocale(desktop));
+        const auto back = qScopeGuard([before] { QLocale::setDefault(before); });
+        addDay(today(), 308000.5, 0);
+        open();
+        w->rbSintetico->setChecked(true);
+        ModalWatcher watcher;
+        QString page;
+        watcher.actions << [&](QWidget* preview) {
+            if (QTest::qWaitFor([&] { return w->Relatorios().Relatorio->document() != nullptr; }))
+                page = w->Relatorios().Relatorio->document()->pageTexts(0).join(u'\n');
+            QTest::keyClick(preview, Qt::Key_Escape);
+        };
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QVERIFY2(page.contains(QStringLiteral("308.000,50")), qPrintable(page));
+        data::Query* q = w->Relatorios().Q_Sintetico;
+        q->first();
+        QCOMPARE(q->fieldByName(QStringLiteral("caixa_previsto")).displayText(), QStringLiteral("308000,5"));
+
+        report_framework::ProgressoRelatorio progresso(nullptr, 0);
+        progresso.acompanharExportacao()(29696, 30000);
+        QCOMPARE(progresso.findChild<QLabel*>(QStringLiteral("L_Progresso"))->text(),
+                 QStringLiteral("Exportando: linha 29.696 de 30.000"));
+        QCOMPARE(TF_ProcessarContabilizacaoInconsistencia::textoTotal(1234), QStringLiteral("Total:1.234"));
+        QVERIFY(errors.isEmpty());
     }
 
     void logoAskedOnceUserEveryTime()
