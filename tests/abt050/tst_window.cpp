@@ -703,14 +703,16 @@ private slots:
         addDay(today(), 308000.5, 0);
         open();
         w->rbSintetico->setChecked(true);
-        ModalWatcher watcher;
         QString page;
-        watcher.actions << [&](QWidget* preview) {
-            if (QTest::qWaitFor([&] { return w->Relatorios().Relatorio->document() != nullptr; }))
-                page = w->Relatorios().Relatorio->document()->pageTexts(0).join(u'\n');
-            QTest::keyClick(preview, Qt::Key_Escape);
-        };
-        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        {
+            ModalWatcher watcher;
+            watcher.actions << [&](QWidget* preview) {
+                if (QTest::qWaitFor([&] { return w->Relatorios().Relatorio->document() != nullptr; }))
+                    page = w->Relatorios().Relatorio->document()->pageTexts(0).join(u'\n');
+                QTest::keyClick(preview, Qt::Key_Escape);
+            };
+            QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        }
         QVERIFY2(page.contains(QStringLiteral("308.000,50")), qPrintable(page));
         data::Query* q = w->Relatorios().Q_Sintetico;
         q->first();
