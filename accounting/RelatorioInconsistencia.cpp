@@ -62,8 +62,10 @@ RelatorioInconsistencia::RelatorioInconsistencia(data::Query* query, QObject* pa
 
     rpt::Band& h = Relatorio->pageHeader();
     h.setHeight(38.1);
-    label(h, QStringLiteral("ppLabel1"), QStringLiteral("Relação Inconsistências Contabilização"), 99.748, 11.377,
-          97.102, arial(14, true), rpt::Alignment::Right);
+    const QString titulo = QStringLiteral("Relação Inconsistências Contabilização");
+    label(h, QStringLiteral("ppLabel1"), titulo, 99.748, 11.377, 97.102, arial(14, true), rpt::Alignment::Right);
+    // The heading names the report outside too (its PDF's title).
+    Relatorio->setTitle(titulo);
     rule(h, QStringLiteral("ppLine1"), 18.256);
     const QFont italic = arial(9, false, true);
     label(h, QStringLiteral("ppLabel2"), QStringLiteral("Empresa:"), 0.794, 20.638, 14.5, italic);

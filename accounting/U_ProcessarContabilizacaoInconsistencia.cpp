@@ -105,7 +105,7 @@ bool TF_ProcessarContabilizacaoInconsistencia::eventFilter(QObject* watched, QEv
 
 QString TF_ProcessarContabilizacaoInconsistencia::textoTotal(int registros)
 {
-    return QStringLiteral("Total:") + QLocale().toString(registros);
+    return QStringLiteral("Total:") + core::numberLocale().toString(registros);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::atualizarRodape()

@@ -128,7 +128,7 @@ QString QueryTableModel::displayText(int row, int column) const
     switch (query_->field(f).dataType()) {
     case data::FieldType::Float:
     case data::FieldType::Integer: {
-        QLocale locale;
+        QLocale locale = core::numberLocale();
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
         return locale.toString(v.toDouble(), 'g', 15);
     }

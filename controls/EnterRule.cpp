@@ -1,6 +1,6 @@
 #include "controls/EnterRule.h"
 
-#include "controls/FormBase.h"
+#include "controls/TabOrder.h"
 #include "controls/GuardedExit.h"
 
 #include "controls/NumEdit.h"

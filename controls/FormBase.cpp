@@ -1,6 +1,7 @@
 #include "controls/FormBase.h"
 
 #include "controls/GuardedExit.h"
+#include "controls/TabOrder.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/core/Errors.h"
@@ -8,13 +9,12 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
-#include <QToolButton>
 #include <QPointer>
 #include <QShowEvent>
 
 namespace controls {
 
-FormBase::FormBase(QWidget* owner) : QDialog(owner) {}
+FormBase::FormBase(QWidget* owner) : QDialog(owner) { setWindowIcon(app::ModuleApplication::icon()); }
 
 FormBase::~FormBase() = default;
 
@@ -72,7 +72,9 @@ void FormBase::bindGuarded(QAbstractButton* button, NotifyEvent handler)
 void FormBase::runGuarded(const NotifyEvent& handler, QObject* sender)
 {
     // The focused field's exit processing runs first, so a value being typed
-    // is committed or refused before the command reads it.
+    // is committed or refused before the command reads it; the field has
+    // the focus again when the command is over.
+    const CommandFocus focus(this);
     if (!leaveFocusedField(this))
         core::Abort();
     // A click dispatched by a loop inside the running command (the preview,
@@ -87,50 +89,6 @@ void FormBase::runGuarded(const NotifyEvent& handler, QObject* sender)
     });
     if (handler)
         handler(sender);
-}
-
-void reachCommandsWithTab(QWidget* window)
-{
-    // Tool buttons only: a grid's corner button and the like are parts of
-    // their control, not commands.
-    QList<QAbstractButton*> commands;
-    for (QToolButton* b : window->findChildren<QToolButton*>())
-        if (!(b->focusPolicy() & Qt::ClickFocus) && b->window() == window)
-            commands << b;
-    if (commands.isEmpty())
-        return;
-    // The last widget of the chain that is no such command.
-    QWidget* last = nullptr;
-    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-        if (!commands.contains(qobject_cast<QAbstractButton*>(w)) && (w->focusPolicy() & Qt::TabFocus)
-            && !w->focusProxy())
-            last = w;
-    for (QAbstractButton* b : commands) {
-        b->setFocusPolicy(Qt::TabFocus);
-        if (last)
-            QWidget::setTabOrder(last, b);
-        last = b;
-    }
-    // The ring's first stop may now be a command: the window still opens on
-    // its first field.
-    QWidget* focus = window->focusWidget();
-    if (!focus || isTabOnlyCommand(focus))
-        if (QWidget* field = firstField(window))
-            field->setFocus(Qt::OtherFocusReason);
-}
-
-QWidget* firstField(QWidget* window)
-{
-    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window) && !w->focusProxy()
-            && !isTabOnlyCommand(w) && w->window() == window)
-            return w;
-    return nullptr;
-}
-
-bool isTabOnlyCommand(const QWidget* w)
-{
-    return qobject_cast<const QToolButton*>(w) && w->focusPolicy() == Qt::TabFocus;
 }
 
 void FormBase::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #include "controls/GuardedExit.h"
 
+#include "controls/TabOrder.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -42,6 +44,26 @@ bool leaveFocusedField(QWidget* window)
     if (QWidget* w = window->window()->focusWidget())
         w->clearFocus();
     return true;
+}
+
+CommandFocus::CommandFocus(QWidget* window)
+    : window_(window ? window->window() : nullptr), control_(window_ ? window_->focusWidget() : nullptr)
+{
+}
+
+CommandFocus::~CommandFocus()
+{
+    if (!window_ || !control_ || !window_->isVisible())
+        return;
+    if (!control_->isVisible() || !control_->isEnabled() || control_->window() != window_)
+        return;
+    // A control the command chose (the field a message points at) keeps
+    // the focus; none, or a tool-bar command the window fell back on, does
+    // not.
+    QWidget* now = window_->focusWidget();
+    if (now == control_ || (now && !isTabOnlyCommand(now)))
+        return;
+    control_->setFocus(Qt::OtherFocusReason);
 }
 
 ExitGuard::ExitGuard(QWidget* field) : QObject(field), field_(field)

@@ -4,8 +4,8 @@
 // control and the window's commands ask the field before the focus moves,
 // so no other control is entered and left while it keeps the focus.
 #include <QObject>
-
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace controls {
 
@@ -25,6 +25,25 @@ bool focusMayLeave(const QWidget* window);
 // runs before a command reads the values. False when the field refused and
 // kept the focus.
 bool leaveFocusedField(QWidget* window);
+
+// The focus around a window's command: the control focused when the command
+// starts gets the focus back when it ends, unless the command put the focus
+// on another control itself. A warning, a dialog or a cancel then leaves
+// the user in the field or on the command in use: the focus the command
+// took from the field (leaveFocusedField) would otherwise come back, when
+// the window is active again, to the first stop of its Tab ring, a command
+// of the tool bar.
+class CommandFocus {
+public:
+    explicit CommandFocus(QWidget* window);
+    ~CommandFocus();
+    CommandFocus(const CommandFocus&) = delete;
+    CommandFocus& operator=(const CommandFocus&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> control_;
+};
 
 // Holds back a mouse press that would take the focus from `field` to
 // another control of its window while the field refuses to be left. One per

@@ -1,6 +1,7 @@
 #include "controls/NumEdit.h"
 
 #include "controls/NumEditRules.h"
+#include "platform/core/FormatSettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,12 +53,12 @@ TNumEdit::TNumEdit(QWidget* parent)
 
 double TNumEdit::value() const
 {
-    return NumEditRules::textToValue(text(), QLocale(), objectName());
+    return NumEditRules::textToValue(text(), core::numberLocale(), objectName());
 }
 
 void TNumEdit::setValue(double v)
 {
-    setText(NumEditRules::fixedText(v, decimals_, QLocale()));
+    setText(NumEditRules::fixedText(v, decimals_, core::numberLocale()));
     if (hasFocus())
         selectAll();
     update();
@@ -91,8 +92,8 @@ void TNumEdit::setShowSeparator(bool on)
 QString TNumEdit::paintedText() const
 {
     const double v = value();
-    return showSeparator_ ? NumEditRules::numberText(v, decimals_, QLocale())
-                          : NumEditRules::fixedText(v, decimals_, QLocale());
+    return showSeparator_ ? NumEditRules::numberText(v, decimals_, core::numberLocale())
+                          : NumEditRules::fixedText(v, decimals_, core::numberLocale());
 }
 
 void TNumEdit::beep()
@@ -159,7 +160,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* e)
 
 void TNumEdit::typeCharacter(QChar ch)
 {
-    const QLocale locale;
+    const QLocale& locale = core::numberLocale();
     EditState state;
     state.text = text();
     state.caret = hasSelectedText() ? selectionStart() : cursorPosition();
@@ -204,8 +205,8 @@ QRect TNumEdit::textRect() const
 
 void TNumEdit::fitFontTo(double widest)
 {
-    const QString text = showSeparator_ ? NumEditRules::numberText(widest, decimals_, QLocale())
-                                        : NumEditRules::fixedText(widest, decimals_, QLocale());
+    const QString text = showSeparator_ ? NumEditRules::numberText(widest, decimals_, core::numberLocale())
+                                        : NumEditRules::fixedText(widest, decimals_, core::numberLocale());
     QFont f = font();
     while (!fitsWidth(text) && f.pointSizeF() > 7) {
         f.setPointSizeF(f.pointSizeF() - 0.5);
@@ -223,7 +224,7 @@ void TNumEdit::focusInEvent(QFocusEvent* e)
     const bool entering = !entered_;
     entered_ = true;
     if (entering)
-        setText(NumEditRules::fixedText(value(), decimals_, QLocale()));
+        setText(NumEditRules::fixedText(value(), decimals_, core::numberLocale()));
     QLineEdit::focusInEvent(e);
     if (entering)
         emit enter();

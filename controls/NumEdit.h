@@ -3,7 +3,8 @@
 // as plain fixed-point text and filters what is typed; unfocused it paints
 // the number formatted (thousands separators, fixed decimals, aligned).
 // The number lives only in the text: every read of value() parses it.
-// Numbers are written and read in the user's locale (QLocale()).
+// Numbers are written and read in the module's number format
+// (core::numberLocale()).
 #include "controls/GuardedExit.h"
 
 #include <QLineEdit>

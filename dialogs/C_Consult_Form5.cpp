@@ -41,7 +41,10 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* owner)
     controls::styleToolBarButton(b_detalhe, Glyph::Detalhe);
     controls::styleToolBarButton(b_imprime, Glyph::Imprimir);
     controls::styleToolBarButton(b_grafico, Glyph::Grafico);
-    app::on(B_Localiza, &QToolButton::clicked, this, [this](bool) { B_LocalizaClick(B_Localiza); });
+    app::on(B_Localiza, &QToolButton::clicked, this, [this](bool) {
+        const controls::CommandFocus focus(this);
+        B_LocalizaClick(B_Localiza);
+    });
 
     setCaption(QStringLiteral("F_Consult_Form5"));
     siLang()->add(B_Sair, "toolTip", QStringLiteral("Fechar a janela"));

@@ -1,7 +1,7 @@
 #include "errors/U_Erro.h"
 
 #include "errors/MensagemErro.h"
-#include "controls/FormBase.h"
+#include "controls/TabOrder.h"
 #include "platform/app/Dispatcher.h"
 #include "platform/core/Errors.h"
 #include "platform/app/Messages.h"
@@ -46,6 +46,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowIcon(app::ModuleApplication::icon());
     // No border or title bar; the design's size.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);

@@ -159,7 +159,10 @@ bool TF_Print_Form5::podeGravar(const QString& caminho)
 {
     if (!QFileInfo::exists(caminho))
         return true;
-    return app::Messages::show(Sobrescrever, app::MsgType::Warning, app::MsgButtons::YesNo) == app::MsgResult::Yes;
+    // Enter keeps the file: replacing it cannot be undone.
+    app::MessageRequest pergunta{Sobrescrever, {}, app::MsgType::Warning, app::MsgButtons::YesNo};
+    pergunta.defaultAnswer = app::MsgResult::No;
+    return app::Messages::show(pergunta) == app::MsgResult::Yes;
 }
 
 QWidget* TF_Print_Form5::janelaDoProgresso()

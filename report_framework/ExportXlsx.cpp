@@ -233,7 +233,7 @@ public:
 
     void porTexto(int colunas)
     {
-        const QLocale localidade;
+        const QLocale& localidade = core::numberLocale();
         std::vector<double> larguras(size_t(colunas), LarguraPadrao);
         consulta_.first();
         lxw_row_t linha = 0;
@@ -422,9 +422,10 @@ void gravarXlsx(data::Query& consulta, core::SaveFile& destino, const OpcoesXlsx
 
     // libxlsxwriter writes to a path: it is given the open file's own,
     // so the workbook goes straight into the file that replaces the target.
-    // Its rows' temporary files (constant memory) are unlinked as soon as
-    // they are made, in the system's temporary folder.
+    // Its rows' temporary files (constant memory) have no name, in
+    // $TMPDIR (TemporariosXlsx.cpp).
     const QByteArray gravada = QFile::encodeName(destino.writablePath());
+    const FalhasTemporarios falhasAntes = funcoesXlsx().falhasDosTemporarios();
     lxw_workbook_options opcoesPasta{};
     opcoesPasta.constant_memory = LXW_TRUE;
     Pasta pasta(funcoesXlsx().workbook_new_opt(gravada.constData(), &opcoesPasta));
@@ -450,6 +451,10 @@ void gravarXlsx(data::Query& consulta, core::SaveFile& destino, const OpcoesXlsx
     // ("Error in zip file operation") do not say why a write failed; the
     // system's reason does (a full disk).
     const Fechamento f = fecharPasta(pasta.release(), opcoes.gravando);
+    // A part the writer could not keep (a full temporary folder) makes a
+    // cut workbook that it does not notice.
+    if (const FalhasTemporarios falhas = funcoesXlsx().falhasDosTemporarios(); falhas.quantas != falhasAntes.quantas)
+        falha(core::SaveFile::systemReason(falhas.erro) + QStringLiteral(" (na pasta temporária)"));
     if (f.rc != LXW_NO_ERROR && (f.erro == ENOSPC || f.erro == EDQUOT || f.erro == EFBIG || f.erro == EIO))
         falha(core::SaveFile::systemReason(f.erro));
     conferir(f.rc);

@@ -57,9 +57,11 @@ struct OpcoesXlsx {
 // Writes every row of `query` from its first (the query is left after its
 // last row). A query opened forward only (data::Query::setForwardOnly)
 // keeps no rows while they are written. Throws core::Error with the reason
-// when the workbook cannot be written; the file at `caminho` is then as it
-// was. Nothing else may use the workbook library meanwhile (the file may be
-// written on a thread of its own, see OpcoesXlsx::gravando).
+// when the workbook cannot be written, a write to the writer's parts in
+// $TMPDIR that failed included (TemporariosXlsx.h); the file at `caminho`
+// is then as it was. Nothing else may use the workbook library meanwhile
+// (the file may be written on a thread of its own, see
+// OpcoesXlsx::gravando).
 void gravarXlsx(data::Query& query, const QString& caminho, const OpcoesXlsx& opcoes);
 // The same into `destino`, open, which the caller commits (alone or together
 // with another file); nothing is committed here.

@@ -6,6 +6,8 @@
 // (CarregaXlsx.cpp): the library and its crypto and zip libraries then cost
 // nothing to a start that exports no workbook. Exactly one of the two files
 // is linked into a program.
+#include "TemporariosXlsx.h"
+
 #include <cstddef>
 #include <xlsxwriter.h>
 
@@ -28,6 +30,8 @@ struct FuncoesXlsx {
     decltype(&::worksheet_write_datetime) worksheet_write_datetime;
     decltype(&::worksheet_set_column) worksheet_set_column;
     decltype(&::lxw_strerror) lxw_strerror;
+    // Of the lxw_tmpfile that the library beside the table calls.
+    decltype(&report_framework::falhasDosTemporarios) falhasDosTemporarios;
 };
 
 // The table; throws core::Error with the reason when the plug-in cannot be

@@ -1,6 +1,8 @@
 #include "report_framework/ProgressoRelatorio.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/app/ModuleApplication.h"
 #include "platform/data/Query.h"
 #include "platform/report_engine/Report.h"
 #include "report_framework/ExportXlsx.h"
@@ -30,6 +32,9 @@ bool bombeando = false;
 // nothing next to the work.
 constexpr int PulsoMs = 40;
 
+// A count in the module's number format ("29.696").
+QString numero(int n) { return core::numberLocale().toString(n); }
+
 } // namespace
 
 void ProgressoRelatorio::setAtraso(int ms) { atrasoMs = ms; }
@@ -41,6 +46,7 @@ ProgressoRelatorio::ProgressoRelatorio(QWidget* owner, int espera) : QDialog(own
 {
     setObjectName(QStringLiteral("ProgressoRelatorio"));
     setWindowTitle(tr("Aguarde"));
+    setWindowIcon(app::ModuleApplication::icon());
     // Nothing else of the program takes input while a command works.
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -63,7 +69,7 @@ ProgressoRelatorio::ProgressoRelatorio(QWidget* owner, int espera) : QDialog(own
     layout->addWidget(barra_);
     layout->addLayout(botoes);
     // Room for the longest of its texts, so that nothing is cut.
-    texto_->setText(tr("Preparando as páginas: linha %L1 de %L2").arg(9999999).arg(9999999));
+    texto_->setText(tr("Preparando as páginas: linha %L1 de %L2").arg(numero(9999999), numero(9999999)));
     setFixedSize(sizeHint());
     texto_->setText(tr("Aguarde..."));
     relogio_.start();
@@ -90,7 +96,7 @@ void ProgressoRelatorio::acompanhar(data::Query* query)
         if (linhas == 0)
             mostrar(Etapa::Consulta, tr("Executando a consulta..."), 0, 0);
         else
-            mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(linhas), 0, 0);
+            mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(numero(linhas)), 0, 0);
         return !cancelado_;
     };
 }
@@ -103,12 +109,12 @@ void ProgressoRelatorio::acompanhar(rpt::Report* report)
         // page is written as soon as it is laid out: their totals come at
         // the end, so the rows read say how far along the work is.
         if (p.stage == rpt::Report::Progress::Stage::Rows && p.total <= 0)
-            mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(p.done), 0, 0);
+            mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(numero(p.done)), 0, 0);
         else if (p.stage == rpt::Report::Progress::Stage::Rows)
-            mostrar(Etapa::Linhas, tr("Preparando as páginas: linha %L1 de %L2").arg(p.done).arg(p.total), p.done,
+            mostrar(Etapa::Linhas, tr("Preparando as páginas: linha %L1 de %L2").arg(numero(p.done), numero(p.total)), p.done,
                     p.total);
         else if (p.total > 0)
-            mostrar(Etapa::Paginas, tr("Imprimindo: página %L1 de %L2").arg(p.done).arg(p.total), p.done, p.total);
+            mostrar(Etapa::Paginas, tr("Imprimindo: página %L1 de %L2").arg(numero(p.done), numero(p.total)), p.done, p.total);
         if (cancelado_)
             throw core::Cancelled();
     });
@@ -117,7 +123,7 @@ void ProgressoRelatorio::acompanhar(rpt::Report* report)
 std::function<void(int, int)> ProgressoRelatorio::acompanharExportacao()
 {
     return [this](int feito, int total) {
-        mostrar(Etapa::Exportacao, tr("Exportando: linha %L1 de %L2").arg(feito).arg(total), feito, total);
+        mostrar(Etapa::Exportacao, tr("Exportando: linha %L1 de %L2").arg(numero(feito), numero(total)), feito, total);
         if (cancelado_)
             throw core::Cancelled();
     };

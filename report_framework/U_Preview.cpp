@@ -5,11 +5,12 @@
 
 #include "ui_U_Preview.h"
 
-#include "controls/FormBase.h"
+#include "controls/TabOrder.h"
 #include "controls/Glyphs.h"
 #include "controls/NumEdit.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/app/Dispatcher.h"
+#include "platform/app/ModuleApplication.h"
 #include "platform/core/Errors.h"
 #include "platform/data/TemporaryFolder.h"
 #include "platform/report_engine/Document.h"
@@ -87,6 +88,7 @@ TF_Preview::TF_Preview(QWidget* owner)
     , ui(std::make_unique<Ui::F_Preview>())
 {
     ui->setupUi(this);
+    setWindowIcon(app::ModuleApplication::icon());
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
 
     traduzir();
@@ -330,7 +332,7 @@ void TF_Preview::aplicarZoomGuardado()
     const QString guardado = lerPreferencia(ChaveZoom).toString();
     bool ok = false;
     const int percentual = guardado.toInt(&ok);
-    if (ok && percentual > 0 && percentual <= rpt::Viewer::MaxZoomPercent)
+    if (ok && percentual >= rpt::Viewer::MinZoomPercent && percentual <= rpt::Viewer::MaxZoomPercent)
         ui->ppViewer1->setZoomPercentage(percentual);
     else if (guardado == QLatin1String("pagina"))
         ui->ppViewer1->setZoomSetting(rpt::Viewer::ZoomSetting::WholePage);
@@ -445,7 +447,7 @@ void TF_Preview::NumEdit1Exit()
 {
     // The page is read the way it is shown: a number with a fraction (only
     // pasting can put one there) is no page and is reported as such.
-    const QString text = core::generalNumber(ui->NumEdit1->value(), QLocale());
+    const QString text = core::generalNumber(ui->NumEdit1->value(), core::numberLocale());
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)

@@ -77,6 +77,9 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner)
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setDefaultSuffix(QStringLiteral("xlsx"));
+    // "Salvar" asks before replacing a file, in the export's own words: the
+    // file dialog asking too would make it twice.
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 
     b_detalhe->hide();
     b_imprime->hide();

@@ -12,7 +12,7 @@ const FuncoesXlsx& funcoesXlsx()
         sizeof(FuncoesXlsx),      &::workbook_new_opt,       &::workbook_add_worksheet, &::workbook_add_format,
         &::workbook_close,        &::lxw_workbook_free,      &::format_set_num_format,  &::format_set_bold,
         &::worksheet_freeze_panes, &::worksheet_write_number, &::worksheet_write_string, &::worksheet_write_datetime,
-        &::worksheet_set_column,  &::lxw_strerror,
+        &::worksheet_set_column,  &::lxw_strerror,           &falhasDosTemporarios,
     };
     return tabela;
 }

@@ -1,5 +1,7 @@
 #include "platform/app/Messages.h"
 
+#include "platform/app/ModuleApplication.h"
+
 #include "platform/i18n/LangComponent.h"
 #include "platform/i18n/LangDispatcher.h"
 
@@ -92,11 +94,13 @@ MsgResult Messages::show(const MessageRequest& request)
     QMessageBox box(iconOf(req.type), req.title, req.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QLatin1String(BoxObjectName));
+    // Also when no window of the module is active to pass its icon on.
+    box.setWindowIcon(ModuleApplication::icon());
     QPushButton* yes = nullptr;
     if (req.buttons == MsgButtons::YesNo) {
         yes = box.addButton(standard(QStringLiteral("&Sim")), QMessageBox::YesRole);
         auto* no = box.addButton(standard(QStringLiteral("&Não")), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(req.defaultAnswer == MsgResult::No ? no : yes);
         box.setEscapeButton(no);
     } else {
         auto* ok = box.addButton(standard(QStringLiteral("OK")), QMessageBox::AcceptRole);

@@ -18,6 +18,9 @@ struct MessageRequest {
     QString title;   // empty: the platform's title for the type
     MsgType type = MsgType::Information;
     MsgButtons buttons = MsgButtons::Ok;
+    // YesNo: the answer Enter gives. No for a question whose Yes cannot be
+    // undone (replacing a file).
+    MsgResult defaultAnswer = MsgResult::Yes;
 };
 
 class Messages {

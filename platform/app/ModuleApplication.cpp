@@ -40,6 +40,15 @@ ModuleApplication& ModuleApplication::instance()
 
 ModuleApplication* ModuleApplication::existing() { return g_instance; }
 
+QIcon ModuleApplication::icon()
+{
+    // Made per call: no picture outlives the application that drew it.
+    QIcon icon;
+    for (const int side : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/abt050-%1.png").arg(side), QSize(side, side));
+    return icon;
+}
+
 void ModuleApplication::shutdown()
 {
     delete g_instance;

@@ -4,6 +4,7 @@
 // none. It owns the module-wide components (the data module, the module-wide
 // dialogs), gives the hidden application window, and holds the handler of
 // errors that no code of the module catches.
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +39,12 @@ public:
     void handleException(QObject* sender, const std::exception& e);
     // The toolkit's default error box: the error's text with the error icon.
     static void showException(const std::exception& e);
+
+    // The module's own icon: every window of the module carries it, not the
+    // host's nor the desktop's placeholder (the host's application icon is
+    // the host's). The window bases set it; a box or dialog owned by one of
+    // them inherits it.
+    static QIcon icon();
 
     // Lets Qt deliver the events pending in its queue.
     static void processMessages();

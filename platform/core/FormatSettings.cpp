@@ -47,6 +47,12 @@ QString qtDateTimeFormat(const QString& format)
 }
 
 void setShortDateFormat(const QString& format) { g_shortDate = qtDateTimeFormat(format); }
+
+const QLocale& numberLocale()
+{
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return brasil;
+}
 QString shortDateFormat() { return g_shortDate; }
 
 } // namespace core

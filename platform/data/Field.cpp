@@ -96,7 +96,7 @@ QString Field::displayText() const
     switch (type_) {
     case FieldType::Float:
     case FieldType::Integer:
-        return core::generalNumber(v.toDouble(), QLocale());
+        return core::generalNumber(v.toDouble(), core::numberLocale());
     case FieldType::Date:
     case FieldType::DateTime: {
         const QDateTime dt = parseDateTime(v);

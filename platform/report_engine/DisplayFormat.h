@@ -1,6 +1,8 @@
 #pragma once
-// Display formats of report values, written as the user's locale writes
-// numbers: "#,##0.00" prints 1234.5 as "1.234,50" in pt_BR.
+// Display formats of report values, written in the module's number format
+// unless a locale is given: "#,##0.00" prints 1234.5 as "1.234,50".
+#include "platform/core/FormatSettings.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -18,7 +20,7 @@ inline const QString InvalidNumberMark = QStringLiteral("#ERRO");
 // three sections "positive;negative;zero". An empty format prints the
 // number in the locale's general notation; a value that is not finite
 // prints InvalidNumberMark under a format.
-QString formatFloat(double value, const QString& format, const QLocale& locale = QLocale());
+QString formatFloat(double value, const QString& format, const QLocale& locale = core::numberLocale());
 
 // Dates and times through a format in the system's notation
 // ("dd/mm/yyyy hh:nn"); an empty format prints the module's short date,
@@ -29,7 +31,7 @@ QString formatDateTime(const QDateTime& value, const QString& format);
 // as zero under a number format (a missing amount is no amount). A value
 // that is no finite number under a number format prints InvalidNumberMark
 // and sets *invalid.
-QString formatValue(const QVariant& value, const QString& format, const QLocale& locale = QLocale(),
+QString formatValue(const QVariant& value, const QString& format, const QLocale& locale = core::numberLocale(),
                     bool* invalid = nullptr);
 
 } // namespace rpt

@@ -2,6 +2,7 @@
 // Lays a report out into a Document, or page by page into a PageSink: band
 // instances are prepared (values formatted, texts measured and placed)
 // once, then paginated.
+#include "platform/core/FormatSettings.h"
 #include "platform/report_engine/Components.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Paginator.h"
@@ -63,7 +64,7 @@ class Layout {
 public:
     // With a sink, each page goes to it once finished and the Document run()
     // returns keeps none of them (only their number); the sink is not owned.
-    Layout(const Report& report, QDateTime printTime, QLocale locale = QLocale(), PageSink* sink = nullptr);
+    Layout(const Report& report, QDateTime printTime, QLocale locale = core::numberLocale(), PageSink* sink = nullptr);
     // begin(), the steps, finish(): the whole report at once.
     std::shared_ptr<Document> run();
 

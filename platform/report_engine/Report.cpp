@@ -1,6 +1,7 @@
 #include "platform/report_engine/Report.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/core/SaveFile.h"
 #include "platform/report_engine/Document.h"
 #include "platform/report_engine/Layout_p.h"
@@ -30,7 +31,7 @@ public:
         native_ = native_ && rpt::PdfWriter::supports(doc);
         if (!native_)
             return;
-        writer_.setTitle(report_.documentName());
+        writer_.setTitle(report_.title());
         writer_.setCreator(QStringLiteral("ABT050"));
         writer_.begin(doc);
     }
@@ -109,7 +110,7 @@ void Report::beginGeneration(const QString& pageFolder)
     std::shared_ptr<detail::PageFile> file;
     if (!pageFolder.isEmpty())
         file = std::make_shared<detail::PageFile>(pageFolder);
-    auto layout = std::make_unique<detail::Layout>(*this, QDateTime::currentDateTime(), QLocale(), file.get());
+    auto layout = std::make_unique<detail::Layout>(*this, QDateTime::currentDateTime(), core::numberLocale(), file.get());
     layout->begin();
     layout->document()->file_ = std::move(file);
     document_ = layout->document();
@@ -186,7 +187,7 @@ std::shared_ptr<Document> Report::generate(PageSink* sink)
     emit statusMessage(tr("Gerando o relatório..."));
     if (beforePrint_)
         beforePrint_();
-    detail::Layout layout(*this, QDateTime::currentDateTime(), QLocale(), sink);
+    detail::Layout layout(*this, QDateTime::currentDateTime(), core::numberLocale(), sink);
     std::shared_ptr<Document> doc = layout.run();
     invalidValues_ = doc->invalidValues;
     lastPageCount_ = doc->pageCount();
@@ -301,7 +302,7 @@ void Report::writeQtPdf(const Document& doc, core::SaveFile& file)
     };
     QPdfWriter writer(&file.device());
     writer.setPageLayout(pageLayout());
-    writer.setTitle(documentName_);
+    writer.setTitle(title());
     writer.setCreator(QStringLiteral("ABT050"));
     QPainter painter;
     if (!painter.begin(&writer))

@@ -47,6 +47,11 @@ public:
     const PageSetup& pageSetup() const { return pageSetup_; }
     void setDocumentName(const QString& n) { documentName_ = n; }
     const QString& documentName() const { return documentName_; }
+    // The title the report goes by outside the module: a PDF file's title,
+    // a print job's name, the name a file is offered under. The document
+    // name ("Report" in every definition) when none is set.
+    void setTitle(const QString& t) { title_ = t; }
+    QString title() const { return title_.isEmpty() ? documentName_ : title_; }
 
     void setDeviceType(const QString& t) { deviceType_ = t; }
     const QString& deviceType() const { return deviceType_; }
@@ -205,6 +210,7 @@ private:
 
     PageSetup pageSetup_;
     QString documentName_ = QStringLiteral("Report");
+    QString title_;
     QString deviceType_ = Screen;
     QString textFileName_;
     PdfWriter pdfWriter_ = PdfWriter::Native;

@@ -180,17 +180,16 @@ void Viewer::setZoomPercentage(int percent)
 
 int Viewer::nextZoomStep(int percent, bool up)
 {
-    static constexpr std::array<int, 8> Ladder{25, 50, 75, 100, 150, 200, 300, 400};
     if (up) {
-        for (int step : Ladder)
+        for (int step : ZoomSteps)
             if (step > percent)
                 return step;
-        return Ladder.back();
+        return ZoomSteps.back();
     }
-    for (auto it = Ladder.rbegin(); it != Ladder.rend(); ++it)
+    for (auto it = ZoomSteps.rbegin(); it != ZoomSteps.rend(); ++it)
         if (*it < percent)
             return *it;
-    return Ladder.front();
+    return ZoomSteps.front();
 }
 
 void Viewer::zoomIn()

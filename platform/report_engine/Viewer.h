@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -71,12 +72,16 @@ public:
     int zoomPercentage() const { return zoomPercent_; }
     // The scale the page is drawn at now (1.0 = natural size).
     double effectiveZoom() const;
-    // One step up or down the zoom ladder (25 % to 400 %) from the scale
-    // shown now; Ctrl+wheel does the same. Both emit zoomChanged.
+    // One step up or down the zoom ladder from the scale shown now;
+    // Ctrl+wheel does the same. Both emit zoomChanged.
     void zoomIn();
     void zoomOut();
-    static constexpr int MinZoomPercent = 25;
-    static constexpr int MaxZoomPercent = 400;
+    // The ladder: the percentages the preview's zoom list offers, from the
+    // 10 % that shows a whole page as a thumbnail, so the keys and the list
+    // reach the same scales.
+    static constexpr std::array<int, 9> ZoomSteps{10, 25, 50, 75, 100, 150, 200, 300, 400};
+    static constexpr int MinZoomPercent = ZoomSteps.front();
+    static constexpr int MaxZoomPercent = ZoomSteps.back();
     // The ladder's next percentage above (or below) `percent`, within it.
     static int nextZoomStep(int percent, bool up);
 

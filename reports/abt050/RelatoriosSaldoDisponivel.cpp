@@ -115,6 +115,8 @@ RelatoriosSaldoDisponivel::Textos cabecalhoDaPagina(rpt::Report& r, const NomesD
     logotipo.setStretch(true);
     logotipo.setCenter(true);
     rotulo(h, QString::fromLatin1(n.titulo), titulo, 42, 4.5, 125, 7.5, arial(16, true));
+    // The heading names the report outside too (its PDF's title).
+    r.setTitle(titulo);
 
     auto& caixaDoCodigo = h.add<rpt::Shape>(QString::fromLatin1(n.caixaDoCodigo));
     caixaDoCodigo.setGeometry(Largura - 21, 0.5, 21, 5.5);

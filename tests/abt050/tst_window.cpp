@@ -6,6 +6,7 @@
 #include "WindowChecks.h"
 #include "ProgressCanceller.h"
 
+#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "controls/DBLookupComboBox.h"
 #include "controls/DateEdit.h"
 #include "platform/i18n/LangDispatcher.h"
@@ -27,9 +28,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -580,6 +583,149 @@ private slots:
             delete window.data();
             QVERIFY(!F_RSaldoDisponivelVencimento);
         }
+        QVERIFY(errors.isEmpty());
+    }
+
+    // A command leaves the user where the keys were: after its warning,
+    // after the export dialog, after a cancel, the focus is back in that
+    // field or option, not on the tool bar's first command.
+    void focusReturnsAfterACommand_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("altKey");        // Alt and this key start the command
+        QTest::addColumn<int>("startAfterEnd");
+        QTest::addColumn<QString>("cancelAt");  // the progress window's stage, or none
+        QTest::newRow("reversed period's warning") << "AdrockDateTimeEdit2" << int(Qt::Key_V) << 1 << QString();
+        QTest::newRow("export dialog closed") << "AdrockDateTimeEdit1" << int(Qt::Key_X) << 0 << QString();
+        QTest::newRow("view cancelled") << "rbSintetico" << int(Qt::Key_V) << 0
+                                        << QStringLiteral("Preparando as páginas");
+    }
+
+    void focusReturnsAfterACommand()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, altKey);
+        QFETCH(int, startAfterEnd);
+        QFETCH(QString, cancelAt);
+        addDay(today(), 1234.5, 0);
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->rbSintetico->setChecked(true);
+        w->AdrockDateTimeEdit1->setDate(today().addDays(startAfterEnd));
+        auto* f = w->findChild<QWidget*>(control);
+        QVERIFY(f);
+        f->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(f->hasFocus());
+
+        ModalWatcher watcher;
+        std::unique_ptr<ProgressCanceller> cancel;
+        if (!cancelAt.isEmpty()) {
+            // The preview and the progress window are left to the canceller.
+            watcher.actions << [](QWidget*) {} << [](QWidget*) {};
+            cancel = std::make_unique<ProgressCanceller>(cancelAt);
+        }
+        QTest::keyClick(f, Qt::Key(altKey), Qt::AltModifier);
+        QTRY_VERIFY(!watcher.shown.isEmpty());
+        QTRY_VERIFY(!w->commandRunning());
+        if (cancel)
+            QTRY_COMPARE(cancel->cancels, 1);
+        // The window active again, as the desktop makes it when the box or
+        // dialog on it goes (the offscreen platform leaves that to us).
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), f);
+        QVERIFY(errors.isEmpty());
+    }
+
+    // The PDF's title is the report's own, through either PDF writer.
+    void pdfTitleIsTheReportsTitle_data()
+    {
+        QTest::addColumn<bool>("sintetico");
+        QTest::addColumn<bool>("qtWriter");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("synthetic, the engine's writer") << true << false
+                                                        << QStringLiteral("Relatório de Caixa Disponível (Síntetico)");
+        QTest::newRow("analytic, Qt's writer") << false << true
+                                               << QStringLiteral("Relatório de Caixa Disponível (Analitico)");
+    }
+
+    void pdfTitleIsTheReportsTitle()
+    {
+        QFETCH(bool, sintetico);
+        QFETCH(bool, qtWriter);
+        QFETCH(QString, title);
+        addDay(today(), 1000, 10);
+        open();
+        (sintetico ? w->rbSintetico : w->rbAnalitico)->setChecked(true);
+        rpt::Report* report = sintetico ? w->Relatorios().Relatorio : w->Relatorios().RelatorioAnalitico;
+        if (qtWriter)
+            report->setPdfWriter(rpt::Report::PdfWriter::Qt);
+        app::Messages::setResponder([](const app::MessageRequest& r) {
+            return r.buttons == app::MsgButtons::Ok ? app::MsgResult::Ok : app::MsgResult::No;
+        });
+        const auto restore = qScopeGuard([] { app::Messages::setResponder({}); });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("abt050.pdf"));
+        ModalWatcher watcher;
+        watcher.actions << [&](QWidget* win) {
+            auto* d = qobject_cast<report_framework::TF_RelatorioExportar*>(win);
+            QVERIFY(d);
+            d->cxComboFormaExportar->setCurrentIndex(1);
+            QTest::keyClicks(d->caminho, file);
+            QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
+            QTest::keyClick(d, Qt::Key_Escape);
+        };
+        QTest::mouseClick(w->B_Exportar, Qt::LeftButton);
+        QVERIFY(errors.isEmpty());
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {file});
+        QVERIFY(p.waitForFinished(60000));
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+") + QRegularExpression::escape(title)
+                                                  + QStringLiteral("\\n"))),
+                 qPrintable(info));
+    }
+
+    // Numbers read the Brazilian way whatever the desktop's locale is (a
+    // session without LANG, one set up in English): the report's amounts,
+    // the fields' texts, the progress window's and the inconsistencies'
+    // counts.
+    void numbersInTheModulesFormat_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("no locale") << "C";
+        QTest::newRow("English") << "en_US";
+    }
+
+    void numbersInTheModulesFormat()
+    {
+        QFETCH(QString, desktop);
+        const QLocale before;
+        QLocale::setDefault(QLocale(desktop));
+        const auto back = qScopeGuard([before] { QLocale::setDefault(before); });
+        addDay(today(), 308000.5, 0);
+        open();
+        w->rbSintetico->setChecked(true);
+        QString page;
+        {
+            ModalWatcher watcher;
+            watcher.actions << [&](QWidget* preview) {
+                if (QTest::qWaitFor([&] { return w->Relatorios().Relatorio->document() != nullptr; }))
+                    page = w->Relatorios().Relatorio->document()->pageTexts(0).join(u'\n');
+                QTest::keyClick(preview, Qt::Key_Escape);
+            };
+            QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        }
+        QVERIFY2(page.contains(QStringLiteral("308.000,50")), qPrintable(page));
+        data::Query* q = w->Relatorios().Q_Sintetico;
+        q->first();
+        QCOMPARE(q->fieldByName(QStringLiteral("caixa_previsto")).displayText(), QStringLiteral("308000,5"));
+
+        report_framework::ProgressoRelatorio progresso(nullptr, 0);
+        progresso.acompanharExportacao()(29696, 30000);
+        QCOMPARE(progresso.findChild<QLabel*>(QStringLiteral("L_Progresso"))->text(),
+                 QStringLiteral("Exportando: linha 29.696 de 30.000"));
+        QCOMPARE(TF_ProcessarContabilizacaoInconsistencia::textoTotal(1234), QStringLiteral("Total:1.234"));
         QVERIFY(errors.isEmpty());
     }
 

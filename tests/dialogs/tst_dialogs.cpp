@@ -1248,7 +1248,8 @@ private slots:
         QTest::mouseClick(w->B_Localiza, Qt::LeftButton);
 
         QCOMPARE(exit.count(), 1);
-        QVERIFY(!w->E_Valor->hasFocus());
+        // The field the user was in has the focus back after the search.
+        QVERIFY(w->E_Valor->hasFocus());
         QCOMPARE(w->E_Valor->value(), 1234.0);
         QCOMPARE(w->E_Valor->paintedText(), QStringLiteral("1.234,00"));
     }

@@ -50,8 +50,8 @@ exports=$(nm -D --defined-only "$rules" | awk '{print $3}' | tr '\n' ' ')
   || fail "the SQLite extension exports more or less than its entry point: $exports"
 xlsx=$root/$ABT050_MODULEDIR/libabt050_xlsx.so
 exports=$(nm -D --defined-only "$xlsx" | awk '{print $3}' | tr '\n' ' ')
-[ "$exports" = "abt050_funcoes_xlsx " ] \
-  || fail "the workbook writer's plug-in exports more or less than its entry point: $exports"
+[ "$exports" = "abt050_funcoes_xlsx lxw_tmpfile " ] \
+  || fail "the workbook writer's plug-in exports more or less than its entry point and lxw_tmpfile: $exports"
 # The module's start loads no workbook library: its plug-in does, at the first export.
 ! readelf -d "$module" | grep -q 'NEEDED.*libxlsxwriter' || fail "the module links the workbook library itself"
 exports=$(nm -D --defined-only "$module" | awk '{print $3}' | sort | tr '\n' ' ')

@@ -5,12 +5,13 @@
 #include "KaldoFixture.h"
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
-#include "controls/FormBase.h"
+#include "controls/TabOrder.h"
 #include "dialogs/C_PesquisaGlobal.h"
 #include "dialogs/C_PesquisaGlobal2.h"
 #include "dialogs/C_PesquisaGlobal5.h"
 #include "errors/U_Erro.h"
 #include "module/Library.h"
+#include "platform/app/Messages.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/data/Query.h"
 #include "platform/i18n/LangDispatcher.h"
@@ -25,6 +26,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -359,6 +361,38 @@ private slots:
             w->close();
         }
         QCOMPARE(seen, stops);
+    }
+
+    // Every window of the module carries the module's icon, not the
+    // desktop's placeholder: the windows of each base, the module-wide
+    // dialogs, a box shown with no window of the module active, and the
+    // file dialog a window owns.
+    void everyWindowCarriesTheModulesIcon()
+    {
+        const QImage icon = app::ModuleApplication::icon().pixmap(32).toImage();
+        QVERIFY(!icon.isNull());
+        const auto carries = [&](const QWidget* w) { return w->windowIcon().pixmap(32).toImage() == icon; };
+        std::unique_ptr<QWidget> abt050(report_framework::TF_Print_Form5::Create<TF_RSaldoDisponivelVencimento>());
+        std::unique_ptr<QWidget> preview(new report_framework::TF_Preview(nullptr));
+        std::unique_ptr<report_framework::TF_RelatorioExportar, dialogs::TF_Single_Form5::Deleter> exportar(
+            dialogs::TF_Single_Form5::Create<report_framework::TF_RelatorioExportar>());
+        std::unique_ptr<QWidget> inconsistencias(
+            dialogs::TF_Single_Form5::Create<TF_ProcessarContabilizacaoInconsistencia>());
+        std::unique_ptr<QWidget> progresso(new report_framework::ProgressoRelatorio(nullptr, 0));
+        for (const QWidget* w : {abt050.get(), preview.get(), static_cast<QWidget*>(exportar.get()),
+                                 static_cast<QWidget*>(exportar->SaveDialog1), inconsistencias.get(), progresso.get(),
+                                 static_cast<QWidget*>(F_Erro), static_cast<QWidget*>(F_PesquisaGlobal),
+                                 static_cast<QWidget*>(F_PesquisaGlobal2), static_cast<QWidget*>(F_PesquisaGlobal5)})
+            QVERIFY2(carries(w), w->metaObject()->className());
+        bool boxCarries = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                boxCarries = carries(box);
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        app::Messages::show(QStringLiteral("Ícone"), app::MsgType::Information);
+        QVERIFY(boxCarries);
     }
 
     // Esc in the open zoom list closes the list; the preview stays until

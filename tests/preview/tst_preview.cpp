@@ -699,8 +699,8 @@ void TstPreview::cancelledPrintWritesNothing()
     QVERIFY(messages_.isEmpty());
 }
 
-// Zoom by keys and by the wheel with Ctrl, in steps from 25 % to 400 %;
-// the list names the zoom, and the next preview opens at it.
+// Zoom by keys and by the wheel with Ctrl, in the list's steps from 10 % to
+// 400 %; the list names the zoom, and the next preview opens at it.
 void TstPreview::zoomKeysAndWheel_data()
 {
     QTest::addColumn<int>("from");
@@ -713,7 +713,8 @@ void TstPreview::zoomKeysAndWheel_data()
     QTest::newRow("Ctrl+wheel forward") << 150 << "wheel+1" << 200;
     QTest::newRow("Ctrl+wheel back") << 150 << "wheel-1" << 100;
     QTest::newRow("plus stops at 400") << 400 << "Ctrl++" << 400;
-    QTest::newRow("minus stops at 25") << 25 << "Ctrl+-" << 25;
+    QTest::newRow("minus from 25") << 25 << "Ctrl+-" << 10;
+    QTest::newRow("minus stops at 10") << 10 << "Ctrl+-" << 10;
     QTest::newRow("from 10 % up") << 10 << "Ctrl++" << 25;
 }
 

@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -103,6 +104,17 @@ class tst_export : public QObject {
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
+    // The messages go to `shown` and take the queued answers.
+    void answerMessages()
+    {
+        app::Messages::setResponder([this](const app::MessageRequest& r) {
+            shown << r;
+            if (r.buttons == app::MsgButtons::Ok)
+                return app::MsgResult::Ok;
+            return answers.isEmpty() ? app::MsgResult::Yes : answers.takeFirst();
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -113,12 +125,7 @@ private slots:
         i18n::LangDispatcher::setMain(&dispatcher);
         app::ModuleApplication::instance().setOnException(
             [this](QObject*, const std::exception& e) { errors << core::errorText(e); });
-        app::Messages::setResponder([this](const app::MessageRequest& r) {
-            shown << r;
-            if (r.buttons == app::MsgButtons::Ok)
-                return app::MsgResult::Ok;
-            return answers.isEmpty() ? app::MsgResult::Yes : answers.takeFirst();
-        });
+        answerMessages();
         app::DesktopOpener::setStarter([this](app::DesktopOpener::Program p, const QString& file) {
             started << std::make_pair(p, file);
             return p == app::DesktopOpener::Program::Spreadsheet ? spreadsheetStarts : desktopOpens;
@@ -1028,6 +1035,94 @@ private slots:
         QCOMPARE(shown.value(0).buttons, app::MsgButtons::YesNo);
         QCOMPARE(shown.size(), yes ? 2 : 1);
         QCOMPARE(contents(file).startsWith("PK"), yes);
+    }
+
+    // A file chosen in the save dialog over an existing one is asked about
+    // once, in the export's own words, when "Salvar" is pressed; Enter there
+    // keeps the file.
+    void chosenFileIsAskedAboutOnce()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("anterior.pdf"));
+        writeFile(file, "relatório anterior");
+        SmallReport r;
+        std::unique_ptr<TF_RelatorioExportar, dialogs::TF_Single_Form5::Deleter> d(
+            dialogs::TF_Single_Form5::Create<TF_RelatorioExportar>());
+        d->ppRelatorio = &r.report;
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        d->cxComboFormaExportar->setCurrentIndex(1);
+        QTest::keyClicks(d->caminho, folder.path() + QLatin1Char('/'));
+        // Real boxes, answered with keys.
+        app::Messages::setResponder({});
+        const auto back = qScopeGuard([this] { answerMessages(); });
+        QStringList questions;
+        const auto answer = [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            questions << box->text();
+            // Another's question is let through with Yes; the export's
+            // takes Enter.
+            if (box->text() != Sobrescrever && box->button(QMessageBox::Yes))
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            else
+                QTest::keyClick(box, Qt::Key_Return);
+        };
+        ModalWatcher watcher;
+        watcher.actions << [](QWidget* w) {
+            auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            QTest::keyClicks(name, QStringLiteral("anterior"));
+            // Pressed from the event loop: a question the dialog may ask
+            // then reaches the watcher.
+            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        };
+        watcher.actions << answer << answer << answer;
+        QTest::mouseClick(d->b_arquivo, Qt::LeftButton);
+        QCOMPARE(d->caminho->text(), file);
+        QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
+        QCOMPARE(questions, QStringList{Sobrescrever});
+        QCOMPARE(contents(file), QByteArray("relatório anterior"));
+        QVERIFY(errors.isEmpty());
+    }
+
+    // A temporary folder that fills under the workbook writer's parts fails
+    // the export with the window's message, as a full target does: the
+    // earlier file stays, nothing reads "concluída".
+    void fullTemporaryFolderFailsTheWorkbook()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a small file system of its own for the temporary folder needs the superuser");
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("antigo.xlsx"));
+        writeFile(file, "planilha anterior");
+        QTemporaryDir temporaria;
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), temporaria.path()});
+        if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP("no file system may be mounted here");
+        // Lazily: the writer keeps a failed workbook's last part open.
+        const auto unmount = qScopeGuard(
+            [&] { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), temporaria.path()}); });
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+        const auto restore = qScopeGuard([&] {
+            if (tmpdir.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+        });
+        // Rows enough to need more than the folder holds.
+        auto q = query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                      "SELECT i, 'Linha ' || i || ' ' || hex(randomblob(16)) AS texto FROM n"));
+        auto w = engine();
+        w->exportar_excel2(q.get(), file);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, ErroAoGerar);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(contents(file), QByteArray("planilha anterior"));
+        QCOMPARE(QDir(temporaria.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // A folder that takes no file is named in the message, before any work.

@@ -11,7 +11,6 @@
 #include "platform/report_engine/Report.h"
 #include "report_framework/ExportXlsx.h"
 #include "reports/abt050/RelatoriosSaldoDisponivel.h"
-#include "tools/abt050_report/ArquivosTemporarios.h"
 #include "tools/comum/Sessao.h"
 
 #include <QElapsedTimer>
@@ -217,12 +216,6 @@ private:
         }
         if (soPlanilha())
             informar(QStringLiteral("linhas exportadas: %1").arg(consulta.recordCount()));
-        // A part the writer could not keep (a full temporary folder) makes
-        // a cut workbook it does not notice.
-        if (const int erro = falhaDosTemporarios())
-            throw Falha(QStringLiteral("não foi possível gravar '%1': %2 (na pasta temporária)")
-                            .arg(opcoes_.xlsx, core::SaveFile::systemReason(erro)),
-                        Erro);
         decimoAnterior_ = -1;
     }
 

@@ -1,11 +1,14 @@
 // The workbook writer (libxlsxwriter) keeps the parts of a workbook in
-// temporary files while it writes: it names each one in $TMPDIR and unlinks
-// it at once, so a kill -9 between the two leaves that file behind; and it
-// never asks whether a write to them failed. This program's own
-// lxw_tmpfile, which the library calls by its exported name (the
-// executable's definition comes first), makes them without any name
-// (O_TMPFILE) and remembers the first write that failed.
-#include "tools/abt050_report/ArquivosTemporarios.h"
+// temporary files while it writes: it names each one in the system's
+// temporary folder and unlinks it at once, so a kill -9 between the two
+// leaves that file behind; and it never asks whether a write to them
+// failed. This lxw_tmpfile, which the library calls by its exported name,
+// makes them without any name (O_TMPFILE, in $TMPDIR) and counts the
+// writes that failed. It stands in for the library's own wherever the
+// library is: a program linked with it exports this one (the executable's
+// definition comes first), and the module's plug-in exports it ahead of
+// the library it loads (report_framework/CMakeLists.txt).
+#include "TemporariosXlsx.h"
 
 #include <atomic>
 #include <cerrno>
@@ -17,7 +20,9 @@
 
 namespace {
 
-std::atomic<int> g_falha{0};
+// Written from the thread that closes a workbook (ExportXlsx.cpp).
+std::atomic<unsigned long> g_falhas{0};
+std::atomic<int> g_erro{0};
 
 int descritor(void* cookie) { return int(reinterpret_cast<intptr_t>(cookie)); }
 
@@ -39,8 +44,8 @@ ssize_t escrever(void* cookie, const char* dados, size_t tamanho)
             continue;
         if (n <= 0) {
             // A short write with no error is a full disk or a size limit.
-            int esperado = 0;
-            g_falha.compare_exchange_strong(esperado, n < 0 ? errno : ENOSPC);
+            g_erro.store(n < 0 ? errno : ENOSPC);
+            g_falhas.fetch_add(1);
             return feito > 0 ? ssize_t(feito) : -1;
         }
         feito += size_t(n);
@@ -78,11 +83,11 @@ int semNome()
 
 } // namespace
 
-namespace abt050_report {
+namespace report_framework {
 
-int falhaDosTemporarios() { return g_falha.load(); }
+FalhasTemporarios falhasDosTemporarios() { return {g_falhas.load(), g_erro.load()}; }
 
-} // namespace abt050_report
+} // namespace report_framework
 
 // The writer is given no folder of its own (its tmpdir option): $TMPDIR, as
 // the library's own would take.
