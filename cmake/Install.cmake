@@ -8,6 +8,7 @@
 #   <prefix>/<datadir>/abt050/                the site text; db/ the rendition's README and schema
 #   <prefix>/<docdir>/copyright, changelog.gz  the licence and the changes
 #   <prefix>/<mandir>/man1/abt050-*.1.gz      the programs' manual pages
+#   <prefix>/<datadir>/lintian/overrides/abt050  what Debian's checker cannot tell of the workbook plug-in
 #
 # Targets are installed by name, so new sources in their folders need nothing
 # here. Tests, benchmarks and the build's own helper programs stay out.
@@ -27,6 +28,19 @@ endif()
 # the first export (report_framework/FuncoesXlsx.h).
 if(TARGET abt050_xlsx)
   install(TARGETS abt050_xlsx LIBRARY DESTINATION ${ABT050_INSTALL_MODULEDIR})
+  # Built with _FORTIFY_SOURCE like the rest, the plug-in's only call that
+  # has a checked form is read() into the workbook library's buffer, whose
+  # size the compiler cannot know: there is nothing to fortify, which Debian's
+  # checker cannot tell from an unhardened build.
+  if(IS_ABSOLUTE "${ABT050_INSTALL_MODULEDIR}")
+    string(REGEX REPLACE "^/" "" ABT050_PACKAGE_XLSX "${ABT050_INSTALL_MODULEDIR}/libabt050_xlsx.so")
+  else()
+    set(ABT050_PACKAGE_XLSX "usr/${ABT050_INSTALL_MODULEDIR}/libabt050_xlsx.so")
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/packaging/lintian-overrides
+    "abt050: hardening-no-fortify-functions [${ABT050_PACKAGE_XLSX}]\n")
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME abt050)
 endif()
 
 set(_abt050_programs abt050-report abt050-demo-db abt050-soap-catalog abt050-site-check abt050-host)

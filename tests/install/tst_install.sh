@@ -29,6 +29,7 @@ expected=(
   "$ABT050_MODULEDIR/libabt050_xlsx.so"
   "$ABT050_DATADIR/abt050/SITE.md"
   "$ABT050_DATADIR/abt050/db/README.md"
+  "$ABT050_DATADIR/lintian/overrides/abt050"
   "$ABT050_DOCDIR/copyright"
   "$ABT050_DOCDIR/changelog.gz"
 )
