@@ -312,10 +312,10 @@ void Viewer::paintEvent(QPaintEvent*)
     document_->paintPage(pageNo_ - 1, painter, zoom, QPointF(x, y));
 }
 
-void Viewer::print()
+PrintOutcome Viewer::print()
 {
     if (!report_)
-        return;
+        return {};
     // The printer's generation reports progress here too; the page shown
     // is named again however it ends.
     struct RestoreStatus {
@@ -326,7 +326,7 @@ void Viewer::print()
                 v->setStatus(v->pageStatus());
         }
     } restore{this};
-    printOnPrinter(*report_);
+    return printOnPrinter(*report_, pageNo_);
 }
 
 ScrollBarRef Viewer::horzScrollBar() const

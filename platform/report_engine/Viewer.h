@@ -3,6 +3,7 @@
 // dead space around it, zoom, paging and printing. The report is bound, not
 // owned; its generation (Report::printToDevices, or in steps from
 // Report::beginGeneration) feeds the viewer.
+#include "platform/report_engine/Printing.h"
 #include "platform/report_engine/Report.h"
 
 #include <QAbstractScrollArea>
@@ -84,9 +85,10 @@ public:
     // shows that page and scrolls the area into sight; page 0 clears it.
     void setHighlight(int pageNo, const QRectF& areaMm);
 
-    // Prints the report on the printer (its print dialog first when the
-    // report asks for one). The report's device type is left alone.
-    void print();
+    // Prints the report on its printer (rpt::printOnPrinter), the page
+    // shown being the one a current-page range prints. The report's device
+    // type is left alone.
+    PrintOutcome print();
 
     const QString& status() const { return status_; }
 

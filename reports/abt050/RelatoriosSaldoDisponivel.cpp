@@ -199,7 +199,7 @@ rpt::Label& pageFooter(rpt::Report& r, const QStringList& names)
     when.setFont(arial(8));
     label(f, names[5], QStringLiteral("Pag.:"), 170, 0.7, 9, 3.6, arial(8));
     auto& pages = f.add<rpt::SystemVariable>(names[6]);
-    pages.setVarType(rpt::SystemVariable::VarType::PageCount);
+    pages.setVarType(rpt::SystemVariable::VarType::PageNoOfTotal);
     pages.setGeometry(179.5, 0.7, 17.8, 3.6);
     pages.setFont(arial(8));
     return usuario;

@@ -144,6 +144,12 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
         app::Messages::show(RelatoriosSaldoDisponivel::SemDados, app::MsgType::Information);
         core::Abort();
     }
+    // The print job, and a file printed to, are named after the report and
+    // its period (dashes: a file name holds no slash).
+    report->setDocumentName(QStringLiteral("ABT050 %1 %2 a %3")
+                                .arg(rbSintetico->isChecked() ? QStringLiteral("Sintetico") : QStringLiteral("Analitico"),
+                                     AdrockDateTimeEdit1->date().toString(QStringLiteral("dd-MM-yyyy")),
+                                     AdrockDateTimeEdit2->date().toString(QStringLiteral("dd-MM-yyyy"))));
     if (sender == static_cast<QObject*>(B_Imprime)) {
         report->setAllowPrintToFile(true);
         report->setDeviceType(rpt::Report::Printer);
