@@ -94,7 +94,7 @@ void TF_RSaldoDisponivelVencimento::FormShow(QObject* sender)
     DBLookupComboBox1->setKeyValue(EmpresaAtual());
 }
 
-std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsultas(bool lerAoPedir)
+std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsultas(bool lerAoPedir, bool adiante)
 {
     try {
         RelatoriosSaldoDisponivel::conferirPeriodo(AdrockDateTimeEdit1->date(), AdrockDateTimeEdit2->date());
@@ -113,7 +113,12 @@ std::pair<data::Query*, rpt::Report*> TF_RSaldoDisponivelVencimento::abrirConsul
         // the report out again.
         data::Query* consulta = forma == RelatoriosSaldoDisponivel::Forma::Sintetico ? relatorios_->Q_Sintetico
                                                                                      : relatorios_->Q_Analitico;
-        consulta->setReadAsNeeded(lerAoPedir);
+        if (adiante) {
+            consulta->setForwardOnly(true);
+        } else {
+            consulta->setForwardOnly(false);
+            consulta->setReadAsNeeded(lerAoPedir);
+        }
         report_framework::ProgressoRelatorio progresso(this);
         const auto e = relatorios_->executar(forma, filtro, [&](data::Query& q) { progresso.acompanhar(&q); });
         return {e.consulta, e.relatorio};
@@ -132,7 +137,10 @@ void TF_RSaldoDisponivelVencimento::B_ExportarClick(QObject*)
 void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
-    const auto [query, report] = abrirConsultas(true);
+    // The print lays the report out once: its rows need not stay; the
+    // preview lays it out again to print, over the rows it kept.
+    const bool imprime = sender == static_cast<QObject*>(B_Imprime);
+    const auto [query, report] = abrirConsultas(!imprime, imprime);
     // Months the command did not come to (a cancel, Esc before the last
     // page) stay unread: their statement ends with the command instead of
     // holding the database until the next one.
@@ -150,7 +158,7 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
                                 .arg(rbSintetico->isChecked() ? QStringLiteral("Sintetico") : QStringLiteral("Analitico"),
                                      AdrockDateTimeEdit1->date().toString(QStringLiteral("dd-MM-yyyy")),
                                      AdrockDateTimeEdit2->date().toString(QStringLiteral("dd-MM-yyyy"))));
-    if (sender == static_cast<QObject*>(B_Imprime)) {
+    if (imprime) {
         report->setAllowPrintToFile(true);
         report->setDeviceType(rpt::Report::Printer);
         report_framework::imprimir(*report, this);

@@ -48,9 +48,10 @@ public:
 private:
     // The filters checked (the silent abort after the message when the
     // period is reversed), the totals and the chosen report's query run;
-    // lerAoPedir: the report's rows read as its pages ask for them (view
-    // and print), else read whole before anything (export).
-    std::pair<data::Query*, rpt::Report*> abrirConsultas(bool lerAoPedir);
+    // lerAoPedir: the report's rows read as its pages ask for them (view),
+    // else read whole before anything (export); adiante: read once, forward
+    // only, none kept (print, which lays the report out once).
+    std::pair<data::Query*, rpt::Report*> abrirConsultas(bool lerAoPedir, bool adiante = false);
 
     std::unique_ptr<Ui::F_RSaldoDisponivelVencimento> ui;
     RelatoriosSaldoDisponivel* relatorios_ = nullptr;

@@ -324,7 +324,8 @@ private slots:
     void cancelLeavesNoJob()
     {
         const int antes = int(trabalhos(Fila).size());
-        ProgressCanceller canceller(QStringLiteral("Preparando as páginas"));
+        // The print reads its rows once, as the pages are written.
+        ProgressCanceller canceller(QStringLiteral("Lendo os dados"));
         ModalWatcher watcher;
         watcher.activeWithinMs = 0;
         watcher.actions << [&](QWidget* d) {
