@@ -324,8 +324,8 @@ private slots:
     void cancelLeavesNoJob()
     {
         const int antes = int(trabalhos(Fila).size());
-        // The print reads its rows once, as the pages are written.
-        ProgressCanceller canceller(QStringLiteral("Lendo os dados"));
+        // Once pages have gone into the job's file.
+        ProgressCanceller canceller(QStringLiteral("Imprimindo"));
         ModalWatcher watcher;
         watcher.activeWithinMs = 0;
         watcher.actions << [&](QWidget* d) {
@@ -334,8 +334,10 @@ private slots:
             escolherFila(d, Fila);
             QTest::keyClick(d, Qt::Key_Return);
         };
+        // The progress windows are left to the canceller.
+        watcher.actions << [](QWidget*) {} << [](QWidget*) {};
         QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
-        QCOMPARE(canceller.cancels, 1);
+        QVERIFY2(canceller.cancels == 1, qPrintable(canceller.seen.join(QLatin1Char('|'))));
         QVERIFY2(errors.isEmpty() && messages.isEmpty(), qPrintable(errors.join('|') + messages.join('|')));
         QTest::qWait(200);
         QCOMPARE(trabalhos(Fila).size(), antes);
