@@ -82,6 +82,8 @@ QString media(const QPrinter& printer)
 PrintOutcome printToFile(Report& report, const QPrinter& printer, const Report::PageFilter& pages)
 {
     const QString target = printer.outputFileName();
+    if (target.isEmpty())
+        throw PrintFailure(QCoreApplication::translate("rpt::Report", "Informe o nome do arquivo da impressão."));
     core::SaveFile file(target);
     if (!file.open())
         throw PrintFailure(QCoreApplication::translate("rpt::Report", "Não foi possível gravar o arquivo \"%1\": %2").arg(target, file.errorString()));
