@@ -2,9 +2,9 @@
 // A banded report: page set-up, bands and groups over a data pipeline, and
 // the devices it prints to. Generation lays the report out once into
 // compact pages; the screen viewer, the printer and the PDF file draw those
-// same pages. The screen and the printer keep the whole document; the PDF
-// file takes each page as the layout finishes it and keeps none (its page
-// total is written at the end).
+// same pages. The screen keeps the whole document; the PDF file, and the
+// printer through it, take each page as the layout finishes it and keep
+// none (the page total is written at the end).
 #include "platform/report_engine/Band.h"
 
 #include <QObject>
