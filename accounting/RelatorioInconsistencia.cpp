@@ -120,12 +120,11 @@ RelatorioInconsistencia::RelatorioInconsistencia(data::Query* query, QObject* pa
     emissao.setGeometry(153.723, 0.8, 20, lineHeight(8));
     emissao.setFont(small);
     label(f, QStringLiteral("ppLabel12"), QStringLiteral("Pag.:"), 178.859, 0.8, 8, small);
-    // Right-aligned against the right margin.
+    // "N / total" from just after the caption.
     auto& pagina = f.add<rpt::SystemVariable>(QStringLiteral("ppSystemVariable2"));
-    pagina.setVarType(rpt::SystemVariable::VarType::PageNo);
-    pagina.setGeometry(188.0, 0.8, 9.379, lineHeight(8));
+    pagina.setVarType(rpt::SystemVariable::VarType::PageNoOfTotal);
+    pagina.setGeometry(187.0, 0.8, 16.0, lineHeight(8));
     pagina.setFont(small);
-    pagina.setAlignment(rpt::Alignment::Right);
 }
 
 RelatorioInconsistencia::~RelatorioInconsistencia() = default;

@@ -130,6 +130,10 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
 {
     // The device stays the printer for the rest of the window's life.
     Relatorio->setDeviceType(rpt::Report::Printer);
+    // The print job, and a file printed to, are named after the list and
+    // its day (dashes: a file name holds no slash).
+    Relatorio->setDocumentName(QStringLiteral("Inconsistencias de Contabilizacao %1")
+                                   .arg(QString(sPeriodoContabil).replace(QLatin1Char('/'), QLatin1Char('-'))));
     report_framework::imprimir(*Relatorio, this);
 }
 

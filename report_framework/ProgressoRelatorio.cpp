@@ -108,13 +108,20 @@ void ProgressoRelatorio::acompanhar(rpt::Report* report)
         // Rows read forward only are laid out as they are read, and a PDF
         // page is written as soon as it is laid out: their totals come at
         // the end, so the rows read say how far along the work is.
-        if (p.stage == rpt::Report::Progress::Stage::Rows && p.total <= 0)
-            mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(numero(p.done)), 0, 0);
-        else if (p.stage == rpt::Report::Progress::Stage::Rows)
-            mostrar(Etapa::Linhas, tr("Preparando as páginas: linha %L1 de %L2").arg(numero(p.done), numero(p.total)), p.done,
-                    p.total);
-        else if (p.total > 0)
+        // Once pages go out as they are laid out, the pages printed say it
+        // best.
+        if (p.stage == rpt::Report::Progress::Stage::Rows && p.total <= 0) {
+            if (etapa_ != Etapa::Paginas)
+                mostrar(Etapa::Leitura, tr("Lendo os dados: %L1 linhas lidas").arg(numero(p.done)), 0, 0);
+        } else if (p.stage == rpt::Report::Progress::Stage::Rows) {
+            if (etapa_ != Etapa::Paginas)
+                mostrar(Etapa::Linhas, tr("Preparando as páginas: linha %L1 de %L2").arg(numero(p.done), numero(p.total)),
+                        p.done, p.total);
+        } else if (p.total > 0) {
             mostrar(Etapa::Paginas, tr("Imprimindo: página %L1 de %L2").arg(numero(p.done), numero(p.total)), p.done, p.total);
+        } else {
+            mostrar(Etapa::Paginas, tr("Imprimindo: página %L1").arg(numero(p.done)), 0, 0);
+        }
         if (cancelado_)
             throw core::Cancelled();
     });

@@ -529,7 +529,7 @@ void TF_Preview::SpeedButton1Click()
     prepararPaginas(std::numeric_limits<int>::max());
     if (report->generating())
         return;
-    imprimir(*report, this, [this] { ui->ppViewer1->print(); });
+    imprimir(*report, this, ui->ppViewer1->absolutePageNo(), [this] { return ui->ppViewer1->print(); });
 }
 void TF_Preview::SpeedButton2Click() { close(); }
 void TF_Preview::SpeedButton3Click() { ui->ppViewer1->firstPage(); }

@@ -11,6 +11,8 @@ packages=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc
   fonts-liberation2 fonts-dejavu-core
   libharfbuzz-dev libfreetype-dev libdeflate-dev libcurl4-openssl-dev
+  # The print server's queues take the engine's PDF through libcups.
+  libcups2-dev
 )
 if [ "${1:-}" = --tests ]; then
   packages+=(
@@ -23,6 +25,8 @@ if [ "${1:-}" = --tests ]; then
     dpkg-dev file lintian help2man
     # Kills a test run at one chosen system call (the commit of a file).
     strace
+    # A print server of the tests' own, with queues printing to PDF files.
+    cups cups-client printer-driver-cups-pdf
     nodejs npm
   )
 fi

@@ -124,7 +124,11 @@ public:
     enum class VarType {
         PrintDateTime,   // when the generation started, through the display format
         PageNo,          // number of the page that holds the component
-        PageCount        // total pages of the report
+        PageCount,       // total pages of the report
+        // "N / total": the page's number and the report's total, from the
+        // component's left edge (the total is known only after the last
+        // page, so the number cannot be aligned on it)
+        PageNoOfTotal
     };
     explicit SystemVariable(QString name) : TextComponent(Kind::SystemVariable, std::move(name)) {}
     void setVarType(VarType t) { type_ = t; }

@@ -90,7 +90,7 @@ void Document::paintPage(int index, QPainter& painter, double zoom, QPointF orig
                 painter.drawImage(r, images[size_t(it.image)]);
             }
             break;
-        case PageItem::Type::PageTotal:   // only on pages handed to a PageSink
+        case PageItem::Type::PageTotal:   // not known yet: a layout under way
             break;
         }
     }

@@ -22,9 +22,11 @@ class PageFile;
 
 // Coordinates in millimetres from the top left corner of the paper.
 struct PageItem {
-    // PageTotal: the total page count, which a page handed over before the
-    // layout ends (PageSink) cannot know yet; the sink gets its text, placed,
-    // at the end. Pages a Document holds never have one.
+    // PageTotal: the total page count, unknown until the layout ends; the
+    // item names its place (slot), whose text, placed, a PageSink gets at
+    // the end and a Document's pages get in place. Only pages of a layout
+    // still under way (handed to a sink, or shown while laid out in steps)
+    // have one; it draws nothing.
     enum class Type : quint8 { Text, Line, Rect, Image, PageTotal };
     Type type = Type::Text;
     quint8 font = 0;          // index into Document::fonts()
@@ -88,8 +90,9 @@ class PageSink {
 public:
     virtual ~PageSink() = default;
     // Before the first page, with every font the report's bands can print
-    // already registered.
-    virtual void begin(const Document& doc) = 0;
+    // already registered. False: the sink takes no page after all, and the
+    // layout keeps them all in its Document, as without a sink.
+    virtual bool begin(const Document& doc) = 0;
     // Page `index` (from 0), whole but for its PageTotal items; the sink
     // may take its items.
     virtual void page(const Document& doc, int index, Page& page) = 0;

@@ -191,18 +191,38 @@ void Layout::registerFonts()
     }
 }
 
-quint16 Layout::totalSlot(const PageItem& item, const Prep& prep)
+void Layout::deferTotal(PageItem& item, const Prep& prep, int page, const Page& pg)
 {
-    for (size_t i = 0; i < totalSlots_.size(); ++i) {
-        const TotalSlot& t = totalSlots_[i];
+    quint16 slot = 0;
+    for (; slot < totalSlots_.size(); ++slot) {
+        const TotalSlot& t = totalSlots_[slot];
         if (t.item.font == item.font && t.item.color == item.color && t.item.y == item.y
             && t.prep.boxLeft == prep.boxLeft && t.prep.boxWidth == prep.boxWidth && t.prep.align == prep.align)
-            return quint16(i);
+            break;
     }
-    if (totalSlots_.size() >= 65535)
-        throw core::Error(QStringLiteral("Relatório com lugares demais para o total de páginas."));
-    totalSlots_.push_back({item, prep});
-    return quint16(totalSlots_.size() - 1);
+    if (slot == totalSlots_.size()) {
+        if (totalSlots_.size() >= 65535)
+            throw core::Error(QStringLiteral("Relatório com lugares demais para o total de páginas."));
+        totalSlots_.push_back({item, prep});
+    }
+    item.slot = slot;
+    item.type = PageItem::Type::PageTotal;
+    item.text.clear();
+    if (!sink_)
+        totalItems_.emplace_back(page, pg.items.size());
+}
+
+std::vector<PageItem> Layout::placeTotals(int total)
+{
+    const QString text = QString::number(total);
+    std::vector<PageItem> totals;
+    totals.reserve(totalSlots_.size());
+    for (TotalSlot& t : totalSlots_) {
+        t.item.type = PageItem::Type::Text;
+        placeText(t.item, t.prep, text);
+        totals.push_back(t.item);
+    }
+    return totals;
 }
 
 Page& Layout::pageAt(int page)
@@ -348,6 +368,9 @@ Layout::Block Layout::prepare(const Band& band, int row)
             case SystemVariable::VarType::PageCount:
                 prepareText(b, v, QString(), Deferred::PageCount);
                 break;
+            case SystemVariable::VarType::PageNoOfTotal:
+                prepareText(b, v, QString(), Deferred::PageNoOfTotal);
+                break;
             }
             break;
         }
@@ -442,15 +465,21 @@ void Layout::place(const Block& b, int page, double top)
             moved.boxLeft += float(left_);
             placeText(item, moved, QString::number(page + 1));
         } else if (p.deferred == Deferred::PageCount) {
-            // Placed once the total is known.
             Prep moved = p;
             moved.boxLeft += float(left_);
-            if (sink_) {
-                item.slot = totalSlot(item, moved);
-                item.type = PageItem::Type::PageTotal;
-            } else {
-                pageCountItems_.push_back({page, pg.items.size(), moved});
-            }
+            deferTotal(item, moved, page, pg);
+        } else if (p.deferred == Deferred::PageNoOfTotal) {
+            Prep number = p;
+            number.boxLeft += float(left_);
+            number.align = Alignment::Left;
+            // The total a space after the slash: the two texts never touch.
+            PageItem own = item;
+            placeText(own, number, QStringLiteral("%1 /").arg(page + 1));
+            Prep total = number;
+            total.boxLeft = own.x + float(metrics_.width(own.font, own.text + QLatin1Char(' ')));
+            total.boxWidth = 0;
+            pg.items.push_back(std::move(own));
+            deferTotal(item, total, page, pg);
         }
         if (!item.text.isEmpty()) {
             // The same texts come back line after line (amounts of zero,
@@ -572,7 +601,8 @@ void Layout::begin()
     left_ = ps.marginLeft;
     if (sink_) {
         registerFonts();
-        sink_->begin(*doc_);
+        if (!sink_->begin(*doc_))
+            sink_ = nullptr;
     }
 
     // Page header and footer are prepared once; their page numbers are
@@ -641,19 +671,13 @@ bool Layout::step()
         finishPages(total);
 
         // The total page count, now that it is known.
-        const QString totalText = QString::number(total);
-        for (const DeferredItem& d : pageCountItems_)
-            placeText(doc_->pages[size_t(d.page)].items[d.index], d.prep, totalText);
-        if (sink_) {
-            std::vector<PageItem> totals;
-            totals.reserve(totalSlots_.size());
-            for (TotalSlot& t : totalSlots_) {
-                t.item.type = PageItem::Type::Text;
-                placeText(t.item, t.prep, totalText);
-                totals.push_back(t.item);
-            }
-            sink_->finish(*doc_, total, totals);
+        const std::vector<PageItem> totals = placeTotals(total);
+        for (const auto& [page, index] : totalItems_) {
+            PageItem& it = doc_->pages[size_t(page)].items[index];
+            it = totals[it.slot];
         }
+        if (sink_)
+            sink_->finish(*doc_, total, totals);
         phase_ = Phase::Done;
     }
     intact_ = true;

@@ -86,7 +86,7 @@ public:
     bool intact() const { return intact_; }
 
 private:
-    enum class Deferred : quint8 { None, PageNo, PageCount };
+    enum class Deferred : quint8 { None, PageNo, PageCount, PageNoOfTotal };
     struct Prep {
         PageItem item;                       // coordinates relative to the band
         const Component* suppressOwner = nullptr;
@@ -110,7 +110,8 @@ private:
     Page& pageAt(int page);
     QString groupKey(int group, int row);
     void registerFonts();
-    quint16 totalSlot(const PageItem& item, const Prep& prep);
+    void deferTotal(PageItem& item, const Prep& prep, int page, const Page& pg);
+    std::vector<PageItem> placeTotals(int total);
     void finishPages(int upTo);
     void ensureHeaders(int page);
     void flush();
@@ -128,20 +129,18 @@ private:
     QHash<const Component*, int> lastPagePrinted_;   // reprinted at the top of a page
     QHash<const Component*, int> columns_;
     std::vector<int> groupColumns_;
-    struct DeferredItem {
-        int page;
-        size_t index;
-        Prep prep;
-    };
-    std::vector<DeferredItem> pageCountItems_;
-    // With a sink: the distinct places of the page total (a footer's is the
-    // same on every page), each filled in once at the end.
+    // The page total, on every device alike: each page carries a PageTotal
+    // item naming one of the distinct places of the total (a footer's is
+    // the same on every page), and placeTotals() makes their texts once, at
+    // the end. A sink gets them with finish(); the pages this Document
+    // keeps get theirs in place (totalItems_: page and item index).
     PageSink* sink_ = nullptr;
     struct TotalSlot {
         PageItem item;
         Prep prep;
     };
     std::vector<TotalSlot> totalSlots_;
+    std::vector<std::pair<int, size_t>> totalItems_;
     // Texts placed lately, so that a repeated one is held once; bounded, as
     // most texts of a report are met once.
     static constexpr qsizetype RecentTexts = 16384;

@@ -17,54 +17,50 @@ namespace rpt {
 
 namespace {
 
-// The PDF file's side of a generation: each page is written by the
-// engine's writer and let go as soon as the layout finishes it, the page
-// total last. A report whose fonts that writer cannot embed (known at
-// begin(), before any row) keeps its pages instead, for Qt's writer at the
-// end.
+// The PDF file's side of a generation: each page the filter keeps is
+// written by the engine's writer and let go as soon as the layout finishes
+// it, the page total last. A report whose fonts that writer cannot embed
+// (known at begin(), before any row) lets the layout keep its pages
+// instead, for Qt's writer at the end.
 class PdfSink : public PageSink {
 public:
-    PdfSink(const Report& report, QIODevice& out, bool native) : report_(report), writer_(out), native_(native) {}
-
-    void begin(const Document& doc) override
+    PdfSink(const Report& report, QIODevice& out, const Report::PageFilter& pages)
+        : report_(report), writer_(out), pages_(pages)
     {
-        native_ = native_ && rpt::PdfWriter::supports(doc);
+    }
+
+    bool begin(const Document& doc) override
+    {
+        native_ = rpt::PdfWriter::supports(doc);
         if (!native_)
-            return;
+            return false;
         writer_.setTitle(report_.title());
         writer_.setCreator(QStringLiteral("ABT050"));
         writer_.begin(doc);
+        return true;
     }
     void page(const Document& doc, int index, Page& page) override
     {
-        if (native_) {
+        if (!pages_ || pages_(index + 1)) {
             writer_.page(doc, page);
-        } else {
-            kept_.push_back(std::move(page));
+            ++written_;
         }
         // How many are to come is known at the end alone.
         report_.reportProgress(Report::Progress::Stage::Pages, index + 1, 0);
     }
     void finish(const Document& doc, int, const std::vector<PageItem>& totals) override
     {
-        if (native_) {
-            writer_.finish(doc, totals);
-            return;
-        }
-        for (Page& p : kept_)
-            for (PageItem& it : p.items)
-                if (it.type == PageItem::Type::PageTotal)
-                    it = totals[it.slot];
+        writer_.finish(doc, totals);
     }
     bool native() const { return native_; }
-    // The pages kept for Qt's writer, in `doc` (whose own are empty).
-    void keepInto(Document& doc) { doc.pages = std::move(kept_); }
+    int written() const { return written_; }
 
 private:
     const Report& report_;
     rpt::PdfWriter writer_;
-    bool native_;
-    std::vector<Page> kept_;
+    const Report::PageFilter& pages_;
+    bool native_ = false;
+    int written_ = 0;
 };
 
 } // namespace
@@ -237,17 +233,6 @@ QPageLayout Report::pageLayout() const
     return QPageLayout(size, pageSetup_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void Report::paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int from, int to) const
-{
-    for (int i = from; i <= to; ++i) {
-        reportProgress(Progress::Stage::Pages, i - from, to - from + 1);
-        if (i > from)
-            device.newPage();
-        doc.paintPage(i, painter);
-    }
-    reportProgress(Progress::Stage::Pages, to - from + 1, to - from + 1);
-}
-
 Report::PdfWriter Report::effectivePdfWriter() const
 {
     if (qEnvironmentVariable("ABT050_PDF_WRITER").compare(QLatin1String("qt"), Qt::CaseInsensitive) == 0)
@@ -269,47 +254,95 @@ void Report::printOnPdf()
             tr("Não foi possível gravar o arquivo \"%1\": %2").arg(textFileName_, file.errorString()));
 }
 
-void Report::writePdf(core::SaveFile& file)
+int Report::writePdf(core::SaveFile& file, const PageFilter& pages)
+{
+    return writePdf(file.device(), file.target(), pages, [&] { return file.errorString(); });
+}
+
+int Report::writePdf(QIODevice& out, const QString& name, const PageFilter& pages)
+{
+    return writePdf(out, name, pages, [&] { return out.errorString(); });
+}
+
+int Report::writePdf(QIODevice& out, const QString& name, const PageFilter& pages,
+                     const std::function<QString()>& deviceError)
 {
     const auto failed = [&](const QString& reason) {
-        return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file.target(), reason));
+        return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(name, reason));
     };
-    if (effectivePdfWriter() == PdfWriter::Qt) {
-        writeQtPdf(*generate(), file);
-        return;
-    }
+    const auto deviceFailed = [&] { return failed(deviceError()); };
+    if (effectivePdfWriter() == PdfWriter::Qt)
+        return writeQtPdf(*generate(), out, pages, deviceFailed);
     // The writer is chosen once, before the first row (PdfSink::begin): the
     // engine's, or Qt's over the pages of the same layout for a report font
     // the engine's cannot embed. Nothing met later lays the report out
     // again: rows read forward only are read once.
     try {
-        PdfSink sink(*this, file.device(), true);
+        PdfSink sink(*this, out, pages);
         const std::shared_ptr<Document> doc = generate(&sink);
         if (sink.native())
-            return;
-        sink.keepInto(*doc);
-        writeQtPdf(*doc, file);
+            return sink.written();
+        return writeQtPdf(*doc, out, pages, deviceFailed);
     } catch (const rpt::PdfWriter::Error& e) {
         // The file's own reason says why a write fell short (a full disk).
-        throw failed(e.cause() == rpt::PdfWriter::Error::Cause::Device ? file.errorString() : e.message());
+        throw failed(e.cause() == rpt::PdfWriter::Error::Cause::Device ? deviceError() : e.message());
     }
 }
 
-void Report::writeQtPdf(const Document& doc, core::SaveFile& file)
+int Report::writePdf(const Document& doc, QIODevice& out, const QString& name, const PageFilter& pages)
 {
     const auto failed = [&](const QString& reason) {
-        return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file.target(), reason));
+        return core::Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(name, reason));
     };
-    QPdfWriter writer(&file.device());
+    if (effectivePdfWriter() == PdfWriter::Qt || !rpt::PdfWriter::supports(doc))
+        return writeQtPdf(doc, out, pages, [&] { return failed(out.errorString()); });
+    try {
+        rpt::PdfWriter writer(out);
+        writer.setTitle(title());
+        writer.setCreator(QStringLiteral("ABT050"));
+        writer.begin(doc);
+        const int total = doc.pageCount();
+        int written = 0;
+        for (int i = 0; i < total; ++i) {
+            if (pages && !pages(i + 1))
+                continue;
+            reportProgress(Progress::Stage::Pages, i, total);
+            writer.page(doc, *doc.page(i));
+            ++written;
+        }
+        writer.finish(doc, {});
+        reportProgress(Progress::Stage::Pages, total, total);
+        return written;
+    } catch (const rpt::PdfWriter::Error& e) {
+        throw failed(e.cause() == rpt::PdfWriter::Error::Cause::Device ? out.errorString() : e.message());
+    }
+}
+
+int Report::writeQtPdf(const Document& doc, QIODevice& out, const PageFilter& pages,
+                       const std::function<core::Error()>& failed)
+{
+    std::vector<int> kept;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        if (!pages || pages(i + 1))
+            kept.push_back(i);
+    QPdfWriter writer(&out);
     writer.setPageLayout(pageLayout());
     writer.setTitle(title());
     writer.setCreator(QStringLiteral("ABT050"));
     QPainter painter;
     if (!painter.begin(&writer))
-        throw failed(file.errorString());
-    paintPages(doc, painter, writer, 0, doc.pageCount() - 1);
+        throw failed();
+    const int total = int(kept.size());
+    for (int k = 0; k < total; ++k) {
+        reportProgress(Progress::Stage::Pages, k, total);
+        if (k > 0)
+            writer.newPage();
+        doc.paintPage(kept[size_t(k)], painter);
+    }
+    reportProgress(Progress::Stage::Pages, total, total);
     if (!painter.end())
-        throw failed(file.errorString());
+        throw failed();
+    return total;
 }
 
 } // namespace rpt

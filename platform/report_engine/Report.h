@@ -2,9 +2,10 @@
 // A banded report: page set-up, bands and groups over a data pipeline, and
 // the devices it prints to. Generation lays the report out once into
 // compact pages; the screen viewer, the printer and the PDF file draw those
-// same pages. The printer keeps the whole document, the screen too or, given
-// a folder, in a temporary file there; the PDF file takes each page as the
-// layout finishes it and keeps none (its page total is written at the end).
+// same pages. The screen keeps the whole document or, given a folder, keeps
+// it in a temporary file there; the PDF file, and the printer through it,
+// take each page as the layout finishes it and keep none (the page total is
+// written at the end).
 #include "platform/report_engine/Band.h"
 #include "platform/report_engine/PageSetup.h"
 
@@ -15,11 +16,13 @@
 #include <functional>
 #include <memory>
 
-class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
+class QIODevice;
+
 namespace core {
+class Error;
 class SaveFile;
 }
 
@@ -181,13 +184,20 @@ public:
     // caller commits, alone or together with another file. Errors are thrown.
     // The engine's writer takes the pages as they are laid out; rows read
     // forward only are read once.
-    void writePdf(core::SaveFile& file);
+    // Which pages a device takes, by number from 1; empty: every page.
+    // Pages it leaves out are laid out all the same (the page total counts
+    // them), not written. Returns how many were written; none kept leaves
+    // a file of one blank page, of no use.
+    using PageFilter = std::function<bool(int page)>;
+    int writePdf(core::SaveFile& file, const PageFilter& pages = {});
+    // The same into `out` (open), `name` naming it in messages.
+    int writePdf(QIODevice& out, const QString& name, const PageFilter& pages = {});
+    // Pages already laid out (`doc`, the ones a viewer shows) into `out`:
+    // nothing is laid out again, so no row is read again.
+    int writePdf(const Document& doc, QIODevice& out, const QString& name, const PageFilter& pages = {});
 
     // Lays the report out without handing the pages to any device.
     std::shared_ptr<const Document> generate();
-    // Draws pages from..to (from 0) of doc on a paged device the painter is
-    // open on, a new page between them, reporting the Pages progress.
-    void paintPages(const Document& doc, QPainter& painter, QPagedPaintDevice& device, int from, int to) const;
     // Amounts of the last generation that were no finite number and printed
     // as the error mark.
     int invalidValueCount() const { return invalidValues_; }
@@ -206,7 +216,10 @@ signals:
 private:
     std::shared_ptr<Document> generate(PageSink* sink);
     void printOnPdf();
-    void writeQtPdf(const Document& doc, core::SaveFile& file);
+    int writePdf(QIODevice& out, const QString& name, const PageFilter& pages,
+                 const std::function<QString()>& deviceError);
+    int writeQtPdf(const Document& doc, QIODevice& out, const PageFilter& pages,
+                   const std::function<core::Error()>& failed);
 
     PageSetup pageSetup_;
     QString documentName_ = QStringLiteral("Report");

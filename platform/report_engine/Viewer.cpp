@@ -318,10 +318,10 @@ void Viewer::paintEvent(QPaintEvent*)
     }
 }
 
-void Viewer::print()
+PrintOutcome Viewer::print()
 {
     if (!report_)
-        return;
+        return {};
     // The printer's generation reports progress here too; the page shown
     // is named again however it ends.
     struct RestoreStatus {
@@ -336,11 +336,9 @@ void Viewer::print()
     // once. A layout under way ends first.
     if (report_->generating())
         report_->generateUntil(0);
-    if (document_ && report_->document() == document_) {
-        printOnPrinter(*report_, *document_);
-        return;
-    }
-    printOnPrinter(*report_);
+    if (document_ && report_->document() == document_)
+        return printOnPrinter(*report_, *document_, pageNo_);
+    return printOnPrinter(*report_, pageNo_);
 }
 
 ScrollBarRef Viewer::horzScrollBar() const

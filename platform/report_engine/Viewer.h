@@ -3,6 +3,7 @@
 // dead space around it, zoom, paging and printing. The report is bound, not
 // owned; its generation (Report::printToDevices, or in steps from
 // Report::beginGeneration) feeds the viewer.
+#include "platform/report_engine/Printing.h"
 #include "platform/report_engine/Report.h"
 
 #include <QAbstractScrollArea>
@@ -90,9 +91,10 @@ public:
     void setHighlight(int pageNo, const QRectF& areaMm);
 
     // Prints the pages shown on the report's printer (Printing.h), once the
-    // layout under way has ended; with none shown, the report laid out
-    // anew. The report's device type is left alone.
-    void print();
+    // layout under way has ended, the page shown being the one a
+    // current-page range prints; with none shown, the report laid out anew.
+    // The report's device type is left alone.
+    PrintOutcome print();
 
     const QString& status() const { return status_; }
 

@@ -202,7 +202,7 @@ rpt::Label& rodapeDaPagina(rpt::Report& r, const QStringList& nomes)
     emissao.setFont(arial(8));
     rotulo(f, nomes[5], QStringLiteral("Pag.:"), 170, 0.7, 9, 3.6, arial(8));
     auto& paginas = f.add<rpt::SystemVariable>(nomes[6]);
-    paginas.setVarType(rpt::SystemVariable::VarType::PageCount);
+    paginas.setVarType(rpt::SystemVariable::VarType::PageNoOfTotal);
     paginas.setGeometry(179.5, 0.7, 17.8, 3.6);
     paginas.setFont(arial(8));
     return usuario;
@@ -326,15 +326,14 @@ RelatoriosSaldoDisponivel::Execucao RelatoriosSaldoDisponivel::executar(
     Q_ASSERT_X(e.consulta, "RelatoriosSaldoDisponivel::executar", "form not built");
 
     // The screen takes the rows as its pages ask for them and keeps the
-    // pages, not the rows; the printer takes them as asked and keeps them;
-    // a single file as they come, keeping none; the export dialog and a
-    // second file go over them again, so they are read whole first.
-    const bool aoPedir = finalidade == Finalidade::Visualizar || finalidade == Finalidade::Imprimir;
+    // pages, not the rows; the printer and a single file take them as they
+    // come, keeping none (the printer lays the report out once, its pages
+    // going to the job's file as they are laid out); the export dialog and
+    // a second file go over them again, so they are read whole first.
+    const bool aoPedir = finalidade == Finalidade::Visualizar;
     if (finalidade == Finalidade::Visualizar) {
         e.consulta->setForwardOnly(true, true);
-    } else if (finalidade == Finalidade::Imprimir) {
-        e.consulta->setReadAsNeeded(true);
-    } else if (finalidade == Finalidade::GravarArquivo) {
+    } else if (finalidade == Finalidade::Imprimir || finalidade == Finalidade::GravarArquivo) {
         e.consulta->setForwardOnly(true);
     } else {
         e.consulta->setForwardOnly(false);

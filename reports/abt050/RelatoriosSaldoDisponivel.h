@@ -60,8 +60,9 @@ public:
         // only), none kept behind the one read: the preview keeps its laid-out
         // pages for paging back and printing from it. No rows: refused.
         Visualizar,
-        // The printer: read and kept as for the preview, as a retried print
-        // lays the report out again. No rows: refused.
+        // The printer: read forward only, none kept, as the report is laid
+        // out once and its pages go to the job's file as they are laid out.
+        // No rows: refused.
         Imprimir,
         // The export dialog: read whole before it opens and kept, as it may
         // write the rows and the report one file after the other. No rows:

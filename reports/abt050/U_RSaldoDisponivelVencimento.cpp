@@ -145,6 +145,12 @@ void TF_RSaldoDisponivelVencimento::B_VisualizaClick(QObject* sender)
         if (!consulta->allRead())
             consulta->close();
     });
+    // The print job, and a file printed to, are named after the report and
+    // its period (dashes: a file name holds no slash).
+    report->setDocumentName(QStringLiteral("ABT050 %1 %2 a %3")
+                                .arg(rbSintetico->isChecked() ? QStringLiteral("Sintetico") : QStringLiteral("Analitico"),
+                                     AdrockDateTimeEdit1->date().toString(QStringLiteral("dd-MM-yyyy")),
+                                     AdrockDateTimeEdit2->date().toString(QStringLiteral("dd-MM-yyyy"))));
     if (imprime) {
         report->setAllowPrintToFile(true);
         report->setDeviceType(rpt::Report::Printer);

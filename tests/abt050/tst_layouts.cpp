@@ -304,7 +304,7 @@ private slots:
         const int pages = r->RelatorioAnalitico->generate()->pageCount();
         QVERIFY2(pages >= 5, qPrintable(QString::number(pages)));
         for (int p = 1; p <= pages; ++p)
-            QVERIFY2(pdfText(file, p).contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+%1\\s*$").arg(pages),
+            QVERIFY2(pdfText(file, p).contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+%1\\s*/\\s*%2\\s*$").arg(p).arg(pages),
                                                                   QRegularExpression::MultilineOption)),
                      qPrintable(QStringLiteral("page %1").arg(p)));
     }

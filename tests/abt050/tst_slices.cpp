@@ -10,6 +10,7 @@
 #include "controls/DateEdit.h"
 #include "db/demo/DemoData.h"
 #include "module/Library.h"
+#include "platform/app/Messages.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SaveFile.h"
@@ -362,6 +363,12 @@ private slots:
         app::ModuleApplication::instance().setOnException(
             [&](QObject*, const std::exception& e) { errors << core::errorText(e); });
         const auto restore = qScopeGuard([] { app::ModuleApplication::instance().setOnException({}); });
+        QStringList told;
+        app::Messages::setResponder([&](const app::MessageRequest& r) {
+            told << r.text;
+            return app::MsgResult::Ok;
+        });
+        const auto noResponder = qScopeGuard([] { app::Messages::setResponder({}); });
         FirstPaint first(query);
         ModalWatcher watcher;
         int screenPages = 0;
@@ -374,6 +381,7 @@ private slots:
         QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
         QCOMPARE(watcher.shown.size(), 1);
+        QCOMPARE(told, QStringList{QStringLiteral("O relatório foi gravado no arquivo \"%1\".").arg(printed)});
 
         // The same report read whole from one run of the statement.
         RelatoriosSaldoDisponivel whole(nullptr, RelatoriosSaldoDisponivel::SoAnalitico);
@@ -394,7 +402,7 @@ private slots:
         wholePrinter.setOutputFormat(QPrinter::PdfFormat);
         wholePrinter.setOutputFileName(expectedPdf);
         whole.RelatorioAnalitico->setPrinter(&wholePrinter);
-        QVERIFY(rpt::printOnPrinter(*whole.RelatorioAnalitico));
+        QCOMPARE(rpt::printOnPrinter(*whole.RelatorioAnalitico).kind, rpt::PrintOutcome::Kind::File);
         const QString expected = pdfText(expectedPdf);
         QVERIFY(expected.count(QLatin1Char('\f')) > 10);
         QCOMPARE(expected.count(QLatin1Char('\f')), screenPages);

@@ -460,11 +460,19 @@ private slots:
         printer.setOutputFileName(dir.filePath(QStringLiteral("papel.pdf")));
         w->Relatorios().Relatorio->setPrinter(&printer);
 
+        QStringList told;
+        app::Messages::setResponder([&](const app::MessageRequest& r) {
+            told << r.text;
+            return app::MsgResult::Ok;
+        });
+        const auto restore = qScopeGuard([] { app::Messages::setResponder({}); });
         ModalWatcher watcher;
         watcher.actions << [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); };
         QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
 
         QCOMPARE(watcher.shown.size(), 1);   // the print dialog, no preview
+        QCOMPARE(told, QStringList{QStringLiteral("O relatório foi gravado no arquivo \"%1\".")
+                                       .arg(dir.filePath(QStringLiteral("papel.pdf")))});
         QCOMPARE(w->Relatorios().Relatorio->deviceType(), rpt::Report::Printer);
         QVERIFY(w->Relatorios().Relatorio->allowPrintToFile());
         QProcess p;
@@ -481,7 +489,8 @@ private slots:
         QTest::addColumn<QString>("stage");
         QTest::newRow("view, laying out") << false << QStringLiteral("Preparando as páginas");
         QTest::newRow("print, laying out") << true << QStringLiteral("Preparando as páginas");
-        QTest::newRow("print, printing pages") << true << QStringLiteral("Imprimindo");
+        // Qt's writer draws the pages after the layout, a stage of its own.
+        QTest::newRow("print, printing pages, Qt's writer") << true << QStringLiteral("Imprimindo");
     }
 
     void cancelledCommandLeavesNothing()
@@ -497,6 +506,9 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("papel.pdf")));
         report->setPrinter(&printer);
+        if (stage == QLatin1String("Imprimindo"))
+            report->setPdfWriter(rpt::Report::PdfWriter::Qt);
+        const auto nativeAgain = qScopeGuard([report] { report->setPdfWriter(rpt::Report::PdfWriter::Native); });
 
         {
             ModalWatcher watcher;

@@ -6,6 +6,7 @@
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "controls/DBGrid.h"
 #include "module/Library.h"
+#include "platform/app/Messages.h"
 #include "platform/core/Errors.h"
 #include "platform/app/ModuleApplication.h"
 #include "platform/data/Query.h"
@@ -296,10 +297,21 @@ private slots:
             QTest::keyClicks(name, file);
             QTest::keyClick(dialog, Qt::Key_Return);
         });
+        // The user is told where the list went.
+        QStringList told;
+        app::Messages::setResponder([&](const app::MessageRequest& r) {
+            told << r.text;
+            return app::MsgResult::Ok;
+        });
+        const auto noResponder = qScopeGuard([] { app::Messages::setResponder({}); });
         QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
         QCOMPARE(offered.size(), 1);
         QVERIFY2(offered[0].contains(QStringLiteral("PDF")), qPrintable(offered[0]));
         QVERIFY2(pdfText(file).contains(QStringLiteral("ESPECIE-A")), qPrintable(pdfText(file)));
+        QCOMPARE(told, QStringList{QStringLiteral("O relatório foi gravado no arquivo \"%1\".").arg(file)});
+        // Its footer says which page of how many.
+        QVERIFY2(pdfText(file).contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+1\\s*/\\s*1\\b"))),
+                 qPrintable(pdfText(file)));
     }
 };
 

@@ -663,13 +663,17 @@ void TstPreview::cancelledGenerationClosesThePreview()
 void TstPreview::cancelledPrintWritesNothing_data()
 {
     QTest::addColumn<QString>("stage");
-    // Printing from the preview prints the pages shown: no layout of its own.
-    QTest::newRow("while printing pages") << QStringLiteral("Imprimindo");
+    QTest::addColumn<bool>("qtWriter");
+    // Printing from the preview prints the pages shown: no layout of its
+    // own, only the pages going out, through either writer.
+    QTest::newRow("while printing pages") << QStringLiteral("Imprimindo") << false;
+    QTest::newRow("while printing pages, Qt's writer") << QStringLiteral("Imprimindo") << true;
 }
 
 void TstPreview::cancelledPrintWritesNothing()
 {
     QFETCH(QString, stage);
+    QFETCH(bool, qtWriter);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -678,6 +682,8 @@ void TstPreview::cancelledPrintWritesNothing()
     FivePageReport fx;
     fx.report.setShowPrintDialog(false);
     fx.report.setPrinter(&printer);
+    if (qtWriter)
+        fx.report.setPdfWriter(rpt::Report::PdfWriter::Qt);
 
     runPreview(fx.report, [&](const Parts& p) {
         QTRY_COMPARE(p.viewer->absolutePageNo(), 1);
@@ -916,8 +922,8 @@ void TstPreview::pageLabelAndTotalWhileLayingOut()
         QCOMPARE(mid.pageShown, 1);
         QVERIFY2(mid.pages >= 1 && mid.pages < SqliteReport::Pages, qPrintable(QString::number(mid.pages)));
         QCOMPARE(mid.status, during);
-        // The footer's total was still to come: its place held no text.
-        QCOMPARE(mid.firstPage.mid(mid.firstPage.size() - 2), QStringList({"1", ""}));
+        // The footer's total was still to come: nothing in its place yet.
+        QCOMPARE(mid.firstPage.last(), QStringLiteral("1"));
 
         QCOMPARE(p.viewer->pageCount(), SqliteReport::Pages);
         QCOMPARE(p.status->text(), after);
@@ -1004,7 +1010,11 @@ void TstPreview::pagesBeyondTheLaidOutOnes()
         QCOMPARE(p.status->text(), QStringLiteral("Página %1 de 13").arg(page));
         QTest::keyClick(p.page, Qt::Key_Escape);
     });
-    QVERIFY(messages_.isEmpty());
+    // A print to a file says where it went; nothing else is said.
+    if (gesture == QLatin1String("Ctrl+P"))
+        QCOMPARE(messages_, QStringList{QStringLiteral("O relatório foi gravado no arquivo \"%1\".").arg(pdf)});
+    else
+        QVERIFY(messages_.isEmpty());
     if (gesture == QLatin1String("Ctrl+P")) {
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});

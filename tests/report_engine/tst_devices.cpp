@@ -77,7 +77,7 @@ void TestDevices::printerDrawsTheSamePages()
     printer.setOutputFileName(file);
     r.report->setPrinter(&printer);
     r.report->setShowPrintDialog(false);
-    QVERIFY(rpt::printOnPrinter(*r.report));
+    QCOMPARE(rpt::printOnPrinter(*r.report).kind, rpt::PrintOutcome::Kind::File);
     QCOMPARE(r.report->deviceType(), rpt::Report::Screen);
     QCOMPARE(runs, 2);   // the printer generates the report again
     compareWithScreen(*r.report->document(), pdfPages(file));

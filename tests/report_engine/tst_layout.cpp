@@ -441,12 +441,17 @@ void TestLayout::inStepsAsWhole()
     for (int i = 0; i < whole->pageCount(); ++i) {
         QCOMPARE(textsOf(*doc, i), textsOf(*whole, i));
         QCOMPARE(doc->pages[size_t(i)].items.size(), itemsWhenWhole[size_t(i)]);
-        // Only the page total of the footer was still to come.
+        // Only the page total of the footer was still to come: the one
+        // text missing, filled in at its place.
         QStringList then = textsWhenWhole[size_t(i)];
+        const QStringList after = textsOf(*whole, i);
         if (!inLastStep[size_t(i)]) {
-            QCOMPARE(then.count(QString()), 1);
-            then.replace(then.indexOf(QString()), total);
+            QCOMPARE(then.size() + 1, after.size());
+            qsizetype at = 0;
+            while (at < then.size() && then[at] == after[at])
+                ++at;
+            then.insert(at, total);
         }
-        QCOMPARE(then, textsOf(*whole, i));
+        QCOMPARE(then, after);
     }
 }

@@ -166,8 +166,9 @@ private:
     qint64 room_;
 };
 
-// The list with "Página N de M" in its footer and the total again in its
-// summary, at another place (a second page total to fill in at the end).
+// The list with "Página N de M" and "Folha N / M" in its footer and the
+// total again in its summary, at another place (page totals to fill in at
+// the end).
 ListReport makePagedReport(int rows)
 {
     ListReport r = makeListReport(rows);
@@ -187,6 +188,12 @@ ListReport makePagedReport(int rows)
     auto& total = footer.add<rpt::SystemVariable>("ppTotal");
     total.setVarType(rpt::SystemVariable::VarType::PageCount);
     total.setGeometry(180, 1, 15, 3);
+    auto& sheet = footer.add<rpt::Label>("ppFolha");
+    sheet.setCaption("Folha");
+    sheet.setGeometry(50, 1, 10, 3);
+    auto& ofTotal = footer.add<rpt::SystemVariable>("ppFolhaDe");
+    ofTotal.setVarType(rpt::SystemVariable::VarType::PageNoOfTotal);
+    ofTotal.setGeometry(60, 1, 30, 3);
     r.report->summary().setHeight(5);
     auto& said = r.report->summary().add<rpt::Label>("ppPaginas");
     said.setCaption("Páginas do relatório:");
@@ -524,6 +531,12 @@ void TestPdf::pageTotalWrittenAtTheEnd()
     r.report->printToDevices();
     const int total = r.report->pageCount();
     QCOMPARE(total > 1, rows > 10);
+    // The screen's pages get the same totals, in place.
+    for (const int n : {1, total}) {
+        const QStringList texts = r.report->document()->pageTexts(n - 1);
+        const qsizetype own = texts.indexOf(QString("%1 /").arg(n));
+        QVERIFY2(own >= 0 && texts.value(own + 1) == QString::number(total), qPrintable(texts.join('|')));
+    }
     const QString file = writePdf(*r.report, dir_.filePath(QString("total%1_%2.pdf").arg(rows).arg(writer)), Writer(writer));
     QCOMPARE(r.report->lastPageCount(), total);
     const QStringList pages = pdfPages(file);
@@ -531,6 +544,8 @@ void TestPdf::pageTotalWrittenAtTheEnd()
     for (const int n : {1, total}) {
         const QRegularExpression footer(QString("Página\\s+%1\\s+de\\s+%2\\b").arg(n).arg(total));
         QVERIFY2(pages[n - 1].contains(footer), qPrintable(pages[n - 1]));
+        const QRegularExpression sheet(QString("Folha\\s+%1\\s*/\\s*%2\\b").arg(n).arg(total));
+        QVERIFY2(pages[n - 1].contains(sheet), qPrintable(pages[n - 1]));
     }
     const QRegularExpression summary(QString("Páginas do relatório:\\s+%1\\b").arg(total));
     QVERIFY2(pages.last().contains(summary), qPrintable(pages.last()));
