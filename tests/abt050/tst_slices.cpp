@@ -238,9 +238,10 @@ private slots:
         int ran = 0;
         sqlite3_trace_v2(fx->db, SQLITE_TRACE_STMT, traceStatement, &ran);
         const auto quiet = qScopeGuard([this] { sqlite3_trace_v2(fx->db, 0, nullptr, nullptr); });
-        // On paper an empty period is refused, once its months are read.
+        // On screen (forward only, month by month, none kept behind the
+        // row read) an empty period is refused, once its months are read.
         try {
-            relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Imprimir,
+            relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Visualizar,
                                 RelatoriosSaldoDisponivel::Forma::Analitico, filtro);
         } catch (const RelatoriosSaldoDisponivel::RelatorioVazio&) {
             QVERIFY(expected.isEmpty());
@@ -252,17 +253,16 @@ private slots:
             QCOMPARE(sliced->field(c).dataType(), once.field(c).dataType());
         QVERIFY2(got == expected, qPrintable(QStringLiteral("%1 rows, %2 expected").arg(got.size()).arg(expected.size())));
         QCOMPARE(ran, runs);
-        // The rows stay: going over them again runs nothing.
-        QVERIFY(rowsOf(*sliced) == expected);
-        QCOMPARE(ran, runs);
-        // Forward only and sliced (the preview), the same rows month by
-        // month, none kept behind the one read.
-        sliced->setForwardOnly(true, true);
+        QVERIFY2(sliced->heldRowCount() <= 1, qPrintable(QString::number(sliced->heldRowCount())));
+        // Read as needed over the same slices, the rows stay: going over
+        // them again runs nothing.
+        sliced->setReadAsNeeded(true);
         ran = 0;
         relatorios.abrir(sliced, filtro);
         QVERIFY(rowsOf(*sliced) == expected);
         QCOMPARE(ran, runs);
-        QVERIFY2(sliced->heldRowCount() <= 1, qPrintable(QString::number(sliced->heldRowCount())));
+        QVERIFY(rowsOf(*sliced) == expected);
+        QCOMPARE(ran, runs);
         // Read whole, the statement runs once.
         ran = 0;
         relatorios.executar(RelatoriosSaldoDisponivel::Finalidade::Exportar, RelatoriosSaldoDisponivel::Forma::Analitico,
@@ -283,7 +283,7 @@ private slots:
         QTest::addColumn<bool>("kept");        // the first row there again after the last
         QTest::addColumn<bool>("emptyRefused");
         QTest::newRow("view") << int(F::Visualizar) << 1 << 2 << false << true;
-        QTest::newRow("print") << int(F::Imprimir) << 1 << 2 << true << true;
+        QTest::newRow("print") << int(F::Imprimir) << 1 << 1 << false << true;
         QTest::newRow("export dialog") << int(F::Exportar) << 1 << 1 << true << false;
         QTest::newRow("one file") << int(F::GravarArquivo) << 1 << 1 << false << true;
         QTest::newRow("two files") << int(F::GravarArquivos) << 1 << 1 << true << true;
