@@ -75,8 +75,8 @@ struct Run {
     // As the window prints: the rows read once, forward only.
     int print()
     {
-        const auto e = reports.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filter,
-                                        [](data::Query& q) { q.setForwardOnly(true); });
+        const auto e = reports.executar(RelatoriosSaldoDisponivel::Finalidade::Imprimir,
+                                        RelatoriosSaldoDisponivel::Forma::Analitico, filter);
         e.relatorio->setPrinter(&printer);
         const rpt::PrintOutcome out = rpt::printOnPrinter(*e.relatorio);
         if (out.kind != rpt::PrintOutcome::Kind::Queued)
@@ -89,8 +89,8 @@ struct Run {
         rpt::Report& report = *reports.RelatorioAnalitico;
         report.setDeviceType(rpt::Report::PDFFile);
         report.setTextFileName(file);
-        reports.executar(RelatoriosSaldoDisponivel::Forma::Analitico, filter,
-                         [](data::Query& q) { q.setForwardOnly(true); })
+        reports.executar(RelatoriosSaldoDisponivel::Finalidade::GravarArquivo, RelatoriosSaldoDisponivel::Forma::Analitico,
+                         filter)
             .relatorio->print();
         return report.lastPageCount();
     }

@@ -25,7 +25,7 @@ public:
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
 
-    void begin(const Document&) override {}
+    bool begin(const Document&) override { return true; }
     // Writes the page at the end of the file; a write the folder refuses (a
     // full disk, a size limit) is a core::Error, and the page is not
     // counted.
