@@ -103,12 +103,10 @@ QStringList Document::pageTexts(int index) const
     const std::shared_ptr<const Page> read = page(index);
     if (!read)
         return out;
-    for (const PageItem& it : read->items) {
+    // A page total not known yet has no text.
+    for (const PageItem& it : read->items)
         if (it.type == PageItem::Type::Text)
             out << it.text;
-        else if (it.type == PageItem::Type::PageTotal)
-            out << QString();   // its place, the total not known yet
-    }
     return out;
 }
 

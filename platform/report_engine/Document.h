@@ -74,7 +74,7 @@ public:
     void paintPage(int index, QPainter& painter, double zoom = 1.0, QPointF origin = {}) const;
 
     // The texts of a page in drawing order (what a reader of the page sees);
-    // a page total not known yet is an empty text.
+    // a page total not known yet is left out.
     QStringList pageTexts(int index) const;
 
 private:

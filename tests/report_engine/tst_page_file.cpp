@@ -121,7 +121,7 @@ void TestPageFile::sameAsInMemory()
     }
     QStringList expectedFirst = memory->pageTexts(0);
     if (memory->pageCount() > 1)
-        expectedFirst.last() = QString();   // the footer's page total
+        expectedFirst.removeLast();   // the footer's page total, not known yet
     QCOMPARE(firstBeforeTheEnd, expectedFirst);
     QVERIFY(!filed->page(filed->pageCount()));
     // Out of memory, and in a file without a name.
