@@ -334,6 +334,38 @@ Original error:
         <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
         <translation>Could not write the file &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>Nenhuma das páginas escolhidas existe no relatório, que tem %1 página(s).</source>
+        <translation>None of the chosen pages exists in the report, which has %1 page(s).</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo temporário da impressão em &quot;%1&quot;: %2</source>
+        <translation>Could not create the print&apos;s temporary file in &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Informe o nome do arquivo da impressão.</source>
+        <translation>Enter the name of the file to print to.</translation>
+    </message>
+    <message>
+        <source>A impressora &quot;%1&quot; não existe mais no servidor de impressão.</source>
+        <translation>Printer &quot;%1&quot; no longer exists on the print server.</translation>
+    </message>
+    <message>
+        <source>arquivo temporário da impressão</source>
+        <translation>the print&apos;s temporary file</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler as páginas do relatório guardadas na pasta temporária &quot;%1&quot;: %2</source>
+        <translation>Could not read the report&apos;s pages kept in the temporary folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível guardar as páginas do relatório na pasta temporária &quot;%1&quot;: %2</source>
+        <translation>Could not keep the report&apos;s pages in the temporary folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Uma página do relatório guardada na pasta temporária não pôde ser lida.</source>
+        <translation>A page of the report kept in the temporary folder could not be read.</translation>
+    </message>
 </context>
 <context>
     <name>report_framework::ProgressoRelatorio</name>
@@ -368,6 +400,10 @@ Original error:
     <message>
         <source>Preparando as páginas: linha %L1 de %L2</source>
         <translation>Preparing the pages: row %L1 of %L2</translation>
+    </message>
+    <message>
+        <source>Imprimindo: página %L1</source>
+        <translation>Printing: page %L1</translation>
     </message>
 </context>
 <!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
@@ -652,6 +688,44 @@ Original error:
     <message>
         <source>Gravando o arquivo...</source>
         <translation>Writing the file...</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::imprimir</name>
+    <message>
+        <source>&quot;%1&quot; não é uma lista de páginas. Separe as páginas e os intervalos por vírgulas, como em 1,3-5,8.</source>
+        <translation>&quot;%1&quot; is not a list of pages. Separate pages and ranges with commas, as in 1,3-5,8.</translation>
+    </message>
+    <message>
+        <source>O relatório foi enviado à impressora &quot;%1&quot;, mas a fila dela está parada: ele aguarda na fila e só será impresso quando a fila for reativada.</source>
+        <translation>The report was sent to printer &quot;%1&quot;, but its queue is stopped: it waits in the queue and will only be printed when the queue is resumed.</translation>
+    </message>
+    <message>
+        <source>Situação da impressora: %1</source>
+        <translation>Printer status: %1</translation>
+    </message>
+    <message>
+        <source>O relatório foi gravado no arquivo &quot;%1&quot;.</source>
+        <translation>The report was saved to the file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>O relatório não foi impresso.</source>
+        <translation>The report was not printed.</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::PrintQueue</name>
+    <message>
+        <source>A impressora &quot;%1&quot; não existe mais no servidor de impressão.</source>
+        <translation>Printer &quot;%1&quot; no longer exists on the print server.</translation>
+    </message>
+    <message>
+        <source>A impressora &quot;%1&quot; recusou o relatório: %2</source>
+        <translation>Printer &quot;%1&quot; refused the report: %2</translation>
+    </message>
+    <message>
+        <source>o servidor de impressão cancelou o trabalho %1.</source>
+        <translation>the print server cancelled job %1.</translation>
     </message>
 </context>
 </TS>

@@ -334,6 +334,38 @@ Error original:
         <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
         <translation>No fue posible guardar el archivo &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>Nenhuma das páginas escolhidas existe no relatório, que tem %1 página(s).</source>
+        <translation>Ninguna de las páginas elegidas existe en el informe, que tiene %1 página(s).</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo temporário da impressão em &quot;%1&quot;: %2</source>
+        <translation>No se pudo crear el archivo temporal de la impresión en &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Informe o nome do arquivo da impressão.</source>
+        <translation>Indique el nombre del archivo de la impresión.</translation>
+    </message>
+    <message>
+        <source>A impressora &quot;%1&quot; não existe mais no servidor de impressão.</source>
+        <translation>La impresora &quot;%1&quot; ya no existe en el servidor de impresión.</translation>
+    </message>
+    <message>
+        <source>arquivo temporário da impressão</source>
+        <translation>archivo temporal de la impresión</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler as páginas do relatório guardadas na pasta temporária &quot;%1&quot;: %2</source>
+        <translation>No se pudieron leer las páginas del informe guardadas en la carpeta temporal &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível guardar as páginas do relatório na pasta temporária &quot;%1&quot;: %2</source>
+        <translation>No se pudieron guardar las páginas del informe en la carpeta temporal &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Uma página do relatório guardada na pasta temporária não pôde ser lida.</source>
+        <translation>No se pudo leer una página del informe guardada en la carpeta temporal.</translation>
+    </message>
 </context>
 <context>
     <name>report_framework::ProgressoRelatorio</name>
@@ -368,6 +400,10 @@ Error original:
     <message>
         <source>Preparando as páginas: linha %L1 de %L2</source>
         <translation>Preparando las páginas: fila %L1 de %L2</translation>
+    </message>
+    <message>
+        <source>Imprimindo: página %L1</source>
+        <translation>Imprimiendo: página %L1</translation>
     </message>
 </context>
 <!-- The preview's find and zoom, the export dialog's folder check, the progress window, printing without a printer. -->
@@ -652,6 +688,44 @@ Error original:
     <message>
         <source>Gravando o arquivo...</source>
         <translation>Guardando el archivo...</translation>
+    </message>
+</context>
+<context>
+    <name>report_framework::imprimir</name>
+    <message>
+        <source>&quot;%1&quot; não é uma lista de páginas. Separe as páginas e os intervalos por vírgulas, como em 1,3-5,8.</source>
+        <translation>&quot;%1&quot; no es una lista de páginas. Separe las páginas y los intervalos con comas, como en 1,3-5,8.</translation>
+    </message>
+    <message>
+        <source>O relatório foi enviado à impressora &quot;%1&quot;, mas a fila dela está parada: ele aguarda na fila e só será impresso quando a fila for reativada.</source>
+        <translation>El informe se envió a la impresora &quot;%1&quot;, pero su cola está detenida: espera en la cola y solo se imprimirá cuando la cola se reactive.</translation>
+    </message>
+    <message>
+        <source>Situação da impressora: %1</source>
+        <translation>Estado de la impresora: %1</translation>
+    </message>
+    <message>
+        <source>O relatório foi gravado no arquivo &quot;%1&quot;.</source>
+        <translation>El informe se guardó en el archivo &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>O relatório não foi impresso.</source>
+        <translation>El informe no se imprimió.</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::PrintQueue</name>
+    <message>
+        <source>A impressora &quot;%1&quot; não existe mais no servidor de impressão.</source>
+        <translation>La impresora &quot;%1&quot; ya no existe en el servidor de impresión.</translation>
+    </message>
+    <message>
+        <source>A impressora &quot;%1&quot; recusou o relatório: %2</source>
+        <translation>La impresora &quot;%1&quot; rechazó el informe: %2</translation>
+    </message>
+    <message>
+        <source>o servidor de impressão cancelou o trabalho %1.</source>
+        <translation>el servidor de impresión canceló el trabajo %1.</translation>
     </message>
 </context>
 </TS>
