@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSet>
 #include <QHelpEvent>
 #include <QToolButton>
 #include <QToolTip>
@@ -139,7 +140,26 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
 {
-    relatorio_->preencher({sEmpresaContabil, sPeriodoContabil});
+    relatorio_->preencher({empresaDasLinhas(), sPeriodoContabil});
+}
+
+QString TF_ProcessarContabilizacaoInconsistencia::empresaDasLinhas() const
+{
+    // The integration records the inconsistencies of whatever company the
+    // failed document belongs to, not only the session's: the header names
+    // the company of the rows listed below it, "<Todas>" when they are of
+    // several, and the session's company only when there is no row.
+    const data::Field* campo = Q_Inconsistencia->isActive()
+                                   ? Q_Inconsistencia->findField(QStringLiteral("CODIGO_EMPRESA"))
+                                   : nullptr;
+    if (!campo || Q_Inconsistencia->isEmpty())
+        return sEmpresaContabil;
+    QSet<qint64> empresas;
+    for (int linha = 0; linha < Q_Inconsistencia->recordCount(); ++linha)
+        empresas.insert(Q_Inconsistencia->cellIsNull(linha, campo->index())
+                            ? 0
+                            : qint64(Q_Inconsistencia->cellAsFloat(linha, campo->index())));
+    return NomeEmpresa(empresas.size() == 1 ? double(*empresas.cbegin()) : 0.0);
 }
 
 namespace accounting {

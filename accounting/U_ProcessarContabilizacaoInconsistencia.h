@@ -48,6 +48,8 @@ protected:
 
 private:
     void atualizarRodape();
+    // The company the printed header names.
+    QString empresaDasLinhas() const;
 
     std::unique_ptr<Ui::F_ProcessarContabilizacaoInconsistencia> ui;
     RelatorioInconsistencia* relatorio_ = nullptr;

@@ -253,6 +253,36 @@ private slots:
         QVERIFY(lines[next].contains(QStringLiteral("curta")));
     }
 
+    // The header names the company of the rows below it, whichever the
+    // session's is; rows of several companies are "<Todas>".
+    void printedHeaderFollowsTheRows_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("notShown");
+        QTest::newRow("another company") << QList<int>{8, 8} << "FILIAL SUL LTDA" << "BOA CARNE";
+        QTest::newRow("the session's") << QList<int>{7} << "FRIGORÍFICO BOA CARNE LTDA" << "FILIAL SUL";
+        QTest::newRow("several") << QList<int>{7, 8} << "<Todas>" << "FILIAL SUL";
+    }
+
+    void printedHeaderFollowsTheRows()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, header);
+        QFETCH(QString, notShown);
+        start(7);
+        fx->company(8, QStringLiteral("Filial Sul Ltda"));
+        for (int empresa : rows)
+            inconsistencia(empresa, QStringLiteral("2026-03-01"), QStringLiteral("A"), QStringLiteral("x"));
+        Janela w = create();
+        const QString file = out.filePath(QStringLiteral("cabecalho.pdf"));
+        w->Relatorio->setTextFileName(file);
+        QVERIFY(w->Relatorio->printTo(rpt::Report::PDFFile));
+        const QString text = pdfText(file);
+        QVERIFY2(text.contains(header), qPrintable(text));
+        QVERIFY2(!text.contains(notShown), qPrintable(text));
+    }
+
     void imprimeAsksForPrinter()
     {
         start(7);
