@@ -328,14 +328,15 @@ private slots:
         ProgressCanceller canceller(QStringLiteral("Imprimindo"));
         ModalWatcher watcher;
         watcher.activeWithinMs = 0;
-        watcher.actions << [&](QWidget* d) {
+        // Whichever modal comes first, the print dialog is answered and the
+        // progress windows are left to the canceller.
+        const std::function<void(QWidget*)> responder = [&](QWidget* d) {
             if (!dialogo(d))
                 return;
             escolherFila(d, Fila);
             QTest::keyClick(d, Qt::Key_Return);
         };
-        // The progress windows are left to the canceller.
-        watcher.actions << [](QWidget*) {} << [](QWidget*) {};
+        watcher.actions << responder << responder << responder;
         QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
         QVERIFY2(canceller.cancels == 1, qPrintable(canceller.seen.join(QLatin1Char('|'))));
         QVERIFY2(errors.isEmpty() && messages.isEmpty(), qPrintable(errors.join('|') + messages.join('|')));
