@@ -667,7 +667,18 @@ private slots:
                 const QByteArray c = conteudo(f);
                 QVERIFY2(c == "anterior" || c.startsWith("%PDF") || c.startsWith("PK\x03\x04"), qPrintable(onde));
             }
-            QVERIFY2(tudoEm(saida.path()) == nomes, qPrintable(onde + QLatin1Char(' ') + tudoEm(saida.path()).join(' ')));
+            // A kill between the link of the whole copy and its rename over
+            // the target leaves that copy, named ".NAME.abt050-PID-XXXXXX"
+            // beside it (SaveFile.h); the next run removes it.
+            QStringList achados = tudoEm(saida.path());
+            for (const QString& n : tudoEm(saida.path())) {
+                if (!n.startsWith(QLatin1Char('.')) || !n.contains(QLatin1String(".abt050-")))
+                    continue;
+                const QByteArray c = conteudo(saida.filePath(n));
+                QVERIFY2(c.startsWith("%PDF") || c.startsWith("PK\x03\x04"), qPrintable(onde + QLatin1Char(' ') + n));
+                achados.removeAll(n);
+            }
+            QVERIFY2(achados == nomes, qPrintable(onde + QLatin1Char(' ') + tudoEm(saida.path()).join(' ')));
             QVERIFY2(tudoEm(temporaria.path()).isEmpty(), qPrintable(onde + QLatin1Char(' ') + tudoEm(temporaria.path()).join(' ')));
         }
         const Saida s = executar(args, ambiente);
